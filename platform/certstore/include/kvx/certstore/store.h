@@ -1,0 +1,122 @@
+// SPDX-License-Identifier: Apache-2.0
+#pragma once
+
+// A read-only certificate store opened from a file: a serialized store, a PKCS#7 signed-data
+// message, or a single certificate (DER or PEM). Nothing is verified; OpenSSL only parses.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "kvx/certstore/openssl_ptr.h"
+#include "kvx/text/code_set.h"
+
+namespace kvx::certstore {
+
+// Certificate property ids.
+inline constexpr std::uint32_t CERT_KEY_PROV_INFO_PROP_ID = 2;
+inline constexpr std::uint32_t CERT_SHA1_HASH_PROP_ID = 3;
+inline constexpr std::uint32_t CERT_ENHKEY_USAGE_PROP_ID = 9;
+inline constexpr std::uint32_t CERT_FRIENDLY_NAME_PROP_ID = 11;
+// Element ids of a serialized store.
+inline constexpr std::uint32_t CERT_CERT_PROP_ID = 32;
+inline constexpr std::uint32_t CERT_CRL_PROP_ID = 33;
+inline constexpr std::uint32_t CERT_CTL_PROP_ID = 34;
+
+// Error codes of Store::open, in the platform's style. Documented in README "Platform notes".
+inline constexpr std::uint32_t CRYPT_E_BAD_ENCODE = 0x80092002;  // not a store in any known form
+inline constexpr std::uint32_t CRYPT_E_FILE_ERROR = 0x80092003;  // the file cannot be read
+inline constexpr std::uint32_t CRYPT_E_NOT_FOUND = 0x80092004;   // enhanced key usage absent
+inline constexpr std::uint32_t CRYPT_E_ASN1_BADTAG = 0x8009310B; // a certificate element does not parse
+inline constexpr std::uint32_t CRYPT_E_ASN1_EOD = 0x80093102;    // serialized store cut short
+inline constexpr std::uint32_t E_OUTOFMEMORY = 0x8007000E;
+
+/// A moment in UTC, both as the platform's calendar fields and as its 64-bit file time
+/// (100-nanosecond intervals since 1601-01-01).
+struct UtcTime {
+    int year = 0, month = 0, dayOfWeek = 0, day = 0;
+    int hour = 0, minute = 0, second = 0, milliseconds = 0;
+    std::uint64_t fileTime = 0;
+    std::uint32_t lowDateTime() const { return static_cast<std::uint32_t>(fileTime); }
+    std::uint32_t highDateTime() const { return static_cast<std::uint32_t>(fileTime >> 32); }
+};
+
+/// The enhanced key usage of a certificate, from its extension and its property together.
+struct EnhancedKeyUsage {
+    /// True when neither the extension nor the property is present: valid for all uses.
+    bool notFound = false;
+    /// The usage identifiers in dotted form. Empty with notFound false means no valid use.
+    std::vector<std::string> oids;
+};
+
+enum class NameKind { Subject, Issuer };
+
+/// One certificate of a store with the properties the store file gave it.
+class Certificate {
+public:
+    Certificate(ossl::X509Ptr x509, std::vector<std::uint8_t> encoded,
+                std::map<std::uint32_t, std::vector<std::uint8_t>> properties);
+
+    const X509* x509() const { return m_x509.get(); }
+    std::span<const std::uint8_t> encoded() const { return m_encoded; }
+
+    bool hasProperty(std::uint32_t id) const { return m_properties.contains(id); }
+    /// The property's bytes, or nullptr when the certificate does not have it.
+    const std::vector<std::uint8_t>* property(std::uint32_t id) const;
+
+    /// The version field as stored: 0 for version 1, 2 for version 3.
+    long version() const;
+    /// Serial number bytes as the platform keeps them: least significant byte first.
+    std::vector<std::uint8_t> serialNumberLittleEndian() const;
+    /// Signature algorithm object identifier in dotted form.
+    std::string signatureAlgorithmOid() const;
+    UtcTime notBefore() const;
+    UtcTime notAfter() const;
+    EnhancedKeyUsage enhancedKeyUsage() const;
+
+private:
+    ossl::X509Ptr m_x509;
+    std::vector<std::uint8_t> m_encoded;
+    std::map<std::uint32_t, std::vector<std::uint8_t>> m_properties;
+};
+
+/// Simple display name (first commonName, organizationalUnitName, organizationName,
+/// emailAddress; then the first rfc822Name of the alternative name; then the first attribute).
+std::string displayName(const Certificate& cert, NameKind kind, const text::CodeSet& codeSet);
+/// Simple name string: values only, RDNs joined by ", ", multi-valued RDNs by " + ", quoted
+/// where needed.
+std::string nameString(const Certificate& cert, NameKind kind, const text::CodeSet& codeSet);
+/// Friendly display name: for the subject, the friendly name property when present, else the
+/// display name; for the issuer, the issuer's display name.
+std::string friendlyDisplayName(const Certificate& cert, NameKind kind,
+                                const text::CodeSet& codeSet);
+
+/// The current time in UTC as UtcTime.
+UtcTime utcNow();
+/// Converts seconds since 1970 (UTC) to UtcTime.
+UtcTime utcTimeFromUnix(std::int64_t secondsSince1970);
+
+class Store {
+public:
+    /// Opens a store file read-only. On failure returns nullopt and sets error to one of the
+    /// codes above.
+    static std::optional<Store> open(const std::string& path, std::uint32_t& error);
+    /// Opens a store from bytes already in memory (the file's content).
+    static std::optional<Store> openBytes(std::span<const std::uint8_t> bytes,
+                                          std::uint32_t& error);
+
+    /// Certificates in enumeration order: the reverse of their order in the file, each
+    /// encoding once.
+    const std::vector<Certificate>& certificates() const { return m_certificates; }
+
+private:
+    explicit Store(std::vector<Certificate> certificates)
+        : m_certificates(std::move(certificates)) {}
+    std::vector<Certificate> m_certificates;
+};
+
+} // namespace kvx::certstore

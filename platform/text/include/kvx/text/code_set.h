@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: Apache-2.0
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kvx::text {
+
+/// The code set that text is written in: the console's and the log's code set on this
+/// platform. Characters it cannot hold become '?'.
+class CodeSet {
+public:
+    /// A code set by its iconv name ("UTF-8", "ISO-8859-1", "EUC-JP", ...). An unknown name
+    /// behaves as ASCII.
+    explicit CodeSet(std::string name);
+
+    /// The code set of the current process locale: nl_langinfo(CODESET), read after the
+    /// caller has run setlocale(LC_ALL, "").
+    static CodeSet fromCurrentLocale();
+
+    const std::string& name() const { return m_name; }
+    bool isUtf8() const { return m_isUtf8; }
+
+    /// Converts UTF-8 text into this code set. Invalid UTF-8 sequences and characters the code
+    /// set cannot hold each become one '?'.
+    std::string fromUtf8(std::string_view utf8) const;
+
+    /// Converts Unicode code points into this code set, with the same substitution.
+    std::string fromCodePoints(std::u32string_view codePoints) const;
+
+private:
+    std::string m_name;
+    bool m_isUtf8 = false;
+};
+
+/// Appends the UTF-8 encoding of one code point (U+FFFD for an invalid one).
+void appendUtf8(std::string& out, char32_t codePoint);
+
+/// Decodes UTF-8 into code points; an invalid sequence yields U+FFFD for each bad byte.
+std::u32string decodeUtf8(std::string_view utf8);
+
+} // namespace kvx::text

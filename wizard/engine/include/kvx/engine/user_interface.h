@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: Apache-2.0
+#pragma once
+
+#include <QString>
+
+namespace kvx::engine {
+
+/// What the engine asks of the user interface: its two message boxes and the opening of a help
+/// page. The widgets implement it; tests replace it.
+class IUserInterface {
+public:
+    enum class Icon { Error, Warning };
+    virtual ~IUserInterface() = default;
+    /// A modal OK message box; captionId and textId are ids of the user-interface string
+    /// table (370/371 duplicate store, 372/373 help topic not found). Owned by the sheet window
+    /// when there is one, else without owner.
+    virtual void ShowMessageBox(unsigned captionId, unsigned textId, Icon icon) = 0;
+    /// Opens a local file with the desktop's viewer; false when that fails.
+    virtual bool OpenDocument(const QString& path) = 0;
+};
+
+} // namespace kvx::engine
