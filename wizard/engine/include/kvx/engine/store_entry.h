@@ -1,0 +1,154 @@
+// SPDX-License-Identifier: Apache-2.0
+#pragma once
+
+#include <QIODevice>
+#include <QString>
+#include <QStringView>
+
+#include <cstdint>
+
+namespace kvx::registry {
+class Registry;
+}
+
+namespace kvx::engine {
+
+/// State of a store entry. 10 to 18 are the checker's exit codes 0 to 8 plus 10; 19 and above
+/// come from the list file, where the transfer step records its results. Any other value (a
+/// checker exit code beyond 8 plus 10) is a valid state without keyword.
+enum class StoreState : std::int32_t {
+    UNKNOWN = -1,
+    PASSED = 10,
+    KVXCHAIN_USAGE = 11,
+    USER_NOT_AUTHORIZED = 12,
+    FILE_NOT_FOUND = 13,
+    EMPTY_FILE = 14,
+    OPEN_STORE = 15,
+    NO_MEMORY = 16,
+    SOME_FAILURES = 17,
+    WIN_ERROR = 18,
+    SCHEDULED = 19,
+    KVXMOVEC_SCH_DUPLICATE_REG_ENTRY = 27,
+    KVXMOVEC_SCH_EMPTY_FILE = 28,
+    KVXMOVEC_SCH_FILE_NOT_FOUND = 36,
+    KVXMOVEC_SCH_LOAD_LIBRARY = 41,
+    KVXMOVEC_SCH_NO_MEMORY = 43,
+    KVXMOVEC_SCH_USER_NOT_AUTHORIZED = 51,
+    KVXMOVEC_SCH_WIN_ERROR = 52,
+    KVXMOVEC_SCH_REGISTRY_ERROR = 55,
+    KVXMOVEC_SCH_USAGE = 56,
+    KVXMOVEC_SCH_QMGR_NAME_ERROR = 57,
+    KVXMOVEC_SCH_UNEXPECTED_SYSTEM_RC = 58,
+    SCHEDULE_FAILED = 83,
+    MIGRATED = 84,
+    MIGRATE_FAILED = 85,
+};
+
+/// Flags of an entry: set at creation, and added when a checker run completes.
+inline constexpr std::uint32_t kEntryCreated = 1;
+inline constexpr std::uint32_t kEntryChecked = 2;
+
+/// The state for a list-file keyword (exact, case-sensitive); UNKNOWN when none matches,
+/// including for "UNKNOWN" itself.
+StoreState KeywordToState(QStringView keyword);
+/// The list-file keyword of a state; "UNKNOWN" for UNKNOWN and any value without a keyword.
+/// The keyword of KVXMOVEC_SCH_USAGE ends in U+00A3.
+QString StateToKeyword(StoreState state);
+/// Ready states show "Ready for migration": 10, 19, 41, 43, 51, 52, 55, 56, 58, 84.
+bool IsReady(StoreState state);
+/// Final states (19, 84) are never checked again.
+bool IsFinal(StoreState state);
+
+/// How the check page shows a state: a user-interface string id and a list-view image index.
+struct StateDisplay {
+    unsigned textId;
+    int imageIndex;
+    friend bool operator==(const StateDisplay&, const StateDisplay&) = default;
+};
+/// Ready states show text 356 with image 1; other states their own text (357..364 for 11..18,
+/// 365 "Untested" for everything else) with image 2.
+StateDisplay DisplayOfState(StoreState state);
+
+/// Where every new entry looks for the wizard's own directory and the installed checker.
+struct StoreEntryContext {
+    /// Full path of the wizard's executable; empty when it cannot be obtained.
+    QString executablePath;
+    /// The machine's registry; null behaves as an installation without "FilePath". Must outlive
+    /// the entries made with this context.
+    const kvx::registry::Registry* registry = nullptr;
+
+    /// The running program's path (from /proc/self/exe), with the given registry.
+    static StoreEntryContext ForCurrentProcess(const kvx::registry::Registry* registry);
+};
+
+/// Registry key that holds the installation's "FilePath" and "WorkPath".
+inline constexpr char kCurrentVersionKey[] = "Software\\Vantrel\\Norvale\\CurrentVersion";
+
+/// One store file known to the wizard: which file, who uses it, its state, and the evidence of
+/// the last checker run. Entries are owned by the store list.
+class CStoreEntry {
+public:
+    /// Initialisation modes of the two-text constructor.
+    enum Mode : int { kForQmgr = 1, kFromStore = 2, kFromLine = 3 };
+
+    /// Reset, then mode 1: `first` is the queue manager name and `second` its directory;
+    /// mode 2: `first` is the store path and `second` the proposed path; any other mode: `first`
+    /// is a list-file line.
+    CStoreEntry(const StoreEntryContext& context, const QString& first, const QString& second,
+                int mode);
+
+    CStoreEntry(const CStoreEntry&) = delete;
+    CStoreEntry& operator=(const CStoreEntry&) = delete;
+    virtual ~CStoreEntry() = default;
+
+    /// A queue manager's entry: its name, and "<directory>/ssl/key.sto" as proposed path. The
+    /// store path stays "-" (discovery then sets it to empty).
+    void InitForQmgr(const QString& name, const QString& directory);
+    /// A client entry (queue manager "-") for a store path.
+    void InitFromStore(const QString& path, const QString& defaultPath);
+    /// Parses a list-file line: keyword, store path, queue manager, split at "," with empty
+    /// fields skipped and nothing trimmed; missing fields keep their reset values.
+    void InitFromLine(const QString& line);
+    /// Gives every field its initial value, reading the registry and file system afresh.
+    void Reset();
+
+    bool IsReady() const { return kvx::engine::IsReady(state); }
+    bool IsFinal() const { return kvx::engine::IsFinal(state); }
+
+    /// The entry's list-file line: keyword, store path and queue manager name joined by ",",
+    /// without line end.
+    QString ListLine() const;
+    /// Appends the entry's line with CR LF to an 8-bit list file. False (and nothing written)
+    /// when the line holds a character beyond U+00FF, or when the device refuses the bytes.
+    bool WriteLine(QIODevice& file) const;
+
+    int GetExitCode() const { return exitCode; }
+    const QString& GetCommandLine() const { return commandLine; }
+    const QString& GetStdOutText() const { return stdOutText; }
+    const QString& GetStdErrText() const { return stdErrText; }
+
+    QString qmgrName;
+    QString storePath;
+    QString defaultStorePath;
+    StoreState state = StoreState::UNKNOWN;
+    std::uint32_t flags = kEntryCreated;
+    QString commandLine;
+    QString stdOutText;
+    QString stdErrText;
+    int exitCode = 0;
+    /// Directory of the wizard's executable with its trailing "/"; empty when unknown.
+    QString moduleDir;
+    /// "<FilePath>/bin/" from the registry; empty when "FilePath" is missing.
+    QString installBinDir;
+    /// True when installBinDir is not empty and the checker is there.
+    bool fCheckerInInstall = false;
+
+private:
+    StoreEntryContext m_context;
+};
+
+/// Encodes text for the 8-bit list file: one byte per character U+0000..U+00FF. False when the
+/// text holds any other character; `out` is then left unchanged.
+bool EncodeListFileText(QStringView text, QByteArray& out);
+
+} // namespace kvx::engine

@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: Apache-2.0
+#pragma once
+
+#include "kvx/engine/log_writer.h"
+#include "kvx/engine/store_entry.h"
+#include "kvx/engine/user_interface.h"
+
+#include <QIODevice>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace kvx::engine {
+
+/// Name of the list file in the data directory.
+inline constexpr char16_t kListFileName[] = u"KVXPREPW.lst";
+
+/// The wizard's list of store entries and its list file. Entries are appended at the tail and
+/// never sorted; the list owns them.
+class CStoreList {
+public:
+    using Entries = std::vector<std::unique_ptr<CStoreEntry>>;
+
+    /// `log` and `ui` must outlive the list; `context` is given to every entry the list creates
+    /// from the list file.
+    CStoreList(ILogWriter& log, IUserInterface& ui, StoreEntryContext context);
+
+    /// The list itself, in order. Entries may be edited in place; add and remove through the
+    /// operations below.
+    const Entries& GetStoreList() const { return m_entries; }
+
+    /// Offers a new entry. Returns true when it is neither a duplicate store file nor merged into
+    /// the existing entry of the same queue manager; it is then appended when `addIfNew` is true.
+    /// Otherwise (and when it is not appended) the entry is destroyed.
+    bool AddStoreFile(std::unique_ptr<CStoreEntry> entry, bool addIfNew);
+    /// Unlinks the entry and hands it back; null when it is not in the list.
+    std::unique_ptr<CStoreEntry> RemoveStoreFile(const CStoreEntry* entry);
+    /// True when another entry already holds `path` as its store file ("-" and the empty path
+    /// never do); shows the duplicate store message box in that case.
+    bool IsDuplicateStoreFile(const QString& path);
+
+    /// "<dataDirectory>KVXPREPW.lst"; the data directory ends with "/".
+    static QString MakeListFilePath(const QString& dataDirectory);
+    void SetListFile(const QString& path) { m_strListFile = path; }
+    const QString& ListFile() const { return m_strListFile; }
+
+    /// Reads the list file into the list: client lines are appended, queue manager lines update
+    /// the entry of that queue manager. A missing or unreadable file reads nothing.
+    void ReadStoreList();
+    /// Replaces the list file with one line per entry, atomically: when any line cannot be
+    /// written, the file keeps its previous content.
+    void WriteStoreList();
+
+    /// Reads list-file lines from an open device; returns the number of lines read.
+    int ReadStoreLines(QIODevice& device);
+    /// Writes one line per entry to an open device, stopping at the first line that cannot be
+    /// written; returns the number of lines written and sets `complete` when all were.
+    int WriteStoreLines(QIODevice& device, bool& complete) const;
+
+private:
+    ILogWriter& m_log;
+    IUserInterface& m_ui;
+    StoreEntryContext m_context;
+    Entries m_entries;
+    QString m_strListFile;
+};
+
+} // namespace kvx::engine

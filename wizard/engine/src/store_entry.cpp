@@ -1,0 +1,228 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "kvx/engine/store_entry.h"
+
+#include "kvx/registry/registry.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <array>
+#include <unistd.h>
+
+namespace kvx::engine {
+namespace {
+
+struct StateRow {
+    StoreState state;
+    std::u16string_view keyword;
+    unsigned textId;
+};
+
+constexpr unsigned kTextReady = 356;
+constexpr unsigned kTextUntested = 365;
+
+// In the order in which keywords are matched.
+constexpr std::array kStateRows{
+    StateRow{StoreState::PASSED, u"PASSED", kTextReady},
+    StateRow{StoreState::KVXCHAIN_USAGE, u"KVXCHAIN_USAGE", 357},
+    StateRow{StoreState::USER_NOT_AUTHORIZED, u"USER_NOT_AUTHORIZED", 358},
+    StateRow{StoreState::FILE_NOT_FOUND, u"FILE_NOT_FOUND", 359},
+    StateRow{StoreState::EMPTY_FILE, u"EMPTY_FILE", 360},
+    StateRow{StoreState::OPEN_STORE, u"OPEN_STORE", 361},
+    StateRow{StoreState::NO_MEMORY, u"NO_MEMORY", 362},
+    StateRow{StoreState::SOME_FAILURES, u"SOME_FAILURES", 363},
+    StateRow{StoreState::WIN_ERROR, u"WIN_ERROR", 364},
+    StateRow{StoreState::SCHEDULED, u"SCHEDULED", kTextReady},
+    StateRow{StoreState::KVXMOVEC_SCH_DUPLICATE_REG_ENTRY, u"KVXMOVEC_SCH_DUPLICATE_REG_ENTRY",
+             kTextUntested},
+    StateRow{StoreState::KVXMOVEC_SCH_EMPTY_FILE, u"KVXMOVEC_SCH_EMPTY_FILE", kTextUntested},
+    StateRow{StoreState::KVXMOVEC_SCH_FILE_NOT_FOUND, u"KVXMOVEC_SCH_FILE_NOT_FOUND",
+             kTextUntested},
+    StateRow{StoreState::KVXMOVEC_SCH_LOAD_LIBRARY, u"KVXMOVEC_SCH_LOAD_LIBRARY", kTextReady},
+    StateRow{StoreState::KVXMOVEC_SCH_NO_MEMORY, u"KVXMOVEC_SCH_NO_MEMORY", kTextReady},
+    StateRow{StoreState::KVXMOVEC_SCH_USER_NOT_AUTHORIZED, u"KVXMOVEC_SCH_USER_NOT_AUTHORIZED",
+             kTextReady},
+    StateRow{StoreState::KVXMOVEC_SCH_WIN_ERROR, u"KVXMOVEC_SCH_WIN_ERROR", kTextReady},
+    StateRow{StoreState::KVXMOVEC_SCH_REGISTRY_ERROR, u"KVXMOVEC_SCH_REGISTRY_ERROR", kTextReady},
+    // The transfer step records this keyword with a pound sign in place of the final "E".
+    StateRow{StoreState::KVXMOVEC_SCH_USAGE, u"KVXMOVEC_SCH_USAG\u00A3", kTextReady},
+    StateRow{StoreState::KVXMOVEC_SCH_QMGR_NAME_ERROR, u"KVXMOVEC_SCH_QMGR_NAME_ERROR",
+             kTextUntested},
+    StateRow{StoreState::KVXMOVEC_SCH_UNEXPECTED_SYSTEM_RC, u"KVXMOVEC_SCH_UNEXPECTED_SYSTEM_RC",
+             kTextReady},
+    StateRow{StoreState::SCHEDULE_FAILED, u"SCHEDULE_FAILED", kTextUntested},
+    StateRow{StoreState::MIGRATED, u"MIGRATED", kTextReady},
+    StateRow{StoreState::MIGRATE_FAILED, u"MIGRATE_FAILED", kTextUntested},
+};
+
+const StateRow* FindRow(StoreState state) {
+    for (const StateRow& row : kStateRows) {
+        if (row.state == state) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+QString ToQString(std::u16string_view text) {
+    return QString(reinterpret_cast<const QChar*>(text.data()),
+                   static_cast<qsizetype>(text.size()));
+}
+
+// The text up to and including its last "/"; empty when there is none.
+QString DirectoryOf(const QString& path) {
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return slash < 0 ? QString() : path.left(slash + 1);
+}
+
+} // namespace
+
+StoreState KeywordToState(QStringView keyword) {
+    for (const StateRow& row : kStateRows) {
+        if (keyword ==
+            QStringView(row.keyword.data(), static_cast<qsizetype>(row.keyword.size()))) {
+            return row.state;
+        }
+    }
+    return StoreState::UNKNOWN;
+}
+
+QString StateToKeyword(StoreState state) {
+    const StateRow* row = FindRow(state);
+    return row ? ToQString(row->keyword) : QStringLiteral("UNKNOWN");
+}
+
+bool IsReady(StoreState state) {
+    switch (state) {
+    case StoreState::PASSED:
+    case StoreState::SCHEDULED:
+    case StoreState::KVXMOVEC_SCH_LOAD_LIBRARY:
+    case StoreState::KVXMOVEC_SCH_NO_MEMORY:
+    case StoreState::KVXMOVEC_SCH_USER_NOT_AUTHORIZED:
+    case StoreState::KVXMOVEC_SCH_WIN_ERROR:
+    case StoreState::KVXMOVEC_SCH_REGISTRY_ERROR:
+    case StoreState::KVXMOVEC_SCH_USAGE:
+    case StoreState::KVXMOVEC_SCH_UNEXPECTED_SYSTEM_RC:
+    case StoreState::MIGRATED:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsFinal(StoreState state) {
+    return state == StoreState::SCHEDULED || state == StoreState::MIGRATED;
+}
+
+StateDisplay DisplayOfState(StoreState state) {
+    if (IsReady(state)) {
+        return {kTextReady, 1};
+    }
+    const StateRow* row = FindRow(state);
+    return {row ? row->textId : kTextUntested, 2};
+}
+
+StoreEntryContext StoreEntryContext::ForCurrentProcess(const kvx::registry::Registry* registry) {
+    StoreEntryContext context;
+    context.registry = registry;
+    std::string buffer(4096, '\0');
+    const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+    if (length > 0 && static_cast<std::size_t>(length) < buffer.size()) {
+        buffer.resize(static_cast<std::size_t>(length));
+        context.executablePath = QFile::decodeName(QByteArray::fromStdString(buffer));
+    }
+    return context;
+}
+
+CStoreEntry::CStoreEntry(const StoreEntryContext& context, const QString& first,
+                         const QString& second, int mode)
+    : m_context(context) {
+    switch (mode) {
+    case kForQmgr:
+        InitForQmgr(first, second);
+        break;
+    case kFromStore:
+        InitFromStore(first, second);
+        break;
+    default:
+        InitFromLine(first);
+        break;
+    }
+}
+
+void CStoreEntry::Reset() {
+    state = StoreState::UNKNOWN;
+    qmgrName = QStringLiteral("-");
+    storePath = QStringLiteral("-");
+    defaultStorePath.clear();
+    flags = kEntryCreated;
+    exitCode = 0;
+    commandLine.clear();
+    stdOutText.clear();
+    stdErrText.clear();
+
+    moduleDir = DirectoryOf(m_context.executablePath);
+
+    installBinDir.clear();
+    if (m_context.registry) {
+        if (const auto filePath = m_context.registry->readString(kCurrentVersionKey, "FilePath")) {
+            installBinDir = QString::fromStdString(*filePath) + QStringLiteral("/bin/");
+        }
+    }
+    fCheckerInInstall =
+        !installBinDir.isEmpty() && QFileInfo(installBinDir + QStringLiteral("kvxchain")).isFile();
+}
+
+void CStoreEntry::InitForQmgr(const QString& name, const QString& directory) {
+    Reset();
+    qmgrName = name;
+    defaultStorePath = directory + QStringLiteral("/ssl/key.sto");
+}
+
+void CStoreEntry::InitFromStore(const QString& path, const QString& defaultPath) {
+    Reset();
+    storePath = path;
+    defaultStorePath = defaultPath;
+}
+
+void CStoreEntry::InitFromLine(const QString& line) {
+    Reset();
+    const QStringList fields = line.split(u',', Qt::SkipEmptyParts);
+    if (fields.size() > 0) {
+        state = KeywordToState(fields[0]);
+    }
+    if (fields.size() > 1) {
+        storePath = fields[1];
+    }
+    if (fields.size() > 2) {
+        qmgrName = fields[2];
+    }
+}
+
+QString CStoreEntry::ListLine() const {
+    return StateToKeyword(state) + u',' + storePath + u',' + qmgrName;
+}
+
+bool CStoreEntry::WriteLine(QIODevice& file) const {
+    QByteArray bytes;
+    if (!EncodeListFileText(ListLine(), bytes)) {
+        return false;
+    }
+    bytes.append("\r\n");
+    return file.write(bytes) == bytes.size();
+}
+
+bool EncodeListFileText(QStringView text, QByteArray& out) {
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.unicode() > 0xFF) {
+            return false;
+        }
+        bytes.append(static_cast<char>(c.unicode()));
+    }
+    out = std::move(bytes);
+    return true;
+}
+
+} // namespace kvx::engine

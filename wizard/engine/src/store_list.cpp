@@ -1,0 +1,178 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "kvx/engine/store_list.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <utility>
+
+namespace kvx::engine {
+namespace {
+
+constexpr unsigned kMsgAdding = 1008;
+constexpr unsigned kMsgUpdating = 1009;
+constexpr unsigned kMsgAddResult = 1010;
+constexpr unsigned kMsgRemoving = 1011;
+constexpr unsigned kMsgRemoveResult = 1012;
+constexpr unsigned kMsgCheckingDuplicate = 1013;
+constexpr unsigned kMsgDuplicateResult = 1014;
+constexpr unsigned kMsgReading = 1015;
+constexpr unsigned kMsgReadTotal = 1016;
+constexpr unsigned kMsgWriting = 1017;
+constexpr unsigned kMsgWrittenTotal = 1018;
+
+constexpr unsigned kDuplicateCaption = 370;
+constexpr unsigned kDuplicateText = 371;
+
+const QString kNoFile = QStringLiteral("-");
+const QString kClientQmgr = QStringLiteral("-");
+
+// One line of the 8-bit list file: each byte is the character of the same value; the LF that
+// ends the line and a CR right before it are not part of it.
+QString LineFromBytes(QByteArray bytes) {
+    if (bytes.endsWith('\n')) {
+        bytes.chop(1);
+        if (bytes.endsWith('\r')) {
+            bytes.chop(1);
+        }
+    }
+    return QString::fromLatin1(bytes);
+}
+
+QString WithoutLeadingSpaces(const QString& line) {
+    qsizetype start = 0;
+    while (start < line.size() && line.at(start) == u' ') {
+        ++start;
+    }
+    return line.mid(start);
+}
+
+} // namespace
+
+CStoreList::CStoreList(ILogWriter& log, IUserInterface& ui, StoreEntryContext context)
+    : m_log(log), m_ui(ui), m_context(std::move(context)) {}
+
+bool CStoreList::IsDuplicateStoreFile(const QString& path) {
+    m_log.LogMessage(kMsgCheckingDuplicate);
+    const bool duplicate =
+        std::any_of(m_entries.begin(), m_entries.end(), [&path](const auto& entry) {
+            const QString& held = entry->storePath;
+            return held != kNoFile && !held.isEmpty() && held == path;
+        });
+    if (duplicate) {
+        m_ui.ShowMessageBox(kDuplicateCaption, kDuplicateText, IUserInterface::Icon::Error);
+    }
+    m_log.LogFlag(kMsgDuplicateResult, duplicate);
+    return duplicate;
+}
+
+bool CStoreList::AddStoreFile(std::unique_ptr<CStoreEntry> entry, bool addIfNew) {
+    const bool duplicate = IsDuplicateStoreFile(entry->storePath);
+    m_log.LogMessage(kMsgAdding, entry->storePath, entry->qmgrName);
+
+    bool result = false;
+    if (!duplicate) {
+        CStoreEntry* match = nullptr;
+        if (entry->qmgrName != kClientQmgr) {
+            for (const auto& existing : m_entries) {
+                if (existing->qmgrName == entry->qmgrName) {
+                    match = existing.get();
+                    break;
+                }
+            }
+        }
+        if (match) {
+            m_log.LogNumbers(kMsgUpdating, static_cast<int>(entry->state),
+                             static_cast<int>(entry->flags));
+            match->storePath = entry->storePath;
+            match->state = entry->state;
+            match->flags = entry->flags;
+        } else {
+            result = true;
+            if (addIfNew) {
+                m_entries.push_back(std::move(entry));
+            }
+        }
+    }
+    m_log.LogFlag(kMsgAddResult, result);
+    return result;
+}
+
+std::unique_ptr<CStoreEntry> CStoreList::RemoveStoreFile(const CStoreEntry* entry) {
+    m_log.LogMessage(kMsgRemoving, entry ? entry->storePath : QString());
+    const auto it = std::find_if(m_entries.begin(), m_entries.end(),
+                                 [entry](const auto& held) { return held.get() == entry; });
+    if (it == m_entries.end()) {
+        m_log.LogFlag(kMsgRemoveResult, false);
+        return nullptr;
+    }
+    std::unique_ptr<CStoreEntry> removed = std::move(*it);
+    m_entries.erase(it);
+    m_log.LogFlag(kMsgRemoveResult, true);
+    return removed;
+}
+
+QString CStoreList::MakeListFilePath(const QString& dataDirectory) {
+    return dataDirectory + QString::fromUtf16(kListFileName);
+}
+
+void CStoreList::ReadStoreList() {
+    m_log.LogMessage(kMsgReading, m_strListFile);
+    int lines = 0;
+    QFile file(m_strListFile);
+    if (file.open(QIODevice::ReadOnly)) {
+        lines = ReadStoreLines(file);
+    }
+    m_log.LogNumber(kMsgReadTotal, lines);
+}
+
+int CStoreList::ReadStoreLines(QIODevice& device) {
+    int lines = 0;
+    while (!device.atEnd()) {
+        const QByteArray bytes = device.readLine();
+        if (bytes.isEmpty()) {
+            break; // read error: keep what was read so far
+        }
+        const QString line = WithoutLeadingSpaces(LineFromBytes(bytes));
+        auto entry =
+            std::make_unique<CStoreEntry>(m_context, line, QString(), CStoreEntry::kFromLine);
+        const bool isClient = entry->qmgrName == kClientQmgr;
+        AddStoreFile(std::move(entry), isClient);
+        ++lines;
+    }
+    return lines;
+}
+
+void CStoreList::WriteStoreList() {
+    m_log.LogMessage(kMsgWriting, m_strListFile);
+    int written = 0;
+    // The new content replaces the old file only once every line is written, so a failure part
+    // way (disk full, a character the 8-bit file cannot hold) leaves the last good list in place.
+    QSaveFile file(m_strListFile);
+    if (file.open(QIODevice::WriteOnly)) {
+        bool complete = false;
+        written = WriteStoreLines(file, complete);
+        if (complete) {
+            file.commit();
+        } else {
+            file.cancelWriting();
+        }
+    }
+    m_log.LogNumber(kMsgWrittenTotal, written);
+}
+
+int CStoreList::WriteStoreLines(QIODevice& device, bool& complete) const {
+    int written = 0;
+    for (const auto& entry : m_entries) {
+        if (!entry->WriteLine(device)) {
+            complete = false;
+            return written;
+        }
+        ++written;
+    }
+    complete = true;
+    return written;
+}
+
+} // namespace kvx::engine

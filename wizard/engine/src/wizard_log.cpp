@@ -1,0 +1,378 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "kvx/engine/wizard_log.h"
+
+#include "kvx/wizardres/neutral_strings.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <clocale>
+#include <fcntl.h>
+#include <iconv.h>
+#include <langinfo.h>
+#include <locale.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
+#include <utility>
+
+namespace kvx::engine {
+namespace {
+
+// An entry's text ends in LF CR, and CR LF follows, so every entry closes with these four bytes.
+constexpr char kEntryEnd[] = "\n\r\r\n";
+constexpr char kRunStart[] = "\r\n";
+// The 11th entry since the last flush flushes.
+constexpr int kEntriesPerFlush = 10;
+constexpr std::size_t kFormatBufferSize = 128;
+constexpr std::size_t kCopyBlockSize = 256;
+constexpr std::size_t kEncodeHeadroom = 16;
+
+void CloseFd(int& fd) {
+    if (fd >= 0) {
+        ::close(fd);
+        fd = -1;
+    }
+}
+
+// Writes all of `bytes`; failures are ignored, as everywhere in the log.
+void WriteAll(int fd, const char* bytes, std::size_t size) {
+    if (fd < 0) {
+        return;
+    }
+    while (size > 0) {
+        const ssize_t done = ::write(fd, bytes, size);
+        if (done < 0 && errno == EINTR) {
+            continue;
+        }
+        if (done <= 0) {
+            return;
+        }
+        bytes += done;
+        size -= static_cast<std::size_t>(done);
+    }
+}
+
+QString FormatTime(std::time_t time, const char* format, locale_t locale) {
+    std::tm local{};
+    if (::localtime_r(&time, &local) == nullptr) {
+        return {};
+    }
+    std::array<char, kFormatBufferSize> buffer{};
+    const std::size_t length =
+        locale ? ::strftime_l(buffer.data(), buffer.size(), format, &local, locale)
+               : std::strftime(buffer.data(), buffer.size(), format, &local);
+    return QString::fromLatin1(buffer.data(), static_cast<qsizetype>(length));
+}
+
+locale_t ClassicLocale() {
+    static const locale_t locale = ::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return locale;
+}
+
+QString DefaultTempDirectory() {
+    const QByteArray tmpdir = qgetenv("TMPDIR");
+    return tmpdir.isEmpty() ? QStringLiteral("/tmp") : QFile::decodeName(tmpdir);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Code set conversion
+
+struct CCodeSetEncoder::Converter {
+    std::string codeSet;
+    iconv_t cd = reinterpret_cast<iconv_t>(-1);
+
+    ~Converter() { Close(); }
+    void Close() {
+        if (cd != reinterpret_cast<iconv_t>(-1)) {
+            ::iconv_close(cd);
+            cd = reinterpret_cast<iconv_t>(-1);
+        }
+    }
+    bool Valid() const { return cd != reinterpret_cast<iconv_t>(-1); }
+    void Select(const std::string& name) {
+        if (name == codeSet && Valid()) {
+            return;
+        }
+        Close();
+        codeSet = name;
+        cd = ::iconv_open(name.c_str(), "UTF-32LE");
+    }
+};
+
+CCodeSetEncoder::CCodeSetEncoder(std::string codeSet)
+    : m_codeSet(std::move(codeSet)), m_converter(std::make_unique<Converter>()) {}
+
+CCodeSetEncoder::~CCodeSetEncoder() = default;
+
+QByteArray CCodeSetEncoder::Encode(QStringView text) {
+    bool ascii = true;
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80) {
+            ascii = false;
+            break;
+        }
+    }
+    if (ascii) {
+        return text.toLatin1();
+    }
+
+    m_converter->Select(m_codeSet.empty() ? std::string(::nl_langinfo(CODESET)) : m_codeSet);
+
+    // Code points as UTF-32LE; an unpaired surrogate cannot be written in any code set.
+    QByteArray input;
+    input.reserve(text.size() * 4);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t cp = text[i].unicode();
+        if (QChar::isHighSurrogate(cp) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            cp = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
+        } else if (QChar::isSurrogate(cp)) {
+            cp = u'?';
+        }
+        for (int shift = 0; shift < 32; shift += 8) {
+            input.append(static_cast<char>((cp >> shift) & 0xFF));
+        }
+    }
+
+    QByteArray output;
+    if (!m_converter->Valid()) {
+        // An unknown code set writes ASCII.
+        for (qsizetype i = 0; i < input.size(); i += 4) {
+            const auto cp = static_cast<unsigned char>(input[i]) |
+                            (static_cast<unsigned char>(input[i + 1]) << 8) |
+                            (static_cast<unsigned char>(input[i + 2]) << 16) |
+                            (static_cast<unsigned char>(input[i + 3]) << 24);
+            output.append(cp < 0x80 ? static_cast<char>(cp) : '?');
+        }
+        return output;
+    }
+
+    ::iconv(m_converter->cd, nullptr, nullptr, nullptr, nullptr);
+    output.resize(input.size() + kEncodeHeadroom);
+    char* in = input.data();
+    std::size_t inLeft = static_cast<std::size_t>(input.size());
+    std::size_t used = 0;
+    const auto room = [&output, &used] { return static_cast<std::size_t>(output.size()) - used; };
+    const auto grow = [&output, &room] {
+        if (room() < kEncodeHeadroom) {
+            output.resize(output.size() * 2 + kEncodeHeadroom);
+        }
+    };
+    while (inLeft > 0) {
+        grow();
+        char* out = output.data() + used;
+        std::size_t outLeft = room();
+        const std::size_t rc = ::iconv(m_converter->cd, &in, &inLeft, &out, &outLeft);
+        used = static_cast<std::size_t>(out - output.data());
+        if (rc != static_cast<std::size_t>(-1) || errno == E2BIG) {
+            continue;
+        }
+        if (errno != EILSEQ && errno != EINVAL) {
+            break;
+        }
+        // A character the code set cannot hold.
+        output[static_cast<qsizetype>(used++)] = '?';
+        const std::size_t skip = inLeft < 4 ? inLeft : 4;
+        in += skip;
+        inLeft -= skip;
+    }
+    grow();
+    char* out = output.data() + used;
+    std::size_t outLeft = room();
+    ::iconv(m_converter->cd, nullptr, nullptr, &out, &outLeft); // back to the initial shift state
+    used = static_cast<std::size_t>(out - output.data());
+    output.resize(static_cast<qsizetype>(used));
+    return output;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Text helpers
+
+QString SubstituteInserts(QStringView message, const QString* first, const QString* second) {
+    QString result;
+    result.reserve(message.size() + (first ? first->size() : 0) + (second ? second->size() : 0));
+    for (qsizetype i = 0; i < message.size(); ++i) {
+        if (message[i] == u'%' && i + 1 < message.size()) {
+            const QChar digit = message[i + 1];
+            const QString* insert = digit == u'1' ? first : digit == u'2' ? second : nullptr;
+            if (insert) {
+                result += *insert;
+                ++i;
+                continue;
+            }
+        }
+        result += message[i];
+    }
+    return result;
+}
+
+QString FormatLogDate(std::time_t time) {
+    return FormatTime(time, "%A %B %d, %Y", ClassicLocale());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The log
+
+CWizardLog::CWizardLog() : CWizardLog(WizardLogOptions{}) {}
+
+CWizardLog::CWizardLog(WizardLogOptions options) : m_options(std::move(options)) {
+    if (!m_options.clock) {
+        m_options.clock = [] { return std::time(nullptr); };
+    }
+    if (!m_options.encoder) {
+        m_options.encoder = std::make_shared<CCodeSetEncoder>();
+    }
+    if (!m_options.flush) {
+        m_options.flush = [](int fd) { ::fdatasync(fd); };
+    }
+    if (m_options.tempDirectory.isEmpty()) {
+        m_options.tempDirectory = DefaultTempDirectory();
+    }
+
+    QByteArray name =
+        QFile::encodeName(m_options.tempDirectory + QStringLiteral("/kvxprepw-XXXXXX"));
+    hTempFile = ::mkostemp(name.data(), O_CLOEXEC);
+    if (hTempFile >= 0) {
+        tempPath = QFile::decodeName(name);
+    }
+}
+
+CWizardLog::~CWizardLog() {
+    CloseFd(hFile);
+    CloseFd(hTempFile);
+    if (!tempPath.isEmpty()) {
+        ::unlink(QFile::encodeName(tempPath).constData());
+    }
+}
+
+bool CWizardLog::OpenForAppend(const QString& path) {
+    int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return false;
+    }
+    // Others may read the log while it is open, but only one writer may append to it.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::lseek(fd, 0, SEEK_END) < 0) {
+        ::close(fd);
+        return false;
+    }
+    hFile = fd;
+    return true;
+}
+
+void CWizardLog::CopyTempIntoFile() {
+    if (hTempFile < 0 || ::lseek(hTempFile, 0, SEEK_SET) < 0) {
+        return;
+    }
+    std::array<char, kCopyBlockSize> block{};
+    while (true) {
+        const ssize_t got = ::read(hTempFile, block.data(), block.size());
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            return;
+        }
+        WriteAll(hFile, block.data(), static_cast<std::size_t>(got));
+        fFileWritten = true;
+    }
+}
+
+void CWizardLog::Open(const QString& path) {
+    if (path == filePath) {
+        return;
+    }
+    CloseFd(hFile);
+    if (OpenForAppend(path)) {
+        filePath = path;
+        fFileOpen = true;
+        fFileWritten = false;
+        if (fTempWritten) {
+            CopyTempIntoFile();
+        }
+        return;
+    }
+    if (!filePath.isEmpty()) {
+        fFileOpen = OpenForAppend(filePath);
+    }
+}
+
+void CWizardLog::Write(const QString& text) {
+    if (!fEnabled) {
+        return;
+    }
+    const int target = fFileOpen ? hFile : hTempFile;
+    bool& written = fFileOpen ? fFileWritten : fTempWritten;
+
+    QString entry;
+    if (!written) {
+        entry += QLatin1String(kRunStart);
+    }
+    entry += FormatTime(m_options.clock(), "%H:%M:%S", ClassicLocale());
+    entry += u' ';
+    entry += text;
+    entry += QLatin1String(kEntryEnd);
+    const QByteArray bytes = m_options.encoder->Encode(entry);
+    WriteAll(target, bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    written = true;
+
+    if (++entriesSinceFlush > kEntriesPerFlush) {
+        if (target >= 0) {
+            m_options.flush(target);
+        }
+        entriesSinceFlush = 0;
+    }
+}
+
+void CWizardLog::WriteDate(std::time_t time) {
+    Write(FormatLogDate(time));
+}
+
+void CWizardLog::WriteMessage(unsigned id, const QString* first, const QString* second) {
+    const auto message = kvx::wizardres::logMessageText(id);
+    if (!message) {
+        Write(QString());
+        return;
+    }
+    const QStringView view(message->data(), static_cast<qsizetype>(message->size()));
+    Write(SubstituteInserts(view, first, second));
+}
+
+void CWizardLog::LogMessage(unsigned id) {
+    WriteMessage(id, nullptr, nullptr);
+}
+
+void CWizardLog::LogMessage(unsigned id, const QString& text) {
+    WriteMessage(id, &text, nullptr);
+}
+
+void CWizardLog::LogMessage(unsigned id, const QString& first, const QString& second) {
+    WriteMessage(id, &first, &second);
+}
+
+void CWizardLog::LogNumber(unsigned id, int n) {
+    const QString number = QString::number(n);
+    WriteMessage(id, &number, nullptr);
+}
+
+void CWizardLog::LogFlag(unsigned id, bool f) {
+    const QString flag = f ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    WriteMessage(id, &flag, nullptr);
+}
+
+void CWizardLog::LogTextNumber(unsigned id, const QString& text, int n) {
+    const QString number = QString::number(n);
+    WriteMessage(id, &text, &number);
+}
+
+void CWizardLog::LogNumbers(unsigned id, int a, int b) {
+    const QString first = QString::number(a);
+    const QString second = QString::number(b);
+    WriteMessage(id, &first, &second);
+}
+
+} // namespace kvx::engine
