@@ -3,6 +3,13 @@
 
 // A read-only view of the machine's registry (HKEY_LOCAL_MACHINE), kept on this platform as a
 // text file in the .reg format. Plain C++, no Qt: the reader is fuzzed on its own.
+//
+// The file starts with "Windows Registry Editor Version 5.00" (UTF-8 with or without BOM, or
+// UTF-16LE with BOM) or "REGEDIT4"; without either header it is not read at all. Only keys below
+// [HKEY_LOCAL_MACHINE\...] are kept. Values: "name"="text" (escapes \\ and \"), @ for the
+// default value, dword:, hex(1)/hex(2) strings (UTF-16LE bytes, 8-bit in REGEDIT4 files, read up
+// to their terminating zero), other hex types kept as non-text; [-key] and "name"=- remove.
+// A malformed line is skipped; values after a malformed key line belong to no key.
 
 #include <cstdint>
 #include <memory>
@@ -32,7 +39,7 @@ public:
 std::unique_ptr<Registry> loadRegistryFile(const std::string& path);
 /// Parses .reg content already in memory.
 std::unique_ptr<Registry> parseRegistry(std::string_view content);
-/// KVX_REGISTRY when set and not empty, else the system path (documented in the README).
+/// KVX_REGISTRY when set and not empty, else the system path /etc/corvane-tessel/registry.reg.
 std::string registryFilePath();
 
 } // namespace kvx::registry

@@ -1,0 +1,211 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "kvx/registry/registry.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+using kvx::registry::parseRegistry;
+
+constexpr const char* kV5 = "Windows Registry Editor Version 5.00\r\n\r\n";
+constexpr const char* kKey = "Software\\Vantrel\\Norvale\\CurrentVersion";
+constexpr const char* kKeyLine =
+    "[HKEY_LOCAL_MACHINE\\Software\\Vantrel\\Norvale\\CurrentVersion]\r\n";
+
+struct StringCase {
+    const char* name;
+    std::string content;
+    const char* valueName;
+    std::optional<std::string> expected;
+};
+
+std::string v5(const std::string& body) {
+    return std::string(kV5) + kKeyLine + body;
+}
+
+class RegistryStringTest : public testing::TestWithParam<StringCase> {};
+
+TEST_P(RegistryStringTest, ReadsValue) {
+    const StringCase& c = GetParam();
+    const auto registry = parseRegistry(c.content);
+    EXPECT_EQ(registry->readString(kKey, c.valueName), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, RegistryStringTest,
+    testing::Values(
+        StringCase{"Plain", v5("\"WorkPath\"=\"/var/tessel\"\r\n"), "WorkPath", "/var/tessel"},
+        StringCase{"Regedit4Header",
+                   std::string("REGEDIT4\n\n") + kKeyLine + "\"WorkPath\"=\"/w\"\n", "WorkPath",
+                   "/w"},
+        StringCase{"Utf8Bom", "\xEF\xBB\xBF" + v5("\"WorkPath\"=\"/w\"\n"), "WorkPath", "/w"},
+        StringCase{"Escapes", v5(R"("P"="C:\\data\\\"q\"")"), "P", R"(C:\data\"q")"},
+        StringCase{"OtherBackslashKept", v5(R"("P"="C:\data")"), "P", R"(C:\data)"},
+        StringCase{"EscapedQuoteInName", v5(R"("a\"b"="x")"), "a\"b", "x"},
+        StringCase{"DefaultValue", v5("@=\"default\"\n"), "", "default"},
+        StringCase{"CaseInsensitiveValueName", v5("\"WorkPath\"=\"/w\"\n"), "WORKPATH", "/w"},
+        StringCase{"LaterDefinitionWins", v5("\"A\"=\"1\"\n\"a\"=\"2\"\n"), "A", "2"},
+        StringCase{"ExpandStringWithContinuation",
+                   v5("\"P\"=hex(2):2f,00,64,00,\\\r\n  61,00,74,00,61,00,00,00\r\n"), "P",
+                   "/data"},
+        StringCase{"ExpandStringEndsAtZero", v5("\"P\"=hex(2):41,00,00,00,42,00\n"), "P", "A"},
+        StringCase{"ExpandStringUtf16", v5("\"P\"=hex(2):fc,00,3d,d8,00,de,00,00\n"), "P",
+                   "\xC3\xBC\xF0\x9F\x98\x80"},
+        StringCase{"ExpandStringUnpairedSurrogate", v5("\"P\"=hex(2):00,d8,41,00\n"), "P",
+                   "\xEF\xBF\xBD"
+                   "A"},
+        StringCase{"EmptyExpandString", v5("\"P\"=hex(2):\n"), "P", ""},
+        StringCase{"Regedit4ExpandStringIs8Bit",
+                   std::string("REGEDIT4\n") + kKeyLine + "\"P\"=hex(2):5a,fc,00\n", "P",
+                   "Z\xC3\xBC"},
+        StringCase{"CommentsIgnored", v5("; a comment\n\"A\"=\"x\" ; trailing\n"), "A", "x"},
+        StringCase{"ValueRemoved", v5("\"A\"=\"x\"\n\"A\"=-\n"), "A", std::nullopt},
+        StringCase{"DwordIsNotText", v5("\"A\"=dword:00000001\n"), "A", std::nullopt},
+        StringCase{"BinaryIsNotText", v5("\"A\"=hex:41,00\n"), "A", std::nullopt},
+        StringCase{"MalformedLineSkipped", v5("\"A\"=\"unterminated\n\"B\"=\"fine\"\n"), "B",
+                   "fine"},
+        StringCase{"UnterminatedValueDropped", v5("\"A\"=\"unterminated\n"), "A", std::nullopt},
+        StringCase{"GarbageAfterValueDropped", v5("\"A\"=\"x\" junk\n"), "A", std::nullopt},
+        StringCase{"BadHexByteDropped", v5("\"A\"=hex(2):4g,00\n"), "A", std::nullopt},
+        StringCase{"ValuesAfterMalformedKeyLineBelongNowhere",
+                   v5("[HKEY_LOCAL_MACHINE\\Software\\Broken\n\"A\"=\"x\"\n"), "A", std::nullopt},
+        StringCase{"OtherHiveIgnored",
+                   std::string(kV5) +
+                       "[HKEY_CURRENT_USER\\Software\\Vantrel\\Norvale\\CurrentVersion]\n"
+                       "\"A\"=\"x\"\n",
+                   "A", std::nullopt},
+        StringCase{"NoHeaderNothingRead", std::string(kKeyLine) + "\"A\"=\"x\"\n", "A",
+                   std::nullopt},
+        StringCase{"KeyRemovedWithItsValues",
+                   v5("\"A\"=\"x\"\n[-HKEY_LOCAL_MACHINE\\Software\\Vantrel]\n"), "A",
+                   std::nullopt},
+        StringCase{"KeyRecreatedEmptyAfterRemoval",
+                   v5("\"A\"=\"x\"\n[-HKEY_LOCAL_MACHINE\\Software\\Vantrel\\Norvale]\n") +
+                       kKeyLine + "\"B\"=\"y\"\n",
+                   "A", std::nullopt}),
+    [](const testing::TestParamInfo<StringCase>& info) { return std::string(info.param.name); });
+
+struct DwordCase {
+    const char* name;
+    const char* line;
+    std::optional<std::uint32_t> expected;
+};
+
+class RegistryDwordTest : public testing::TestWithParam<DwordCase> {};
+
+TEST_P(RegistryDwordTest, ReadsValue) {
+    const auto registry = parseRegistry(v5(GetParam().line));
+    EXPECT_EQ(registry->readDword(kKey, "N"), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dwords, RegistryDwordTest,
+    testing::Values(DwordCase{"Eight", "\"N\"=dword:0000002a", 42u},
+                    DwordCase{"Max", "\"N\"=dword:FFFFFFFF", 0xFFFFFFFFu},
+                    DwordCase{"Short", "\"N\"=dword:7", 7u},
+                    DwordCase{"HexFour", "\"N\"=hex(4):2a,01,00,00", 0x12Au},
+                    DwordCase{"TooLong", "\"N\"=dword:123456789", std::nullopt},
+                    DwordCase{"NotHex", "\"N\"=dword:12z4", std::nullopt},
+                    DwordCase{"Empty", "\"N\"=dword:", std::nullopt},
+                    DwordCase{"TextIsNotDword", "\"N\"=\"42\"", std::nullopt}),
+    [](const testing::TestParamInfo<DwordCase>& info) { return std::string(info.param.name); });
+
+TEST(RegistryKeys, SubkeysEnumerateCaseInsensitivelyInUpperCaseOrder) {
+    const auto registry = parseRegistry(std::string(kV5) + "[HKEY_LOCAL_MACHINE\\Q\\beta]\n"
+                                                           "[HKEY_LOCAL_MACHINE\\Q\\_under]\n"
+                                                           "[HKEY_LOCAL_MACHINE\\Q\\Gamma]\n"
+                                                           "[HKEY_LOCAL_MACHINE\\Q\\Alpha]\n"
+                                                           "[hkey_local_machine\\q\\BETA\\Deep]\n");
+    // '_' sorts after the letters, as names are compared in upper case; the first spelling of
+    // a key name is the one enumerated.
+    EXPECT_EQ(registry->subkeys("Q"),
+              (std::vector<std::string>{"Alpha", "beta", "Gamma", "_under"}));
+    EXPECT_EQ(registry->subkeys("q\\Beta"), std::vector<std::string>{"Deep"});
+    EXPECT_TRUE(registry->keyExists("Q"));
+    EXPECT_TRUE(registry->keyExists("q\\ALPHA"));
+    EXPECT_FALSE(registry->keyExists("Q\\Delta"));
+    EXPECT_TRUE(registry->subkeys("Q\\Delta").empty());
+}
+
+TEST(RegistryKeys, RemovedKeyLeavesItsParentsList) {
+    const auto registry = parseRegistry(std::string(kV5) + "[HKEY_LOCAL_MACHINE\\Q\\A\\Inner]\n"
+                                                           "[HKEY_LOCAL_MACHINE\\Q\\B]\n"
+                                                           "[-HKEY_LOCAL_MACHINE\\q\\a]\n");
+    EXPECT_EQ(registry->subkeys("Q"), std::vector<std::string>{"B"});
+    EXPECT_FALSE(registry->keyExists("Q\\A\\Inner"));
+    EXPECT_FALSE(registry->keyExists("Q\\A"));
+}
+
+std::string toUtf16leWithBom(const std::u16string& text) {
+    std::string bytes = "\xFF\xFE";
+    for (char16_t unit : text) {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    return bytes;
+}
+
+TEST(RegistryEncoding, Utf16leFileWithBom) {
+    const auto registry =
+        parseRegistry(toUtf16leWithBom(u"Windows Registry Editor Version 5.00\r\n\r\n"
+                                       u"[HKEY_LOCAL_MACHINE\\Software\\Z\u00fcrich]\r\n"
+                                       u"\"Name\"=\"QM\u00e9\U0001F600\"\r\n"));
+    EXPECT_EQ(registry->readString("software\\z\u00fcrich" /* UTF-8 */, "name"),
+              "QM\xC3\xA9\xF0\x9F\x98\x80");
+}
+
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "kvxregXXXXXX").string();
+        path_ = mkdtemp(pattern.data());
+    }
+    ~TempDir() { std::filesystem::remove_all(path_); }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+TEST(RegistryFile, LoadsFileAndTreatsMissingOrUnreadableAsEmpty) {
+    TempDir dir;
+    const auto file = dir.path() / "registry.reg";
+    std::ofstream(file, std::ios::binary) << v5("\"WorkPath\"=\"/w\"\n");
+
+    EXPECT_EQ(kvx::registry::loadRegistryFile(file.string())->readString(kKey, "WorkPath"), "/w");
+    for (const auto& empty : {dir.path() / "missing.reg", dir.path()}) {
+        const auto registry = kvx::registry::loadRegistryFile(empty.string());
+        EXPECT_TRUE(registry->subkeys("").empty()) << empty;
+    }
+}
+
+TEST(RegistryFile, PathFromEnvironmentElseSystemPath) {
+    ::setenv("KVX_REGISTRY", "/tmp/x.reg", 1);
+    EXPECT_EQ(kvx::registry::registryFilePath(), "/tmp/x.reg");
+    ::setenv("KVX_REGISTRY", "", 1);
+    EXPECT_EQ(kvx::registry::registryFilePath(), "/etc/corvane-tessel/registry.reg");
+    ::unsetenv("KVX_REGISTRY");
+    EXPECT_EQ(kvx::registry::registryFilePath(), "/etc/corvane-tessel/registry.reg");
+}
+
+// Inputs that once broke the reader or stress it (deep paths, cut-off hex lists); each must
+// parse without fault, which the sanitizer build checks.
+TEST(RegistryRegressions, FormerCrashInputsParse) {
+    const std::filesystem::path dir = KVX_REGISTRY_REGRESSION_DIR;
+    int seen = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string content{std::istreambuf_iterator<char>(in), {}};
+        const auto registry = parseRegistry(content);
+        registry->subkeys("");
+        ++seen;
+    }
+    EXPECT_GT(seen, 0);
+}
+
+} // namespace
