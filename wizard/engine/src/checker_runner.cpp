@@ -1,0 +1,124 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "kvx/engine/checker_runner.h"
+
+#include "kvx/engine/store_entry.h"
+
+#include <QStringDecoder>
+
+#include <cwctype>
+#include <langinfo.h>
+
+namespace kvx::engine {
+namespace {
+
+bool IsWideSpace(QChar c) {
+    return std::iswspace(static_cast<wint_t>(c.unicode())) != 0;
+}
+
+void TrimTrailingSpace(QString& text) {
+    qsizetype end = text.size();
+    while (end > 0 && IsWideSpace(text.at(end - 1)))
+        --end;
+    text.truncate(end);
+}
+
+bool EqualsIgnoringAsciiCase(QStringView a, QStringView b) {
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        char16_t x = a[i].unicode();
+        char16_t y = b[i].unicode();
+        if (x >= u'A' && x <= u'Z')
+            x = static_cast<char16_t>(x - u'A' + u'a');
+        if (y >= u'A' && y <= u'Z')
+            y = static_cast<char16_t>(y - u'A' + u'a');
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString StripExtension(const QString& path, const QString& extension) {
+    QString result = path;
+    TrimTrailingSpace(result);
+    const qsizetype dot = result.lastIndexOf(u'.');
+    if (dot >= 0 && EqualsIgnoringAsciiCase(QStringView(result).mid(dot), extension))
+        result.truncate(dot);
+    return result;
+}
+
+QString FormatCheckerCommandLine(const QString& checkerDir, const QString& storeArgument) {
+    return QStringLiteral("\"%1%2\" \"%3\"")
+        .arg(checkerDir, QString::fromUtf16(kCheckerFileName), storeArgument);
+}
+
+QString DecodePipeText(QByteArrayView bytes, const char* codeSetName) {
+    QStringDecoder decoder(codeSetName);
+    if (!decoder.isValid())
+        decoder = QStringDecoder(QStringDecoder::Utf8);
+    QString text = decoder.decode(bytes);
+
+    // A lone CR would move the cursor back over the line in a console; keep the text readable
+    // as one line instead.
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == u'\r' && (i + 1 == text.size() || text.at(i + 1) != u'\n'))
+            text[i] = u' ';
+    }
+    TrimTrailingSpace(text);
+    return text;
+}
+
+QString DecodePipeText(QByteArrayView bytes) {
+    return DecodePipeText(bytes, nl_langinfo(CODESET));
+}
+
+QString ReadPipeText(QProcess& process, QProcess::ProcessChannel channel) {
+    process.setReadChannel(channel);
+    return DecodePipeText(process.readAll());
+}
+
+int RunChecker(CStoreEntry& entry) {
+    const QString& checkerDir = entry.fCheckerInInstall ? entry.installBinDir : entry.moduleDir;
+    const QString storeArgument =
+        StripExtension(entry.storePath, QString::fromUtf16(kStoreExtension));
+    entry.commandLine = FormatCheckerCommandLine(checkerDir, storeArgument);
+
+    // One argument in a list, never a command line for a shell: whatever the store path holds
+    // reaches the checker as data.
+    const int result =
+        RunProcessCaptured(checkerDir + QString::fromUtf16(kCheckerFileName), {storeArgument},
+                           entry.exitCode, entry.stdOutText, entry.stdErrText);
+    if (result == RUNNER_OK) {
+        entry.flags |= kEntryChecked;
+        entry.state = static_cast<StoreState>(entry.exitCode + 10);
+    }
+    return result;
+}
+
+int RunProcessCaptured(const QString& program, const QStringList& arguments, int& exitCode,
+                       QString& stdOutText, QString& stdErrText) {
+    QProcess process;
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.start(QIODevice::ReadOnly);
+    if (!process.waitForStarted(-1))
+        return RUNNER_START_FAILED;
+
+    // Waiting in QProcess keeps reading both channels into its buffers, so a child that fills
+    // one pipe while we would be blocked on the other never stalls.
+    if (!process.waitForFinished(-1) && process.state() != QProcess::NotRunning)
+        return RUNNER_WAIT_FAILED;
+    if (process.exitStatus() != QProcess::NormalExit)
+        return RUNNER_NO_EXIT_CODE;
+
+    exitCode = process.exitCode();
+    stdOutText = ReadPipeText(process, QProcess::StandardOutput);
+    stdErrText = ReadPipeText(process, QProcess::StandardError);
+    return RUNNER_OK;
+}
+
+} // namespace kvx::engine
