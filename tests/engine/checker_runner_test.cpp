@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "kvx/engine/checker_runner.h"
 
+#include "kvx/engine/store_entry.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -9,6 +11,10 @@
 
 #include <clocale>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <string>
 
 namespace kvx::engine {
@@ -184,6 +190,143 @@ TEST_F(RunProcessCapturedTest, FailuresLeaveOutParametersUnchanged) {
         EXPECT_EQ(exitCode, 42);
         EXPECT_EQ(out, "previous out");
         EXPECT_EQ(err, "previous err");
+    }
+}
+
+// ---- RunChecker ------------------------------------------------------------------------------
+
+class RunCheckerTest : public RunProcessCapturedTest {
+protected:
+    void SetUp() override {
+        RunProcessCapturedTest::SetUp();
+        moduleDir = dir.filePath("module") + '/';
+        installBinDir = dir.filePath("install/bin") + '/';
+        std::filesystem::create_directories(moduleDir.toStdString());
+        std::filesystem::create_directories(installBinDir.toStdString());
+        argsFile = dir.filePath("args");
+        setenv("KVX_FAKE_ARGS", argsFile.toLocal8Bit().constData(), 1);
+    }
+
+    static void InstallChecker(const QString& directory) {
+        std::filesystem::copy_file(KVX_FAKE_CHECKER_PATH, (directory + "kvxchain").toStdString());
+    }
+
+    std::unique_ptr<CStoreEntry> MakeEntry(const QString& storePath) {
+        auto entry = std::make_unique<CStoreEntry>(StoreEntryContext{}, storePath, QString(),
+                                                   CStoreEntry::kFromStore);
+        entry->moduleDir = moduleDir;
+        entry->installBinDir = installBinDir;
+        entry->fCheckerInInstall = false;
+        return entry;
+    }
+
+    // What the fake recorded: program as invoked, argument count, arguments.
+    std::vector<std::string> RecordedInvocation() const {
+        std::ifstream in(argsFile.toStdString(), std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in),
+                                std::istreambuf_iterator<char>()};
+        std::vector<std::string> fields;
+        std::string::size_type start = 0;
+        for (auto end = bytes.find('\0'); end != std::string::npos;
+             start = end + 1, end = bytes.find('\0', start))
+            fields.push_back(bytes.substr(start, end - start));
+        return fields;
+    }
+
+    QString moduleDir;
+    QString installBinDir;
+    QString argsFile;
+};
+
+TEST_F(RunCheckerTest, StorePathReachesTheCheckerAsOneArgumentAndRunsNothing) {
+    InstallChecker(moduleDir);
+    const QString d = dir.path();
+    const QString mark = dir.filePath("MARK");
+    const QString paths[] = {
+        d + "/with space/key.sto",
+        d + "/$(touch " + mark + ").sto",
+        d + "/`touch " + mark + "`.sto",
+        d + "/a;touch " + mark + ";b.STO",
+        d + "/a\" \"b.sto",
+        d + "/it's.sto",
+        d + "/line\ntouch " + mark + "\n.sto",
+        d + "/a|touch " + mark + "&>" + mark + ".sto",
+        d + "/%1 %PATH% * ?.sto",
+    };
+    for (const QString& path : paths) {
+        SCOPED_TRACE(path.toStdString());
+        auto entry = MakeEntry(path);
+        ASSERT_EQ(RunChecker(*entry), RUNNER_OK);
+        const QString argument = path.left(path.size() - 4);
+        EXPECT_EQ(RecordedInvocation(),
+                  (std::vector<std::string>{(moduleDir + "kvxchain").toStdString(), "1",
+                                            argument.toStdString()}));
+        EXPECT_EQ(entry->GetCommandLine(), '"' + moduleDir + "kvxchain\" \"" + argument + '"');
+        EXPECT_FALSE(QFile::exists(mark));
+        EXPECT_FALSE(QFile::exists("MARK"));
+    }
+}
+
+TEST_F(RunCheckerTest, UsesTheInstalledCheckerOnlyWhenItIsThere) {
+    InstallChecker(moduleDir);
+    InstallChecker(installBinDir);
+    for (const bool inInstall : {true, false}) {
+        SCOPED_TRACE(inInstall);
+        auto entry = MakeEntry("/srv/key.sto");
+        entry->fCheckerInInstall = inInstall;
+        const QString expectedDir = inInstall ? installBinDir : moduleDir;
+        ASSERT_EQ(RunChecker(*entry), RUNNER_OK);
+        EXPECT_EQ(RecordedInvocation().at(0), (expectedDir + "kvxchain").toStdString());
+        EXPECT_EQ(entry->GetCommandLine(), '"' + expectedDir + "kvxchain\" \"/srv/key\"");
+    }
+}
+
+TEST_F(RunCheckerTest, ExitStatusBecomesStatePlusTen) {
+    InstallChecker(moduleDir);
+    setenv("KVX_FAKE_STDOUT", WriteFile("out", "checker says\r\n\r\n").toLocal8Bit().constData(),
+           1);
+    const std::pair<const char*, int> cases[] = {{"0", 10}, {"7", 17}, {"8", 18}, {"36", 46}};
+    for (const auto& [status, state] : cases) {
+        SCOPED_TRACE(status);
+        setenv("KVX_FAKE_EXIT", status, 1);
+        auto entry = MakeEntry("/srv/key.sto");
+        ASSERT_EQ(RunChecker(*entry), RUNNER_OK);
+        EXPECT_EQ(static_cast<int>(entry->state), state);
+        EXPECT_EQ(entry->GetExitCode(), std::atoi(status));
+        EXPECT_EQ(entry->flags, kEntryCreated | kEntryChecked);
+        EXPECT_EQ(entry->GetStdOutText(), "checker says");
+        EXPECT_EQ(entry->GetStdErrText(), "");
+    }
+}
+
+TEST_F(RunCheckerTest, FailedRunKeepsStateFlagsAndEarlierOutput) {
+    struct Case {
+        const char* name;
+        bool installed;
+        const char* exit;
+        int expected;
+    };
+    const Case cases[] = {
+        {"checker missing", false, "0", RUNNER_START_FAILED},
+        {"checker killed", true, "signal:9", RUNNER_NO_EXIT_CODE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove((moduleDir + "kvxchain").toStdString());
+        if (c.installed)
+            InstallChecker(moduleDir);
+        setenv("KVX_FAKE_EXIT", c.exit, 1);
+        auto entry = MakeEntry("/srv/key.sto");
+        entry->state = StoreState::SOME_FAILURES;
+        entry->exitCode = 7;
+        entry->stdOutText = "earlier output";
+        EXPECT_EQ(RunChecker(*entry), c.expected);
+        EXPECT_EQ(entry->state, StoreState::SOME_FAILURES);
+        EXPECT_EQ(entry->flags, kEntryCreated);
+        EXPECT_EQ(entry->GetExitCode(), 7);
+        EXPECT_EQ(entry->GetStdOutText(), "earlier output");
+        // The command line is recorded before the start, so the log and the details show it.
+        EXPECT_EQ(entry->GetCommandLine(), '"' + moduleDir + "kvxchain\" \"/srv/key\"");
     }
 }
 
