@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: Apache-2.0
+#include <cstdlib>
+#include <string>
+
+#include "kvx/chain/catalogue.h"
+
+namespace kvx::chain {
+
+Language languageFromLocaleName(std::string_view localeName) {
+    // Only the language and territory matter: "de_DE.ISO-8859-1@euro" -> "de", "DE".
+    const std::string_view base = localeName.substr(0, localeName.find_first_of(".@"));
+    const std::string_view lang = base.substr(0, base.find('_'));
+    const std::string_view territory = base.find('_') == std::string_view::npos
+                                           ? std::string_view{}
+                                           : base.substr(base.find('_') + 1);
+    if (lang == "de") {
+        return Language::German;
+    }
+    if (lang == "fr") {
+        return Language::French;
+    }
+    if (lang == "it") {
+        return Language::Italian;
+    }
+    if (lang == "es") {
+        return Language::Spanish;
+    }
+    if (lang == "pt") {
+        return Language::PortugueseBrazil; // the only Portuguese catalogue
+    }
+    if (lang == "ja") {
+        return Language::Japanese;
+    }
+    if (lang == "ko") {
+        return Language::Korean;
+    }
+    if (lang == "zh") {
+        const bool traditional = territory == "TW" || territory == "HK" || territory == "MO";
+        return traditional ? Language::ChineseTraditional : Language::ChineseSimplified;
+    }
+    return Language::English;
+}
+
+Language languageFromEnvironment() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && value[0] != '\0') {
+            return languageFromLocaleName(value);
+        }
+    }
+    return Language::English;
+}
+
+} // namespace kvx::chain

@@ -1,0 +1,323 @@
+// SPDX-License-Identifier: Apache-2.0
+// The command frame: main sequence, guarded region, argument and file checks, messages, trace.
+#include "kvx/chain/checker.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdarg>
+#include <cstring>
+#include <ostream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kvx::chain {
+
+std::string g_szFileName;
+
+namespace {
+
+constexpr std::uint32_t kFunctionIdBase = kTraceComponent * 1024; // 0xB400
+constexpr std::uint32_t kEntryMark = 0xF0000000;
+
+constexpr const char* kFunctionNames[] = {
+    "kvxchain",        "CheckArguments",     "CheckChains",      "CheckStoreFile",
+    "DumpCertificate", "FormatSerialNumber", "FormatThumbprint", "ReportCertificate",
+    "CheckValidity",   "ShowMessage",
+};
+
+constexpr unsigned kMain = 0;
+constexpr unsigned kCheckArguments = 1;
+constexpr unsigned kCheckStoreFile = 3;
+constexpr unsigned kShowMessage = 9;
+
+// The guarded region: processor faults while the main sequence runs are offered to the
+// services' exception filter.
+struct GuardState {
+    Checker* checker = nullptr;
+    const std::uint32_t* rc = nullptr;
+    std::ostream* out = nullptr;
+};
+
+GuardState g_guard;
+volatile std::sig_atomic_t g_guardActive = 0;
+constexpr int kGuardedSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL};
+// A fault from a stack overflow needs a stack of its own to be handled at all.
+alignas(16) char g_alternateStack[64 * 1024];
+
+void onProcessorFault(int signalNumber, siginfo_t* info, void* context) {
+    if (g_guardActive == 0 || g_guard.checker == nullptr) {
+        std::signal(signalNumber, SIG_DFL);
+        std::raise(signalNumber);
+        return;
+    }
+    const svc::ExceptionInfo exception{signalNumber, info, context};
+    switch (g_guard.checker->services().SvcExceptionFilter(exception)) {
+    case svc::FilterVerdict::Take: {
+        // End at once with the return code as it stood. While the analysis runs that code is
+        // still 0, which would read as a passed check; a fault is never a pass.
+        std::uint32_t rc = *g_guard.rc;
+        if (rc == CHK_PASSED) {
+            rc = svc::REASON_PROGRAM_FAULT;
+        }
+        g_guard.checker->traceExit(kMain, rc);
+        g_guard.out->flush();
+        ::_exit(svc::exitStatusFor(rc));
+    }
+    case svc::FilterVerdict::PassOn:
+        std::signal(signalNumber, SIG_DFL);
+        std::raise(signalNumber);
+        return;
+    case svc::FilterVerdict::Resume:
+        return;
+    }
+}
+
+class GuardedRegion {
+public:
+    GuardedRegion(Checker& checker, const std::uint32_t& rc, std::ostream& out) {
+        g_guard = GuardState{&checker, &rc, &out};
+        stack_t stack{};
+        stack.ss_sp = g_alternateStack;
+        stack.ss_size = sizeof g_alternateStack;
+        m_haveAlternateStack = ::sigaltstack(&stack, &m_previousStack) == 0;
+        struct sigaction action {};
+        action.sa_sigaction = onProcessorFault;
+        action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+        sigemptyset(&action.sa_mask);
+        for (std::size_t i = 0; i < std::size(kGuardedSignals); ++i) {
+            ::sigaction(kGuardedSignals[i], &action, &m_previous[i]);
+        }
+        g_guardActive = 1;
+    }
+    ~GuardedRegion() {
+        g_guardActive = 0;
+        for (std::size_t i = 0; i < std::size(kGuardedSignals); ++i) {
+            ::sigaction(kGuardedSignals[i], &m_previous[i], nullptr);
+        }
+        if (m_haveAlternateStack) {
+            ::sigaltstack(&m_previousStack, nullptr);
+        }
+        g_guard = GuardState{};
+    }
+    GuardedRegion(const GuardedRegion&) = delete;
+    GuardedRegion& operator=(const GuardedRegion&) = delete;
+
+private:
+    struct sigaction m_previous[std::size(kGuardedSignals)]{};
+    stack_t m_previousStack{};
+    bool m_haveAlternateStack = false;
+};
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    ~FileDescriptor() {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+} // namespace
+
+Checker::Checker(svc::Services& services, CheckerOptions options)
+    : m_services(services), m_options(std::move(options)) {}
+
+void Checker::traceEntry(unsigned function) {
+    const std::uint32_t record = kEntryMark | (kFunctionIdBase + function);
+    m_functionHistory[m_historyNext] = record;
+    m_historyNext = (m_historyNext + 1) % m_functionHistory.size();
+    m_functionStack.push_back(record);
+    if (m_services.SvcTraceActive()) {
+        m_services.SvcTraceEntry(record, kFunctionNames[function]);
+    }
+}
+
+std::uint32_t Checker::traceExit(unsigned function, std::uint32_t rc) {
+    const std::uint32_t record = ((rc & 0xFFFFu) << 16) | (kFunctionIdBase + function);
+    if (!m_functionStack.empty()) {
+        m_functionStack.pop_back();
+    }
+    m_functionHistory[m_historyNext] = record;
+    m_historyNext = (m_historyNext + 1) % m_functionHistory.size();
+    if (m_services.SvcTraceActive()) {
+        m_services.SvcTraceExit(record, rc, kFunctionNames[function]);
+    }
+    return rc;
+}
+
+void Checker::traceData(unsigned function, const char* format, ...) {
+    if (!m_services.SvcTraceActive()) {
+        return;
+    }
+    va_list args;
+    va_start(args, format);
+    m_services.SvcTraceDataV(kTraceComponent, function, kFunctionNames[function], format, args);
+    va_end(args);
+}
+
+std::uint32_t Checker::RunMain(int argc, char** argv) {
+    m_services.SvcProgramInit(argc, argv, 0);
+    traceEntry(kMain);
+    std::uint32_t rc = 0;
+    bool servicesInitialized = false;
+    {
+        GuardedRegion guard(*this, rc, *m_options.out);
+        const svc::MessageInsertBlock inserts{};
+        rc = m_services.SvcInitialize(48, 6, 0, 0, 0);
+        if (rc == 0) {
+            servicesInitialized = true;
+            m_services.SvcShowBanner();
+            traceData(kMain, "Inputs: argc=%d", argc);
+            for (int i = 0; i < argc; ++i) {
+                traceData(kMain, "Inputs: argv[%d]='%s'", i, argv[i] != nullptr ? argv[i] : "");
+            }
+            rc = m_services.SvcCheckAuthorization();
+            if (rc == svc::REASON_NOT_AUTHORIZED) {
+                rc = CHK_USER_NOT_AUTHORIZED;
+                ShowMessage(102, nullptr);
+            } else if (rc != 0) {
+                m_services.SvcReportReason(svc::SvcMiniPool, rc, inserts, svc::REPORT_DISPLAY,
+                                           __FILE__, __LINE__);
+                m_services.SvcReportReason(svc::SvcMiniPool, rc, inserts, svc::REPORT_RECORD,
+                                           __FILE__, __LINE__);
+            }
+            if (rc == 0) {
+                rc = CheckArguments(argc, argv);
+            }
+            if (rc == 0) {
+                rc = CheckChains();
+            }
+        }
+        ShowMessage(101, nullptr);
+        if (servicesInitialized) {
+            m_services.SvcTerminate(svc::SvcNullPool, 7);
+        }
+        m_options.out->flush();
+    }
+    return traceExit(kMain, rc);
+}
+
+std::uint32_t Checker::CheckArguments(int argc, char** argv) {
+    traceEntry(kCheckArguments);
+    std::uint32_t rc = 0;
+    const std::string argument = argc == 2 && argv[1] != nullptr ? argv[1] : "";
+    if (argc == 1) {
+        ShowMessage(100, nullptr);
+        rc = CHK_USAGE;
+    } else if (argc != 2) {
+        rc = svc::REASON_BAD_ARGUMENT_COUNT;
+        m_services.SvcReportReason(svc::SvcMiniPool, rc, svc::MessageInsertBlock{},
+                                   svc::REPORT_DISPLAY, __FILE__, __LINE__);
+        ShowMessage(100, nullptr);
+    } else if (argument == "-?" || argument == "/?" || argument == "?") {
+        ShowMessage(100, nullptr);
+        rc = CHK_USAGE;
+    } else {
+        // A name of 260 characters or more does not fit the store path; cutting it would
+        // check a different file than the one asked for, so it is refused like any other
+        // unusable name.
+        const bool fits = argument.size() < kMaxFileName;
+        g_szFileName = fits ? argument : std::string{};
+        // An absolute path: "/" followed by at least one more character ("/" alone is the
+        // bare root, never a store).
+        const bool absolute = argument.size() > 1 && argument[0] == '/';
+        if (!fits || !absolute) {
+            rc = svc::REASON_BAD_ARGUMENT;
+            svc::MessageInsertBlock inserts{};
+            inserts.stringInserts[0] = argv[1];
+            inserts.stringInserts[1] = argv[0];
+            m_services.SvcReportReason(svc::SvcMiniPool, rc, inserts, svc::REPORT_DISPLAY, __FILE__,
+                                       __LINE__);
+            ShowMessage(100, nullptr);
+        }
+    }
+    traceData(kCheckArguments, "Outputs: Global g_szFileName='%s'", g_szFileName.c_str());
+    return traceExit(kCheckArguments, rc);
+}
+
+std::uint32_t Checker::CheckStoreFile() {
+    traceEntry(kCheckStoreFile);
+    traceData(kCheckStoreFile, "Globals: g_szFileName='%s'", g_szFileName.c_str());
+    const std::string path = g_szFileName + ".sto";
+    const char* nameInsert[] = {g_szFileName.c_str()};
+
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0 && (errno == ENOENT || errno == ENOTDIR)) {
+        ShowMessage(103, nameInsert);
+        return traceExit(kCheckStoreFile, CHK_FILE_NOT_FOUND);
+    }
+    // Non-blocking, so that a FIFO named like a store cannot hang the check.
+    const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    traceData(kCheckStoreFile, "_open Completed: fd=%d", fd.get());
+    if (fd.get() < 0) {
+        const int error = errno;
+        traceData(kCheckStoreFile, "_open Failed: errno=%d", error);
+        const std::string number = std::to_string(error);
+        const char* inserts[] = {"_open", number.c_str()};
+        ShowMessage(111, inserts);
+        return traceExit(kCheckStoreFile, CHK_WIN_ERROR);
+    }
+    std::uint32_t rc = 0;
+    struct stat opened {};
+    if (::fstat(fd.get(), &opened) != 0) {
+        const int error = errno;
+        traceData(kCheckStoreFile, "_filelength Completed: result=%ld", -1L);
+        traceData(kCheckStoreFile, "_filelength Failed: errno=%d", error);
+        const std::string number = std::to_string(error);
+        const char* inserts[] = {"_filelength", number.c_str()};
+        ShowMessage(111, inserts);
+        rc = CHK_WIN_ERROR;
+    } else {
+        traceData(kCheckStoreFile, "_filelength Completed: result=%ld",
+                  static_cast<long>(opened.st_size));
+        if (opened.st_size == 0) {
+            ShowMessage(104, nameInsert);
+            rc = CHK_EMPTY_FILE;
+        }
+    }
+    return traceExit(kCheckStoreFile, rc);
+}
+
+void Checker::ShowMessage(std::uint32_t dwMsgId, const char* const* pInserts) {
+    traceEntry(kShowMessage);
+    traceData(kShowMessage, "Inputs: dwMsgId=%lu, pInserts=%p", static_cast<unsigned long>(dwMsgId),
+              static_cast<const void*>(pInserts));
+    const std::string_view utf8 = messageText(m_options.language, dwMsgId);
+    const std::string loaded = m_options.codeSet.fromUtf8(utf8);
+    traceData(kShowMessage, "LoadString Completed: irc=%d, szBuf='%s'",
+              static_cast<int>(loaded.size()), loaded.c_str());
+
+    // Inserts are put in after the conversion: they are already in the console's code set,
+    // and a '%' inside an insert stays as it is.
+    std::string formatted;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i + 1 < utf8.size(); ++i) {
+        if (utf8[i] == '%' && (utf8[i + 1] == '1' || utf8[i + 1] == '2')) {
+            formatted += m_options.codeSet.fromUtf8(utf8.substr(start, i - start));
+            const char* insert = pInserts != nullptr ? pInserts[utf8[i + 1] - '1'] : nullptr;
+            formatted += insert != nullptr ? insert : "";
+            start = i + 2;
+            ++i;
+        }
+    }
+    formatted += m_options.codeSet.fromUtf8(utf8.substr(start));
+    traceData(kShowMessage, "FormatMessage Completed: winrc=%lu, lpBuf='%s'",
+              static_cast<unsigned long>(formatted.size()), formatted.c_str());
+    *m_options.out << formatted << '\n';
+    traceExit(kShowMessage, 0);
+}
+
+void Checker::blankLine() {
+    *m_options.out << '\n';
+}
+
+} // namespace kvx::chain

@@ -1,0 +1,207 @@
+// SPDX-License-Identifier: Apache-2.0
+// The certificate detail report on standard output and the certificate dump in the trace.
+#include <clocale>
+#include <cstdio>
+#include <ctime>
+#include <ostream>
+#include <string_view>
+
+#include "kvx/chain/checker.h"
+
+namespace kvx::chain {
+
+using certstore::Certificate;
+using certstore::NameKind;
+
+namespace {
+
+constexpr unsigned kDumpCertificate = 4;
+constexpr unsigned kFormatSerialNumber = 5;
+constexpr unsigned kFormatThumbprint = 6;
+constexpr unsigned kReportCertificate = 7;
+
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+void appendHexByte(std::string& out, std::uint8_t byte) {
+    out += kHexDigits[byte >> 4];
+    out += kHexDigits[byte & 0x0F];
+}
+
+// Names the platform gives the usual extended key usages.
+std::string_view usageName(std::string_view oid) {
+    struct Entry {
+        std::string_view oid, name;
+    };
+    static constexpr Entry kUsages[] = {
+        {"1.3.6.1.5.5.7.3.1", "Server Authentication"},
+        {"1.3.6.1.5.5.7.3.2", "Client Authentication"},
+        {"1.3.6.1.5.5.7.3.3", "Code Signing"},
+        {"1.3.6.1.5.5.7.3.4", "Secure Email"},
+        {"1.3.6.1.5.5.7.3.5", "IP security end system"},
+        {"1.3.6.1.5.5.7.3.6", "IP security tunnel termination"},
+        {"1.3.6.1.5.5.7.3.7", "IP security user"},
+        {"1.3.6.1.5.5.7.3.8", "Time Stamping"},
+        {"1.3.6.1.5.5.7.3.9", "OCSP Signing"},
+        {"1.3.6.1.4.1.311.10.3.4", "Encrypting File System"},
+        {"1.3.6.1.4.1.311.20.2.2", "Smart Card Logon"},
+        {"2.5.29.37.0", "Any Purpose"},
+    };
+    for (const Entry& entry : kUsages) {
+        if (entry.oid == oid) {
+            return entry.name;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+std::string formatSerialText(std::span<const std::uint8_t> littleEndianBytes) {
+    std::string text;
+    text.reserve(littleEndianBytes.size() * 5 / 2 + 2);
+    std::size_t appended = 0;
+    for (auto it = littleEndianBytes.rbegin(); it != littleEndianBytes.rend(); ++it) {
+        appendHexByte(text, *it);
+        if (++appended % 2 == 0) {
+            text += ' ';
+        }
+    }
+    if (!text.empty() && text.back() == ' ') {
+        text.pop_back();
+    }
+    return text;
+}
+
+std::string formatThumbprintText(std::span<const std::uint8_t> bytes) {
+    std::string text;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        appendHexByte(text, bytes[i]);
+        if (i % 2 == 1) {
+            text += ' ';
+        }
+    }
+    if (!text.empty() && text.back() == ' ') {
+        text.pop_back();
+    }
+    return text;
+}
+
+std::string formatShortDate(const certstore::UtcTime& time) {
+    std::tm fields{};
+    fields.tm_year = time.year - 1900;
+    fields.tm_mon = time.month - 1;
+    fields.tm_mday = time.day;
+    fields.tm_wday = time.dayOfWeek;
+    fields.tm_hour = time.hour;
+    fields.tm_min = time.minute;
+    fields.tm_sec = time.second;
+    char buffer[64];
+    const std::size_t size = std::strftime(buffer, sizeof buffer, "%x", &fields);
+    return std::string(buffer, size);
+}
+
+std::string Checker::showName(const Certificate& cert, NameKind kind) {
+    return certstore::displayName(cert, kind, m_options.codeSet);
+}
+
+std::string Checker::FormatSerialNumber(const Certificate& cert) {
+    std::string text = formatSerialText(cert.serialNumberLittleEndian());
+    traceData(kFormatSerialNumber, "Serial Number:         '%s'", text.c_str());
+    return text;
+}
+
+std::string Checker::FormatThumbprint(const Certificate& cert) {
+    std::string text;
+    if (const auto* hash = cert.property(certstore::CERT_SHA1_HASH_PROP_ID); hash != nullptr) {
+        traceData(kFormatThumbprint, "cbData=%lu", static_cast<unsigned long>(hash->size()));
+        text = formatThumbprintText(*hash);
+    }
+    traceData(kFormatThumbprint, "ThumbPrint:            '%s'", text.c_str());
+    return text;
+}
+
+void Checker::ReportCertificate(const Certificate& cert, int withIssuer) {
+    traceEntry(kReportCertificate);
+    traceData(kReportCertificate, "Inputs: pCert=%p", static_cast<const void*>(&cert));
+    traceData(kReportCertificate, "Globals: g_szFileName='%s'", g_szFileName.c_str());
+    const std::string issuer = showName(cert, NameKind::Issuer);
+    const std::string subject = showName(cert, NameKind::Subject);
+    const std::string serial = FormatSerialNumber(cert);
+
+    const char* store[] = {g_szFileName.c_str()};
+    ShowMessage(113, store);
+    const char* subjectInsert[] = {subject.c_str()};
+    ShowMessage(114, subjectInsert);
+    if (withIssuer != 0) {
+        const char* issuerInsert[] = {issuer.c_str()};
+        ShowMessage(115, issuerInsert);
+    }
+    const char* serialInsert[] = {serial.c_str()};
+    ShowMessage(116, serialInsert);
+
+    const auto& format = m_options.formatDate ? m_options.formatDate : formatShortDate;
+    const std::string from = format(cert.notBefore());
+    const std::string to = format(cert.notAfter());
+    // The formatter's result as the platform gives it: characters written with the terminator.
+    traceData(kReportCertificate, "GetDateFormat For NotBefore Completed: irc=%d",
+              from.empty() ? 0 : static_cast<int>(from.size() + 1));
+    traceData(kReportCertificate, "GetDateFormat For NotAfter  Completed: irc=%d",
+              to.empty() ? 0 : static_cast<int>(to.size() + 1));
+    const char* dates[] = {from.c_str(), to.c_str()};
+    ShowMessage(117, dates);
+    blankLine();
+    traceExit(kReportCertificate, 0);
+}
+
+void Checker::DumpCertificate(const Certificate& cert, const std::string& text) {
+    // Everything the dump produces is trace data.
+    if (!traceActive()) {
+        return;
+    }
+    traceEntry(kDumpCertificate);
+    const text::CodeSet utf8("UTF-8");
+    traceData(kDumpCertificate, "Inputs: pCert=%p, pszText='%s'", static_cast<const void*>(&cert),
+              text.c_str());
+    traceData(kDumpCertificate, " ");
+    traceData(kDumpCertificate, "'%s'", text.c_str());
+    traceData(kDumpCertificate, "Version:               %lu",
+              static_cast<unsigned long>(cert.version()));
+    FormatSerialNumber(cert);
+    traceData(kDumpCertificate, "Signature Algorithm:   '%s'",
+              cert.signatureAlgorithmOid().c_str());
+    traceData(kDumpCertificate, "Issuer:                '%s'",
+              certstore::nameString(cert, NameKind::Issuer, utf8).c_str());
+    const auto traceTime = [this](const char* prefix, const certstore::UtcTime& t) {
+        traceData(kDumpCertificate,
+                  "%swYear=%d, wMonth=%d, wDayOfWeek=%d, wDay=%d, wHour=%d, wMinute=%d, "
+                  "wSecond=%d, wMilliseconds=%d, dwLowDateTime=%lx, dwHighDateTime=%lx",
+                  prefix, t.year, t.month, t.dayOfWeek, t.day, t.hour, t.minute, t.second,
+                  t.milliseconds, static_cast<unsigned long>(t.lowDateTime()),
+                  static_cast<unsigned long>(t.highDateTime()));
+    };
+    traceTime("NotBefore:             ", cert.notBefore());
+    traceTime("NotAfter:              ", cert.notAfter());
+    traceData(kDumpCertificate, "Subject:               '%s'",
+              certstore::nameString(cert, NameKind::Subject, utf8).c_str());
+
+    // Usage names come from a built-in table; there is no identifier configuration to
+    // register them in on this platform.
+    const certstore::EnhancedKeyUsage usage = cert.enhancedKeyUsage();
+    if (usage.notFound) {
+        traceData(kDumpCertificate, "Usage:                 '<All>'");
+    } else {
+        for (const std::string& oid : usage.oids) {
+            const std::string_view name = usageName(oid);
+            const std::string shown = name.empty() ? oid : std::string(name);
+            traceData(kDumpCertificate, "Usage Name:            '%s'", shown.c_str());
+        }
+    }
+    FormatThumbprint(cert);
+    traceData(kDumpCertificate, "Issuer Friendly Name:  '%s'",
+              certstore::friendlyDisplayName(cert, NameKind::Issuer, utf8).c_str());
+    traceData(kDumpCertificate, "Subject Friendly Name: '%s'",
+              certstore::friendlyDisplayName(cert, NameKind::Subject, utf8).c_str());
+    traceExit(kDumpCertificate, 0);
+}
+
+} // namespace kvx::chain
