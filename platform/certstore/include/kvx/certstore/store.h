@@ -28,11 +28,23 @@ inline constexpr std::uint32_t CERT_CRL_PROP_ID = 33;
 inline constexpr std::uint32_t CERT_CTL_PROP_ID = 34;
 
 // Error codes of Store::open, in the platform's style. Documented in README "Platform notes".
-inline constexpr std::uint32_t CRYPT_E_BAD_ENCODE = 0x80092002;  // not a store in any known form
-inline constexpr std::uint32_t CRYPT_E_FILE_ERROR = 0x80092003;  // the file cannot be read
-inline constexpr std::uint32_t CRYPT_E_NOT_FOUND = 0x80092004;   // enhanced key usage absent
-inline constexpr std::uint32_t CRYPT_E_ASN1_BADTAG = 0x8009310B; // a certificate element does not parse
-inline constexpr std::uint32_t CRYPT_E_ASN1_EOD = 0x80093102;    // serialized store cut short
+//   CRYPT_E_BAD_ENCODE   the bytes are no store in any known form: not a serialized store (no
+//                        full 8-byte header), no PKCS#7 signed-data message, no certificate
+//                        (DER or PEM); also an empty file or a header cut short.
+//   CRYPT_E_FILE_ERROR   the file cannot be opened or read, or is not a regular file.
+//   CRYPT_E_ASN1_BADTAG  a serialized store's certificate element, or a certificate inside a
+//                        PKCS#7 message, does not parse as a certificate (bytes left over
+//                        after it, or validity bounds that are not times, count as not parsing).
+//   CRYPT_E_ASN1_EOD     a serialized store cut short: an element header cut, an element
+//                        length past the end of the file, or properties at the end of the file
+//                        without their certificate element.
+//   E_OUTOFMEMORY        memory ran out while reading.
+// CRYPT_E_NOT_FOUND is not an open error: it names the absent enhanced key usage.
+inline constexpr std::uint32_t CRYPT_E_BAD_ENCODE = 0x80092002;
+inline constexpr std::uint32_t CRYPT_E_FILE_ERROR = 0x80092003;
+inline constexpr std::uint32_t CRYPT_E_NOT_FOUND = 0x80092004;
+inline constexpr std::uint32_t CRYPT_E_ASN1_BADTAG = 0x8009310B;
+inline constexpr std::uint32_t CRYPT_E_ASN1_EOD = 0x80093102;
 inline constexpr std::uint32_t E_OUTOFMEMORY = 0x8007000E;
 
 /// A moment in UTC, both as the platform's calendar fields and as its 64-bit file time

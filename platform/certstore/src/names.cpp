@@ -1,0 +1,208 @@
+// SPDX-License-Identifier: Apache-2.0
+#include <array>
+#include <string_view>
+
+#include "detail.h"
+#include "kvx/certstore/store.h"
+
+namespace kvx::certstore {
+namespace {
+
+const X509_NAME* nameOf(const Certificate& cert, NameKind kind) {
+    return kind == NameKind::Subject ? X509_get_subject_name(cert.x509())
+                                     : X509_get_issuer_name(cert.x509());
+}
+
+void appendHex(std::string& out, unsigned char byte) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    out.push_back(kDigits[byte >> 4]);
+    out.push_back(kDigits[byte & 0x0F]);
+}
+
+// Big-endian code units of `width` bytes; a surrogate pair in UCS-2 data is one character, a
+// unit left over at the end or an unpaired surrogate is a character the output cannot hold.
+std::u32string decodeWide(const unsigned char* data, std::size_t length, std::size_t width) {
+    std::u32string out;
+    out.reserve(length / width + 1);
+    std::size_t i = 0;
+    for (; i + width <= length; i += width) {
+        char32_t unit = 0;
+        for (std::size_t k = 0; k < width; ++k)
+            unit = (unit << 8) | data[i + k];
+        if (width == 2 && unit >= 0xD800 && unit <= 0xDBFF && i + 4 <= length) {
+            const char32_t low = (char32_t(data[i + 2]) << 8) | data[i + 3];
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                out.push_back(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+                i += 2;
+                continue;
+            }
+        }
+        out.push_back(unit);
+    }
+    if (i < length)
+        out.push_back(0xFFFFFFFF);
+    return out;
+}
+
+// The text of one attribute value in the output code set.
+std::string valueText(const ASN1_STRING* value, const text::CodeSet& codeSet) {
+    const unsigned char* data = ASN1_STRING_get0_data(value);
+    const auto length = static_cast<std::size_t>(ASN1_STRING_length(value));
+    switch (ASN1_STRING_type(value)) {
+    case V_ASN1_PRINTABLESTRING:
+    case V_ASN1_IA5STRING:
+    case V_ASN1_T61STRING:
+    case V_ASN1_NUMERICSTRING:
+    case V_ASN1_VISIBLESTRING:
+    case V_ASN1_GENERALSTRING:
+    case V_ASN1_GRAPHICSTRING:
+    case V_ASN1_VIDEOTEXSTRING:
+        return std::string(reinterpret_cast<const char*>(data), length);
+    case V_ASN1_UTF8STRING:
+        return codeSet.fromUtf8(std::string_view(reinterpret_cast<const char*>(data), length));
+    case V_ASN1_BMPSTRING:
+        return codeSet.fromCodePoints(decodeWide(data, length, 2));
+    case V_ASN1_UNIVERSALSTRING:
+        return codeSet.fromCodePoints(decodeWide(data, length, 4));
+    case V_ASN1_SEQUENCE:
+    case V_ASN1_SET:
+    case V_ASN1_OTHER: {
+        // Kept with its tag and length already.
+        std::string out = "#";
+        for (std::size_t i = 0; i < length; ++i)
+            appendHex(out, data[i]);
+        return out;
+    }
+    default: {
+        // Any other value is not text: '#' and the hexadecimal of its encoding.
+        std::string out = "#";
+        appendHex(out, static_cast<unsigned char>(ASN1_STRING_type(value) & 0x1F));
+        if (length < 0x80) {
+            appendHex(out, static_cast<unsigned char>(length));
+        } else {
+            unsigned char lengthBytes[sizeof(std::size_t)];
+            int count = 0;
+            for (std::size_t rest = length; rest; rest >>= 8)
+                lengthBytes[count++] = static_cast<unsigned char>(rest & 0xFF);
+            appendHex(out, static_cast<unsigned char>(0x80 | count));
+            while (count)
+                appendHex(out, lengthBytes[--count]);
+        }
+        for (std::size_t i = 0; i < length; ++i)
+            appendHex(out, data[i]);
+        return out;
+    }
+    }
+}
+
+bool isWhiteSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+bool needsQuotes(std::string_view value) {
+    if (value.empty())
+        return false;
+    if (isWhiteSpace(value.front()) || isWhiteSpace(value.back()))
+        return true;
+    return value.find_first_of(",+=\"<>#;\n") != std::string_view::npos;
+}
+
+void appendQuotedIfNeeded(std::string& out, const std::string& value) {
+    if (!needsQuotes(value)) {
+        out += value;
+        return;
+    }
+    out.push_back('"');
+    for (char c : value) {
+        if (c == '"')
+            out.push_back('"');
+        out.push_back(c);
+    }
+    out.push_back('"');
+}
+
+std::optional<std::string> altNameEmail(const Certificate& cert, NameKind kind) {
+    const int nid = kind == NameKind::Subject ? NID_subject_alt_name : NID_issuer_alt_name;
+    const int index = X509_get_ext_by_NID(cert.x509(), nid, -1);
+    if (index < 0)
+        return std::nullopt;
+    ossl::GeneralNamesPtr names(
+        static_cast<GENERAL_NAMES*>(X509V3_EXT_d2i(X509_get_ext(cert.x509(), index))));
+    if (!names) {
+        ossl::takeErrors();
+        return std::nullopt;
+    }
+    for (int i = 0; i < sk_GENERAL_NAME_num(names.get()); ++i) {
+        const GENERAL_NAME* name = sk_GENERAL_NAME_value(names.get(), i);
+        if (name->type == GEN_EMAIL) {
+            const ASN1_IA5STRING* email = name->d.rfc822Name;
+            return std::string(reinterpret_cast<const char*>(ASN1_STRING_get0_data(email)),
+                               static_cast<std::size_t>(ASN1_STRING_length(email)));
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::string displayName(const Certificate& cert, NameKind kind, const text::CodeSet& codeSet) {
+    const X509_NAME* name = nameOf(cert, kind);
+    if (!name)
+        return {};
+    static constexpr std::array kPrecedence{NID_commonName, NID_organizationalUnitName,
+                                            NID_organizationName, NID_pkcs9_emailAddress};
+    for (const int nid : kPrecedence) {
+        const int index = X509_NAME_get_index_by_NID(name, nid, -1);
+        if (index >= 0)
+            return valueText(X509_NAME_ENTRY_get_data(X509_NAME_get_entry(name, index)), codeSet);
+    }
+    if (auto email = altNameEmail(cert, kind))
+        return *std::move(email);
+    if (X509_NAME_entry_count(name) > 0)
+        return valueText(X509_NAME_ENTRY_get_data(X509_NAME_get_entry(name, 0)), codeSet);
+    return {};
+}
+
+std::string nameString(const Certificate& cert, NameKind kind, const text::CodeSet& codeSet) {
+    const X509_NAME* name = nameOf(cert, kind);
+    std::string out;
+    if (!name)
+        return out;
+    int previousSet = -1;
+    for (int i = 0; i < X509_NAME_entry_count(name); ++i) {
+        const X509_NAME_ENTRY* entry = X509_NAME_get_entry(name, i);
+        const int set = X509_NAME_ENTRY_set(entry);
+        if (i > 0)
+            out += set == previousSet ? " + " : ", ";
+        previousSet = set;
+        appendQuotedIfNeeded(out, valueText(X509_NAME_ENTRY_get_data(entry), codeSet));
+    }
+    return out;
+}
+
+std::string friendlyDisplayName(const Certificate& cert, NameKind kind,
+                                const text::CodeSet& codeSet) {
+    const auto* friendly =
+        kind == NameKind::Subject ? cert.property(CERT_FRIENDLY_NAME_PROP_ID) : nullptr;
+    if (!friendly)
+        return displayName(cert, kind, codeSet);
+    // UTF-16LE up to its terminating zero.
+    std::u32string codePoints;
+    const auto& bytes = *friendly;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        char32_t unit = bytes[i] | (char32_t(bytes[i + 1]) << 8);
+        if (unit == 0)
+            break;
+        if (unit >= 0xD800 && unit <= 0xDBFF && i + 3 < bytes.size()) {
+            const char32_t low = bytes[i + 2] | (char32_t(bytes[i + 3]) << 8);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+                i += 2;
+            }
+        }
+        codePoints.push_back(unit);
+    }
+    return codeSet.fromCodePoints(codePoints);
+}
+
+} // namespace kvx::certstore

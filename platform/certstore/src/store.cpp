@@ -1,0 +1,267 @@
+// SPDX-License-Identifier: Apache-2.0
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <new>
+#include <string_view>
+#include <unordered_set>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <openssl/pem.h>
+#include <openssl/sha.h>
+
+#include "detail.h"
+#include "kvx/certstore/store.h"
+
+namespace kvx::certstore {
+namespace {
+
+constexpr std::uint8_t kStoreHeader[8] = {0, 0, 0, 0, 'C', 'E', 'R', 'T'};
+constexpr std::size_t kElementHeaderSize = 12;
+
+using Properties = std::map<std::uint32_t, std::vector<std::uint8_t>>;
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    ~FileDescriptor() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
+    const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0)
+        return false;
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    // The size is a hint only: the file may change while it is read.
+    bytes.reserve(static_cast<std::size_t>(info.st_size));
+    std::uint8_t chunk[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd.get(), chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return false;
+        if (got == 0)
+            return true;
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    }
+}
+
+std::uint32_t readLe32(const std::uint8_t* p) {
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+           std::uint32_t(p[3]) << 24;
+}
+
+// A certificate is admitted only when OpenSSL parses it and its validity bounds are times.
+bool hasValidTimes(const X509* x509) {
+    return detail::utcTimeFromAsn1(X509_get0_notBefore(x509)) &&
+           detail::utcTimeFromAsn1(X509_get0_notAfter(x509));
+}
+
+ossl::X509Ptr parseExact(std::span<const std::uint8_t> der) {
+    const unsigned char* p = der.data();
+    ossl::X509Ptr x509(d2i_X509(nullptr, &p, static_cast<long>(der.size())));
+    if (!x509 || p != der.data() + der.size() || !hasValidTimes(x509.get())) {
+        ossl::takeErrors();
+        return nullptr;
+    }
+    return x509;
+}
+
+// Collects certificates in file order, each encoding once.
+class Collector {
+public:
+    void add(ossl::X509Ptr x509, std::vector<std::uint8_t> encoded, Properties properties) {
+        const std::string_view key(reinterpret_cast<const char*>(encoded.data()), encoded.size());
+        if (m_seen.contains(key))
+            return;
+        if (!properties.contains(CERT_SHA1_HASH_PROP_ID)) {
+            std::vector<std::uint8_t> hash(SHA_DIGEST_LENGTH);
+            SHA1(encoded.data(), encoded.size(), hash.data());
+            properties.emplace(CERT_SHA1_HASH_PROP_ID, std::move(hash));
+        }
+        // The vector's buffer moves with it, so the key stays valid.
+        m_certificates.emplace_back(std::move(x509), std::move(encoded), std::move(properties));
+        m_seen.insert(key);
+    }
+
+    std::vector<Certificate> takeInEnumerationOrder() {
+        m_seen.clear();
+        std::reverse(m_certificates.begin(), m_certificates.end());
+        return std::move(m_certificates);
+    }
+
+private:
+    std::vector<Certificate> m_certificates;
+    std::unordered_set<std::string_view> m_seen;
+};
+
+std::uint32_t readSerializedStore(std::span<const std::uint8_t> bytes, Collector& collector) {
+    std::size_t pos = sizeof kStoreHeader;
+    Properties pending;
+    for (;;) {
+        const std::size_t remaining = bytes.size() - pos;
+        if (remaining == 0) {
+            // Ending between elements without the end marker is accepted, unless properties
+            // are still waiting for their certificate.
+            return pending.empty() ? 0 : CRYPT_E_ASN1_EOD;
+        }
+        if (remaining < kElementHeaderSize)
+            return CRYPT_E_ASN1_EOD;
+        const std::uint32_t id = readLe32(&bytes[pos]);
+        const std::uint32_t length = readLe32(&bytes[pos + 8]);
+        pos += kElementHeaderSize;
+        if (id == 0 && length == 0)
+            return 0;
+        if (length > bytes.size() - pos)
+            return CRYPT_E_ASN1_EOD;
+        const auto data = bytes.subspan(pos, length);
+        pos += length;
+
+        switch (id) {
+        case CERT_CERT_PROP_ID: {
+            auto x509 = parseExact(data);
+            if (!x509)
+                return CRYPT_E_ASN1_BADTAG;
+            collector.add(std::move(x509), std::vector<std::uint8_t>(data.begin(), data.end()),
+                          std::move(pending));
+            pending.clear();
+            break;
+        }
+        case CERT_CRL_PROP_ID:
+        case CERT_CTL_PROP_ID:
+            // The properties before these belong to them.
+            pending.clear();
+            break;
+        case CERT_KEY_PROV_INFO_PROP_ID:
+        case CERT_SHA1_HASH_PROP_ID:
+        case CERT_ENHKEY_USAGE_PROP_ID:
+        case CERT_FRIENDLY_NAME_PROP_ID:
+            pending[id].assign(data.begin(), data.end());
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+std::vector<std::uint8_t> encode(const X509* x509) {
+    const int size = i2d_X509(x509, nullptr);
+    if (size <= 0)
+        return {};
+    std::vector<std::uint8_t> der(static_cast<std::size_t>(size));
+    unsigned char* out = der.data();
+    i2d_X509(x509, &out);
+    return der;
+}
+
+ossl::Pkcs7Ptr readPkcs7(std::span<const std::uint8_t> bytes) {
+    const unsigned char* p = bytes.data();
+    ossl::Pkcs7Ptr pkcs7(d2i_PKCS7(nullptr, &p, static_cast<long>(bytes.size())));
+    if (!pkcs7) {
+        ossl::BioPtr bio(BIO_new_mem_buf(bytes.data(), static_cast<int>(bytes.size())));
+        pkcs7.reset(PEM_read_bio_PKCS7(bio.get(), nullptr, nullptr, nullptr));
+    }
+    if (pkcs7 && !PKCS7_type_is_signed(pkcs7.get()))
+        pkcs7.reset();
+    ossl::takeErrors();
+    return pkcs7;
+}
+
+// The certificates of a signed-data message, or nullopt when the bytes are not one.
+std::optional<std::uint32_t> readPkcs7Store(std::span<const std::uint8_t> bytes,
+                                            Collector& collector) {
+    const auto pkcs7 = readPkcs7(bytes);
+    if (!pkcs7)
+        return std::nullopt;
+    STACK_OF(X509)* certificates = pkcs7->d.sign ? pkcs7->d.sign->cert : nullptr;
+    for (int i = 0; i < sk_X509_num(certificates); ++i) {
+        X509* x509 = sk_X509_value(certificates, i);
+        auto encoded = encode(x509);
+        if (encoded.empty() || !hasValidTimes(x509)) {
+            ossl::takeErrors();
+            return CRYPT_E_ASN1_BADTAG;
+        }
+        X509_up_ref(x509);
+        collector.add(ossl::X509Ptr(x509), std::move(encoded), {});
+    }
+    return 0;
+}
+
+bool readSingleCertificate(std::span<const std::uint8_t> bytes, Collector& collector) {
+    if (auto x509 = parseExact(bytes)) {
+        collector.add(std::move(x509), std::vector<std::uint8_t>(bytes.begin(), bytes.end()), {});
+        return true;
+    }
+    ossl::BioPtr bio(BIO_new_mem_buf(bytes.data(), static_cast<int>(bytes.size())));
+    ossl::X509Ptr x509(PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr));
+    if (!x509 || !hasValidTimes(x509.get())) {
+        ossl::takeErrors();
+        return false;
+    }
+    auto encoded = encode(x509.get());
+    if (encoded.empty()) {
+        ossl::takeErrors();
+        return false;
+    }
+    collector.add(std::move(x509), std::move(encoded), {});
+    return true;
+}
+
+std::uint32_t readAnyForm(std::span<const std::uint8_t> bytes, Collector& collector) {
+    if (bytes.size() >= sizeof kStoreHeader &&
+        std::memcmp(bytes.data(), kStoreHeader, sizeof kStoreHeader) == 0)
+        return readSerializedStore(bytes, collector);
+    // The memory BIOs below take an int length.
+    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX))
+        return CRYPT_E_BAD_ENCODE;
+    if (const auto result = readPkcs7Store(bytes, collector))
+        return *result;
+    return readSingleCertificate(bytes, collector) ? 0 : CRYPT_E_BAD_ENCODE;
+}
+
+} // namespace
+
+std::optional<Store> Store::openBytes(std::span<const std::uint8_t> bytes, std::uint32_t& error) {
+    try {
+        Collector collector;
+        error = readAnyForm(bytes, collector);
+        if (error != 0)
+            return std::nullopt;
+        return Store(collector.takeInEnumerationOrder());
+    } catch (const std::bad_alloc&) {
+        ossl::takeErrors();
+        error = E_OUTOFMEMORY;
+        return std::nullopt;
+    }
+}
+
+std::optional<Store> Store::open(const std::string& path, std::uint32_t& error) {
+    std::vector<std::uint8_t> bytes;
+    try {
+        if (!readWholeFile(path, bytes)) {
+            error = CRYPT_E_FILE_ERROR;
+            return std::nullopt;
+        }
+    } catch (const std::bad_alloc&) {
+        error = E_OUTOFMEMORY;
+        return std::nullopt;
+    }
+    return openBytes(bytes, error);
+}
+
+} // namespace kvx::certstore
