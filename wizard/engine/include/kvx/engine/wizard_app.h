@@ -1,0 +1,99 @@
+// SPDX-License-Identifier: Apache-2.0
+#pragma once
+
+#include "kvx/engine/locale_selection.h"
+#include "kvx/engine/log_writer.h"
+#include "kvx/engine/store_entry.h"
+#include "kvx/engine/user_interface.h"
+#include "kvx/engine/wizard_log.h"
+
+#include <QString>
+
+#include <ctime>
+#include <functional>
+
+namespace kvx::registry {
+class Registry;
+}
+
+namespace kvx::engine {
+
+/// Name of the diagnostics log in the data directory.
+inline constexpr char16_t kLogFileName[] = u"kvxprepw.txt";
+
+/// What the application object works with. Everything it reaches is handed in here, so tests can
+/// run start-up in a temporary directory.
+struct WizardAppEnvironment {
+    /// The machine's registry and the wizard's executable path (empty when unknown).
+    StoreEntryContext context;
+    ILocaleSource* localeSource = nullptr;
+    IUserInterface* userInterface = nullptr;
+    /// The current time for the run's date entry; default std::time.
+    std::function<std::time_t()> clock;
+    /// Options of the diagnostics log.
+    WizardLogOptions logOptions;
+};
+
+/// The wizard's application object: owns the diagnostics log for the whole process, finds the
+/// data directory, chooses the supported locale, knows the wizard's directory and opens help
+/// topics. The pages and the sheet log through it. Its destruction closes the log and deletes
+/// the log's temporary file.
+class CDAVOdeveRodizAriApp final : public ILogWriter {
+public:
+    /// Runs the wizard once start-up is done; the application object is passed in.
+    using WizardRunner = std::function<void(CDAVOdeveRodizAriApp&)>;
+
+    /// `environment.context.registry`, `localeSource` and `userInterface` must be set and
+    /// outlive the object. The log creates its temporary file here.
+    explicit CDAVOdeveRodizAriApp(WizardAppEnvironment environment);
+    ~CDAVOdeveRodizAriApp() override = default;
+    CDAVOdeveRodizAriApp(const CDAVOdeveRodizAriApp&) = delete;
+    CDAVOdeveRodizAriApp& operator=(const CDAVOdeveRodizAriApp&) = delete;
+
+    /// Start-up: enables the log, writes the run's first entries (1000, the date, 1001), finds
+    /// the data directory and opens "kvxprepw.txt" there, selects the locale, notes the wizard's
+    /// directory and then runs the wizard. Always false: the program ends after it.
+    bool InitInstance(const WizardRunner& runWizard);
+
+    /// "<WorkPath>/" from the registry ("/" appended even after a trailing "/"), else the
+    /// wizard's own directory. Computed and logged (1004) on the first call, then kept.
+    const QString& GetDataDirectory();
+    /// Chooses the supported locale into `index` (row of kLocaleTable) and logs 1002.
+    void SelectLocale(int& index);
+    /// Opens help page "<wizardDir>doc/<locale>/<topic file>" of a help topic; ids without a
+    /// topic (4000, 4005) do nothing. A missing page, or one the desktop cannot open, shows the
+    /// "Help Topic not found" warning and logs 1003.
+    void ShowHelpTopic(unsigned topicId);
+
+    int LocaleIndex() const { return localeIndex; }
+    QString LocaleName() const;
+    /// The wizard's directory with its trailing "/"; empty until start-up set it.
+    const QString& WizardDirectory() const { return wizardDir; }
+    const StoreEntryContext& Context() const { return m_environment.context; }
+    IUserInterface& UserInterface() const { return *m_environment.userInterface; }
+    CWizardLog& Log() { return log; }
+
+    void LogMessage(unsigned id) override { log.LogMessage(id); }
+    void LogMessage(unsigned id, const QString& text) override { log.LogMessage(id, text); }
+    void LogMessage(unsigned id, const QString& first, const QString& second) override {
+        log.LogMessage(id, first, second);
+    }
+    void LogNumber(unsigned id, int n) override { log.LogNumber(id, n); }
+    void LogFlag(unsigned id, bool f) override { log.LogFlag(id, f); }
+    void LogTextNumber(unsigned id, const QString& text, int n) override {
+        log.LogTextNumber(id, text, n);
+    }
+    void LogNumbers(unsigned id, int a, int b) override { log.LogNumbers(id, a, b); }
+
+private:
+    WizardAppEnvironment m_environment;
+    int localeIndex = 0;
+    QString dataDir;
+    QString wizardDir;
+    CWizardLog log;
+};
+
+/// The directory part of a path with its trailing "/" ("" when the path has no "/").
+QString DirectoryWithSlash(const QString& path);
+
+} // namespace kvx::engine

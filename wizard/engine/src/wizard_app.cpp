@@ -1,0 +1,101 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "kvx/engine/wizard_app.h"
+
+#include "kvx/registry/registry.h"
+#include "kvx/wizardres/neutral_strings.h"
+
+#include <QFileInfo>
+
+#include <optional>
+#include <string>
+
+namespace kvx::engine {
+
+namespace {
+
+// "WorkPath" is read into a buffer of 1023 UTF-16 characters and its terminator; a longer value
+// counts as unreadable.
+constexpr qsizetype kMaxWorkPathLength = 1023;
+
+constexpr unsigned kHelpNotFoundCaption = 372;
+constexpr unsigned kHelpNotFoundText = 373;
+
+} // namespace
+
+QString DirectoryWithSlash(const QString& path) {
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return slash < 0 ? QString() : path.left(slash + 1);
+}
+
+CDAVOdeveRodizAriApp::CDAVOdeveRodizAriApp(WizardAppEnvironment environment)
+    : m_environment(std::move(environment)), log(m_environment.logOptions) {
+    if (!m_environment.clock)
+        m_environment.clock = [] { return std::time(nullptr); };
+}
+
+bool CDAVOdeveRodizAriApp::InitInstance(const WizardRunner& runWizard) {
+    // Hosting controls needs no set-up on this platform.
+    log.SetEnabled(true);
+    LogMessage(1000);
+    log.WriteDate(m_environment.clock());
+    LogMessage(1001);
+
+    log.Open(GetDataDirectory() + QString::fromUtf16(kLogFileName));
+    SelectLocale(localeIndex);
+
+    if (!m_environment.context.executablePath.isEmpty())
+        wizardDir = DirectoryWithSlash(m_environment.context.executablePath);
+
+    if (runWizard)
+        runWizard(*this);
+    return false;
+}
+
+const QString& CDAVOdeveRodizAriApp::GetDataDirectory() {
+    if (!dataDir.isEmpty())
+        return dataDir;
+
+    if (const kvx::registry::Registry* registry = m_environment.context.registry) {
+        const std::optional<std::string> workPath =
+            registry->readString(kCurrentVersionKey, "WorkPath");
+        if (workPath) {
+            const QString value = QString::fromStdString(*workPath);
+            // An empty value would put the log and the list file into the file system's root;
+            // it is treated like a missing one.
+            if (!value.isEmpty() && value.size() <= kMaxWorkPathLength)
+                dataDir = value + u'/';
+        }
+    }
+    if (dataDir.isEmpty() && !m_environment.context.executablePath.isEmpty())
+        dataDir = DirectoryWithSlash(m_environment.context.executablePath);
+
+    LogMessage(1004, dataDir);
+    return dataDir;
+}
+
+void CDAVOdeveRodizAriApp::SelectLocale(int& index) {
+    index = ChooseLocaleRow(*m_environment.localeSource);
+    LogTextNumber(1002, QString::fromUtf16(kLocaleTable[index].name), index);
+}
+
+QString CDAVOdeveRodizAriApp::LocaleName() const {
+    return QString::fromUtf16(kLocaleTable[localeIndex].name);
+}
+
+void CDAVOdeveRodizAriApp::ShowHelpTopic(unsigned topicId) {
+    const std::optional<std::u16string_view> topic = kvx::wizardres::helpTopicFile(topicId);
+    if (!topic || topic->empty())
+        return;
+    const QString topicFile =
+        QString::fromUtf16(topic->data(), static_cast<qsizetype>(topic->size()));
+    const QString path = wizardDir + QStringLiteral("doc/") + LocaleName() + u'/' + topicFile;
+
+    if (QFileInfo(path).isFile() && m_environment.userInterface->OpenDocument(path))
+        return;
+
+    m_environment.userInterface->ShowMessageBox(kHelpNotFoundCaption, kHelpNotFoundText,
+                                                IUserInterface::Icon::Warning);
+    LogMessage(1003, topicFile, path);
+}
+
+} // namespace kvx::engine
