@@ -153,7 +153,9 @@ void CStoreList::WriteStoreList() {
     if (file.open(QIODevice::WriteOnly)) {
         bool complete = false;
         written = WriteStoreLines(file, complete);
-        if (complete) {
+        // commit() does not notice a write that failed while flushing the buffer, so the data
+        // must reach the file before the old one is replaced.
+        if (complete && file.flush() && file.error() == QFileDevice::NoError) {
             file.commit();
         } else {
             file.cancelWriting();

@@ -1,0 +1,273 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "kvx/engine/store_entry.h"
+
+#include "kvx/registry/registry.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <map>
+#include <string>
+
+namespace kvx::engine {
+namespace {
+
+// A registry holding string values of one key.
+class FakeRegistry final : public kvx::registry::Registry {
+public:
+    std::map<std::string, std::string> currentVersion;
+
+    bool keyExists(std::string_view keyPath) const override {
+        return keyPath == kCurrentVersionKey;
+    }
+    std::optional<std::string> readString(std::string_view keyPath,
+                                          std::string_view valueName) const override {
+        if (keyPath != kCurrentVersionKey) {
+            return std::nullopt;
+        }
+        const auto it = currentVersion.find(std::string(valueName));
+        return it == currentVersion.end() ? std::nullopt : std::optional(it->second);
+    }
+    std::optional<std::uint32_t> readDword(std::string_view, std::string_view) const override {
+        return std::nullopt;
+    }
+    std::vector<std::string> subkeys(std::string_view) const override { return {}; }
+};
+
+// ---- States and keywords ----------------------------------------------------------------------
+
+struct StateRowCase {
+    StoreState state;
+    const char16_t* keyword;
+    bool ready;
+    bool final;
+    unsigned textId;
+};
+
+class StoreStateRowTest : public testing::TestWithParam<StateRowCase> {};
+
+TEST_P(StoreStateRowTest, KeywordRoundTripsAndClassifies) {
+    const StateRowCase& row = GetParam();
+    const QString keyword = QString::fromUtf16(row.keyword);
+    EXPECT_EQ(StateToKeyword(row.state), keyword);
+    EXPECT_EQ(KeywordToState(keyword), row.state);
+    EXPECT_EQ(IsReady(row.state), row.ready);
+    EXPECT_EQ(IsFinal(row.state), row.final);
+    EXPECT_EQ(DisplayOfState(row.state), (StateDisplay{row.textId, row.ready ? 1 : 2}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AllStates, StoreStateRowTest,
+    testing::Values(
+        StateRowCase{StoreState::PASSED, u"PASSED", true, false, 356},
+        StateRowCase{StoreState::KVXCHAIN_USAGE, u"KVXCHAIN_USAGE", false, false, 357},
+        StateRowCase{StoreState::USER_NOT_AUTHORIZED, u"USER_NOT_AUTHORIZED", false, false, 358},
+        StateRowCase{StoreState::FILE_NOT_FOUND, u"FILE_NOT_FOUND", false, false, 359},
+        StateRowCase{StoreState::EMPTY_FILE, u"EMPTY_FILE", false, false, 360},
+        StateRowCase{StoreState::OPEN_STORE, u"OPEN_STORE", false, false, 361},
+        StateRowCase{StoreState::NO_MEMORY, u"NO_MEMORY", false, false, 362},
+        StateRowCase{StoreState::SOME_FAILURES, u"SOME_FAILURES", false, false, 363},
+        StateRowCase{StoreState::WIN_ERROR, u"WIN_ERROR", false, false, 364},
+        StateRowCase{StoreState::SCHEDULED, u"SCHEDULED", true, true, 356},
+        StateRowCase{StoreState::KVXMOVEC_SCH_DUPLICATE_REG_ENTRY,
+                     u"KVXMOVEC_SCH_DUPLICATE_REG_ENTRY", false, false, 365},
+        StateRowCase{StoreState::KVXMOVEC_SCH_EMPTY_FILE, u"KVXMOVEC_SCH_EMPTY_FILE", false, false,
+                     365},
+        StateRowCase{StoreState::KVXMOVEC_SCH_FILE_NOT_FOUND, u"KVXMOVEC_SCH_FILE_NOT_FOUND", false,
+                     false, 365},
+        StateRowCase{StoreState::KVXMOVEC_SCH_LOAD_LIBRARY, u"KVXMOVEC_SCH_LOAD_LIBRARY", true,
+                     false, 356},
+        StateRowCase{StoreState::KVXMOVEC_SCH_NO_MEMORY, u"KVXMOVEC_SCH_NO_MEMORY", true, false,
+                     356},
+        StateRowCase{StoreState::KVXMOVEC_SCH_USER_NOT_AUTHORIZED,
+                     u"KVXMOVEC_SCH_USER_NOT_AUTHORIZED", true, false, 356},
+        StateRowCase{StoreState::KVXMOVEC_SCH_WIN_ERROR, u"KVXMOVEC_SCH_WIN_ERROR", true, false,
+                     356},
+        StateRowCase{StoreState::KVXMOVEC_SCH_REGISTRY_ERROR, u"KVXMOVEC_SCH_REGISTRY_ERROR", true,
+                     false, 356},
+        StateRowCase{StoreState::KVXMOVEC_SCH_USAGE, u"KVXMOVEC_SCH_USAG\u00A3", true, false, 356},
+        StateRowCase{StoreState::KVXMOVEC_SCH_QMGR_NAME_ERROR, u"KVXMOVEC_SCH_QMGR_NAME_ERROR",
+                     false, false, 365},
+        StateRowCase{StoreState::KVXMOVEC_SCH_UNEXPECTED_SYSTEM_RC,
+                     u"KVXMOVEC_SCH_UNEXPECTED_SYSTEM_RC", true, false, 356},
+        StateRowCase{StoreState::SCHEDULE_FAILED, u"SCHEDULE_FAILED", false, false, 365},
+        StateRowCase{StoreState::MIGRATED, u"MIGRATED", true, true, 356},
+        StateRowCase{StoreState::MIGRATE_FAILED, u"MIGRATE_FAILED", false, false, 365}),
+    [](const testing::TestParamInfo<StateRowCase>& info) {
+        return "State" + std::to_string(static_cast<int>(info.param.state));
+    });
+
+TEST(StoreStateTest, UnrecognisedKeywordsGiveUnknown) {
+    for (const char16_t* keyword :
+         {u"UNKNOWN", u"passed", u" PASSED", u"PASSED ", u"", u"KVXMOVEC_SCH_USAGE",
+          u"KVXMOVEC_SCH_USAG", u"KVXMOVEC_SCH_USAG\u00A3\u00A3"}) {
+        EXPECT_EQ(KeywordToState(QString::fromUtf16(keyword)), StoreState::UNKNOWN)
+            << QString::fromUtf16(keyword).toStdString();
+    }
+}
+
+TEST(StoreStateTest, StatesWithoutKeywordWriteUnknownAndShowUntested) {
+    // UNKNOWN itself, and states made from checker exit codes beyond 8.
+    for (int value : {-1, 9, 20, 46, 265}) {
+        const auto state = static_cast<StoreState>(value);
+        EXPECT_EQ(StateToKeyword(state), "UNKNOWN") << value;
+        EXPECT_FALSE(IsReady(state)) << value;
+        EXPECT_EQ(DisplayOfState(state), (StateDisplay{365, 2})) << value;
+    }
+}
+
+// ---- Entries ---------------------------------------------------------------------------------
+
+class StoreEntryTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        context.executablePath = "/opt/tessel/wizard/kvxprepw";
+        context.registry = &registry;
+    }
+    CStoreEntry Make(const QString& first, const QString& second, int mode) {
+        return CStoreEntry(context, first, second, mode);
+    }
+
+    QTemporaryDir dir;
+    FakeRegistry registry;
+    StoreEntryContext context;
+};
+
+TEST_F(StoreEntryTest, NewEntriesStartFromTheResetValues) {
+    const CStoreEntry entry = Make("/stores/client.sto", "", CStoreEntry::kFromStore);
+    EXPECT_EQ(entry.qmgrName, "-");
+    EXPECT_EQ(entry.storePath, "/stores/client.sto");
+    EXPECT_EQ(entry.defaultStorePath, "");
+    EXPECT_EQ(entry.state, StoreState::UNKNOWN);
+    EXPECT_EQ(entry.flags, kEntryCreated);
+    EXPECT_EQ(entry.GetExitCode(), 0);
+    EXPECT_TRUE(entry.GetCommandLine().isEmpty());
+    EXPECT_TRUE(entry.GetStdOutText().isEmpty());
+    EXPECT_TRUE(entry.GetStdErrText().isEmpty());
+    EXPECT_EQ(entry.moduleDir, "/opt/tessel/wizard/");
+    EXPECT_EQ(entry.installBinDir, "");
+    EXPECT_FALSE(entry.fCheckerInInstall);
+}
+
+TEST_F(StoreEntryTest, QueueManagerEntryProposesKeyStoInItsSslDirectory) {
+    const CStoreEntry entry = Make("QM!A", "/srv/data/Qmgrs/QM!A", CStoreEntry::kForQmgr);
+    EXPECT_EQ(entry.qmgrName, "QM!A");
+    EXPECT_EQ(entry.storePath, "-");
+    EXPECT_EQ(entry.defaultStorePath, "/srv/data/Qmgrs/QM!A/ssl/key.sto");
+    EXPECT_EQ(Make("QM2", "", CStoreEntry::kForQmgr).defaultStorePath, "/ssl/key.sto");
+}
+
+TEST_F(StoreEntryTest, ResetFindsTheInstalledChecker) {
+    registry.currentVersion["FilePath"] = dir.path().toStdString();
+    EXPECT_EQ(Make("", "", 2).installBinDir, dir.path() + "/bin/");
+    EXPECT_FALSE(Make("", "", 2).fCheckerInInstall) << "bin directory without the checker";
+
+    ASSERT_TRUE(QDir(dir.path()).mkpath("bin/kvxchain.d"));
+    EXPECT_FALSE(Make("", "", 2).fCheckerInInstall);
+    QFile checker(dir.filePath("bin/kvxchain"));
+    ASSERT_TRUE(checker.open(QIODevice::WriteOnly));
+    checker.close();
+    EXPECT_TRUE(Make("", "", 2).fCheckerInInstall);
+
+    // An entry reset later sees the registry and the file system as they are then.
+    CStoreEntry entry = Make("", "", 2);
+    registry.currentVersion.clear();
+    entry.Reset();
+    EXPECT_EQ(entry.installBinDir, "");
+    EXPECT_FALSE(entry.fCheckerInInstall);
+}
+
+TEST_F(StoreEntryTest, ModuleDirectoryKeepsItsSlashOrIsEmpty) {
+    context.executablePath = "kvxprepw";
+    EXPECT_EQ(Make("", "", 2).moduleDir, "");
+    context.executablePath = "/kvxprepw";
+    EXPECT_EQ(Make("", "", 2).moduleDir, "/");
+    context.registry = nullptr;
+    context.executablePath.clear();
+    const CStoreEntry entry = Make("", "", 2);
+    EXPECT_EQ(entry.moduleDir, "");
+    EXPECT_EQ(entry.installBinDir, "");
+}
+
+TEST_F(StoreEntryTest, CurrentProcessContextNamesThisProgram) {
+    const StoreEntryContext self = StoreEntryContext::ForCurrentProcess(nullptr);
+    const QFileInfo program(self.executablePath);
+    EXPECT_TRUE(program.isAbsolute() && program.isFile() && program.isExecutable())
+        << self.executablePath.toStdString();
+}
+
+struct LineCase {
+    const char* name;
+    const char16_t* line;
+    StoreState state;
+    const char16_t* storePath;
+    const char16_t* qmgrName;
+};
+
+class StoreEntryLineTest : public StoreEntryTest, public testing::WithParamInterface<LineCase> {};
+
+TEST_P(StoreEntryLineTest, ParsesFieldsBetweenCommas) {
+    const LineCase& c = GetParam();
+    const CStoreEntry entry = Make(QString::fromUtf16(c.line), "ignored", CStoreEntry::kFromLine);
+    EXPECT_EQ(entry.state, c.state);
+    EXPECT_EQ(entry.storePath, QString::fromUtf16(c.storePath));
+    EXPECT_EQ(entry.qmgrName, QString::fromUtf16(c.qmgrName));
+    EXPECT_EQ(entry.defaultStorePath, "");
+    EXPECT_EQ(entry.flags, kEntryCreated);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, StoreEntryLineTest,
+    testing::Values(LineCase{"QueueManager", u"PASSED,/stores/a.sto,QM1", StoreState::PASSED,
+                             u"/stores/a.sto", u"QM1"},
+                    LineCase{"Client", u"SOME_FAILURES,/c/client.sto,-", StoreState::SOME_FAILURES,
+                             u"/c/client.sto", u"-"},
+                    LineCase{"NoSsl", u"UNKNOWN,-,QM1", StoreState::UNKNOWN, u"-", u"QM1"},
+                    LineCase{"EmptyFieldSkipped", u"PASSED,,QM1", StoreState::PASSED, u"QM1", u"-"},
+                    LineCase{"LeadingAndTrailingCommas", u",,MIGRATED,/m.sto,,QM2,,",
+                             StoreState::MIGRATED, u"/m.sto", u"QM2"},
+                    LineCase{"KeywordOnly", u"SCHEDULED", StoreState::SCHEDULED, u"-", u"-"},
+                    LineCase{"Empty", u"", StoreState::UNKNOWN, u"-", u"-"},
+                    LineCase{"ExtraFieldsIgnored", u"PASSED,/a.sto,-,extra", StoreState::PASSED,
+                             u"/a.sto", u"-"},
+                    LineCase{"CommaInPathSplits", u"PASSED,/my,dir/a.sto,-", StoreState::PASSED,
+                             u"/my", u"dir/a.sto"},
+                    LineCase{"NothingTrimmed", u"PASSED, /a.sto ,QM1\t", StoreState::PASSED,
+                             u" /a.sto ", u"QM1\t"},
+                    LineCase{"LowerCaseKeyword", u"passed,/a.sto,-", StoreState::UNKNOWN, u"/a.sto",
+                             u"-"},
+                    LineCase{"PoundKeyword", u"KVXMOVEC_SCH_USAG\u00A3,/a.sto,QM3",
+                             StoreState::KVXMOVEC_SCH_USAGE, u"/a.sto", u"QM3"},
+                    LineCase{"SpelledWithE", u"KVXMOVEC_SCH_USAGE,/a.sto,QM3", StoreState::UNKNOWN,
+                             u"/a.sto", u"QM3"}),
+    [](const testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
+
+TEST_F(StoreEntryTest, WriteLineAppendsEightBitBytesWithCrLf) {
+    QBuffer file;
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    CStoreEntry usage = Make(QString::fromUtf16(u"KVXMOVEC_SCH_USAG\u00A3,/st\u00f6re.sto,QM1"), "",
+                             CStoreEntry::kFromLine);
+    CStoreEntry unknown = Make("/x.sto", "", CStoreEntry::kFromStore);
+    unknown.state = static_cast<StoreState>(46);
+    EXPECT_TRUE(usage.WriteLine(file));
+    EXPECT_TRUE(unknown.WriteLine(file));
+    EXPECT_EQ(file.data(), "KVXMOVEC_SCH_USAG\xa3,/st\xf6re.sto,QM1\r\nUNKNOWN,/x.sto,-\r\n");
+}
+
+TEST_F(StoreEntryTest, WriteLineRefusesCharactersBeyondEightBitsAndWritesNothing) {
+    QBuffer file;
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const CStoreEntry entry =
+        Make(QString::fromUtf16(u"/stores/\u20ac.sto"), "", CStoreEntry::kFromStore);
+    EXPECT_FALSE(entry.WriteLine(file));
+    EXPECT_EQ(file.data(), QByteArray());
+}
+
+} // namespace
+} // namespace kvx::engine

@@ -1,0 +1,287 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "kvx/engine/wizard_log.h"
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <clocale>
+#include <cstdlib>
+#include <ctime>
+#include <functional>
+#include <limits>
+#include <string>
+#include <sys/file.h>
+#include <unistd.h>
+#include <vector>
+
+namespace kvx::engine {
+namespace {
+
+// Monday 7 December 2026, 13:05:09 UTC.
+constexpr std::time_t kMonday = 1796648709;
+
+QByteArray Entry(const QByteArray& text, const QByteArray& stamp = "13:05:09") {
+    return stamp + ' ' + text + "\n\r\r\n";
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return "<missing>";
+    }
+    return file.readAll();
+}
+
+class WizardLogTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        ::setenv("TZ", "UTC0", 1);
+        ::tzset();
+        logPath = dir.filePath("kvxprepw.txt");
+    }
+
+    WizardLogOptions Options(const char* codeSet = "ISO-8859-1") {
+        WizardLogOptions options;
+        options.clock = [this] { return now; };
+        options.encoder = std::make_shared<CCodeSetEncoder>(codeSet);
+        options.flush = [this](int fd) { flushes.push_back(fd); };
+        options.tempDirectory = dir.path();
+        return options;
+    }
+
+    QTemporaryDir dir;
+    QString logPath;
+    std::time_t now = kMonday;
+    std::vector<int> flushes;
+};
+
+TEST_F(WizardLogTest, FirstRunCopiesEarlyEntriesAndNextRunAppendsAfterAnEmptyLine) {
+    QString firstTemp;
+    {
+        CWizardLog log(Options());
+        firstTemp = log.TempPath();
+        ASSERT_FALSE(firstTemp.isEmpty());
+        log.SetEnabled(true);
+        log.LogMessage(1000);
+        log.WriteDate(now);
+        log.LogMessage(1001);
+        log.LogMessage(1004, QStringLiteral("/var/tessel/"));
+        log.Open(logPath);
+        EXPECT_TRUE(log.IsFileOpen());
+        now += 61;
+        log.LogTextNumber(1002, QStringLiteral("en_US"), 0);
+    }
+    const QByteArray firstRun =
+        "\r\n" + Entry(QByteArray(69, '*')) + Entry("Monday December 07, 2026") +
+        Entry("Starting the Check Corvane Tessel Certificate Store Wizard") +
+        Entry("Data directory identified as '/var/tessel/'") +
+        Entry("Supported locale identified as 'en_US' (index 0)", "13:06:10");
+    EXPECT_EQ(ReadAll(logPath), firstRun);
+    EXPECT_FALSE(QFile::exists(firstTemp)) << "the temporary file is deleted at exit";
+
+    {
+        CWizardLog log(Options());
+        log.SetEnabled(true);
+        log.LogMessage(1019);
+        log.Open(logPath);
+        log.LogMessage(1111);
+    }
+    EXPECT_EQ(ReadAll(logPath), firstRun + "\r\n" +
+                                    Entry("Cancel button pressed, ending wizard", "13:06:10") +
+                                    Entry(QByteArray(69, '-'), "13:06:10"));
+}
+
+TEST_F(WizardLogTest, RunWithoutEarlyEntriesStartsTheRealFileWithAnEmptyLine) {
+    CWizardLog log(Options());
+    log.SetEnabled(true);
+    log.Open(logPath);
+    log.LogMessage(1005);
+    log.LogNumber(1007, 2);
+    EXPECT_EQ(ReadAll(logPath),
+              "\r\n" + Entry("Enumerating queue managers") + Entry("Found a total of 2 qmgrs"));
+}
+
+TEST_F(WizardLogTest, WritesNothingWhileDisabled) {
+    CWizardLog log(Options());
+    log.LogMessage(1000);
+    log.Open(logPath);
+    log.LogMessage(1001);
+    EXPECT_EQ(ReadAll(logPath), QByteArray());
+    EXPECT_TRUE(flushes.empty());
+}
+
+TEST_F(WizardLogTest, ReopeningTheOpenPathCopiesNothingAgain) {
+    CWizardLog log(Options());
+    log.SetEnabled(true);
+    log.LogMessage(1005);
+    log.Open(logPath);
+    log.Open(logPath);
+    log.LogMessage(1013);
+    EXPECT_EQ(ReadAll(logPath), "\r\n" + Entry("Enumerating queue managers") +
+                                    Entry("Checking for duplicate store file"));
+}
+
+TEST_F(WizardLogTest, FlushesEveryEleventhEntryWithOneCounterForBothFiles) {
+    CWizardLog log(Options());
+    log.SetEnabled(true);
+    for (int i = 0; i < 10; ++i) {
+        log.LogMessage(1005);
+    }
+    EXPECT_TRUE(flushes.empty());
+    log.LogMessage(1005);
+    ASSERT_EQ(flushes.size(), 1u) << "the 11th entry flushes";
+
+    // Four more into the temporary file, then seven into the real one: Open keeps the count.
+    for (int i = 0; i < 4; ++i) {
+        log.LogMessage(1005);
+    }
+    log.Open(logPath);
+    for (int i = 0; i < 6; ++i) {
+        log.LogMessage(1005);
+    }
+    EXPECT_EQ(flushes.size(), 1u);
+    log.LogMessage(1005);
+    ASSERT_EQ(flushes.size(), 2u);
+    EXPECT_NE(flushes[0], flushes[1]) << "first the temporary file, then the real one";
+}
+
+TEST_F(WizardLogTest, UnknownMessageIdWritesTheTimeStampAlone) {
+    CWizardLog log(Options());
+    log.SetEnabled(true);
+    log.Open(logPath);
+    for (unsigned id : {999u, 1020u, 1125u, 4001u}) {
+        log.LogMessage(id, QStringLiteral("ignored"));
+    }
+    EXPECT_EQ(ReadAll(logPath), "\r\n" + Entry("") + Entry("") + Entry("") + Entry(""));
+}
+
+TEST_F(WizardLogTest, WritersSubstituteTheirInserts) {
+    struct Case {
+        std::function<void(CWizardLog&)> write;
+        QByteArray text;
+    };
+    const std::vector<Case> cases{
+        {[](CWizardLog& l) { l.LogFlag(1010, true); }, "Attempt to add store file returning TRUE"},
+        {[](CWizardLog& l) { l.LogFlag(1014, false); },
+         "Check for duplicate store file returning FALSE"},
+        {[](CWizardLog& l) { l.LogNumber(1113, -7); }, "Store file not valid, failed with rc -7"},
+        {[](CWizardLog& l) { l.LogNumbers(1120, 1, 84); },
+         "Store file not checked because fTestAll set to 1 and existing state is 84"},
+        {[](CWizardLog& l) { l.LogMessage(1006, "QM1", "/srv/Qmgrs/QM1"); },
+         "Qmgr 'QM1' found, directory '/srv/Qmgrs/QM1'"},
+        // Inserts are copied as they are and never scanned for markers again.
+        {[](CWizardLog& l) { l.LogMessage(1117, "%2", "it's %1"); },
+         "Store file for qmgr '%2' ('it's %1') is valid"},
+        {[](CWizardLog& l) { l.LogMessage(1115, "line 1\nline 2"); },
+         "Standard output:\nline 1\nline 2"},
+        // A marker without an insert stays as it is.
+        {[](CWizardLog& l) { l.LogMessage(1008, "/a.sto"); },
+         "Adding store file '/a.sto' for qmgr '%2'"},
+    };
+    CWizardLog log(Options());
+    log.SetEnabled(true);
+    log.Open(logPath);
+    QByteArray expected = "\r\n";
+    for (const Case& c : cases) {
+        c.write(log);
+        expected += Entry(c.text);
+    }
+    EXPECT_EQ(ReadAll(logPath), expected);
+}
+
+TEST_F(WizardLogTest, DateIsEnglishAndEmptyWhenTheTimeCannotBeConverted) {
+    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.utf8"), nullptr);
+    EXPECT_EQ(FormatLogDate(kMonday), "Monday December 07, 2026");
+    std::setlocale(LC_ALL, "C");
+    EXPECT_EQ(FormatLogDate(0), "Thursday January 01, 1970");
+    EXPECT_EQ(FormatLogDate(std::numeric_limits<std::time_t>::max()), "");
+}
+
+TEST_F(WizardLogTest, CharactersTheCodeSetCannotHoldBecomeQuestionMarks) {
+    CWizardLog log(Options("ISO-8859-1"));
+    log.SetEnabled(true);
+    log.Open(logPath);
+    // e acute fits, the euro sign does not, a surrogate pair is one character, a lone surrogate
+    // is none.
+    log.LogMessage(1011, QString::fromUtf16(u"/caf\u00e9/\u20ac/\U0001F600/\xD800.sto"));
+    EXPECT_EQ(ReadAll(logPath), "\r\n" + Entry("Removing store file '/caf\xe9/?/?/?.sto'"));
+}
+
+TEST_F(WizardLogTest, DoubleByteCodeSetWritesLongTextsComplete) {
+    CWizardLog log(Options("EUC-JP"));
+    log.SetEnabled(true);
+    log.Open(logPath);
+    QString output;
+    QByteArray expected;
+    for (int i = 0; i < 50000; ++i) {
+        output += QString::fromUtf16(u"\u65e5\u672c\u20ac\n");
+        expected += "\xc6\xfc\xcb\xdc?\n";
+    }
+    log.LogMessage(1115, output);
+    EXPECT_EQ(ReadAll(logPath), "\r\n" + Entry("Standard output:\n" + expected));
+}
+
+TEST_F(WizardLogTest, DefaultEncoderFollowsTheCurrentLocale) {
+    CCodeSetEncoder encoder;
+    const QString text = QString::fromUtf16(u"\u00e9\u20ac");
+    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.iso88591"), nullptr);
+    EXPECT_EQ(encoder.Encode(text), "\xe9?");
+    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.utf8"), nullptr);
+    EXPECT_EQ(encoder.Encode(text), "\xc3\xa9\xe2\x82\xac");
+    std::setlocale(LC_ALL, "C");
+    EXPECT_EQ(encoder.Encode(text), "??");
+}
+
+TEST_F(WizardLogTest, UnknownCodeSetWritesAscii) {
+    CCodeSetEncoder encoder("NO-SUCH-CODESET");
+    EXPECT_EQ(encoder.Encode(QString::fromUtf16(u"a\u00e9b")), "a?b");
+}
+
+TEST_F(WizardLogTest, LockedLogFileLeavesEntriesInTheTemporaryFile) {
+    QFile other(logPath);
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    ASSERT_EQ(::flock(other.handle(), LOCK_EX | LOCK_NB), 0);
+
+    CWizardLog log(Options());
+    log.SetEnabled(true);
+    log.LogMessage(1005);
+    log.Open(logPath);
+    EXPECT_FALSE(log.IsFileOpen());
+    log.LogMessage(1007, QStringLiteral("0"));
+    EXPECT_EQ(ReadAll(logPath), QByteArray());
+    EXPECT_EQ(ReadAll(log.TempPath()),
+              "\r\n" + Entry("Enumerating queue managers") + Entry("Found a total of 0 qmgrs"));
+}
+
+TEST_F(WizardLogTest, FailedOpenReturnsToTheEarlierLogFile) {
+    CWizardLog log(Options());
+    log.SetEnabled(true);
+    log.Open(logPath);
+    log.LogMessage(1005);
+    log.Open(dir.filePath("missing/kvxprepw.txt"));
+    EXPECT_TRUE(log.IsFileOpen());
+    EXPECT_EQ(log.FilePath(), logPath);
+    log.LogMessage(1019);
+    EXPECT_EQ(ReadAll(logPath), "\r\n" + Entry("Enumerating queue managers") +
+                                    Entry("Cancel button pressed, ending wizard"));
+}
+
+TEST_F(WizardLogTest, WithoutATemporaryFileEarlyEntriesAreLostAndLaterOnesKept) {
+    WizardLogOptions options = Options();
+    options.tempDirectory = dir.filePath("no-such-directory");
+    CWizardLog log(options);
+    EXPECT_TRUE(log.TempPath().isEmpty());
+    log.SetEnabled(true);
+    log.LogMessage(1000);
+    log.Open(logPath);
+    log.LogMessage(1001);
+    EXPECT_EQ(ReadAll(logPath),
+              "\r\n" + Entry("Starting the Check Corvane Tessel Certificate Store Wizard"));
+}
+
+} // namespace
+} // namespace kvx::engine
