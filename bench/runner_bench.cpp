@@ -1,0 +1,226 @@
+// SPDX-License-Identifier: Apache-2.0
+// The check pass over 200 stores. The pass's time less the time the very same checker runs take
+// when started directly (posix_spawn and waitpid, output to /dev/null) is the runner's own cost:
+// process set-up through QProcess, both pipes, decoding, the entries, the log and the list file.
+// Also counted: the wizard process's own CPU time during the pass, which machine load hardly
+// moves, and its peak resident memory (children excluded).
+//
+//   runner_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+
+#include "kvx/engine/check_pass.h"
+#include "kvx/engine/checker_runner.h"
+#include "kvx/engine/log_writer.h"
+#include "kvx/engine/store_entry.h"
+#include "kvx/engine/store_list.h"
+#include "kvx/engine/user_interface.h"
+#include "kvx/engine/wizard_log.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <clocale>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+using namespace kvx::engine;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kStores = 200;
+
+enum CheckerKind : int { kRealChecker = 0, kFakeChecker = 1 };
+enum LogKind : int { kNullLog = 0, kFileLog = 1 };
+
+class NullLog final : public ILogWriter {
+public:
+    void LogMessage(unsigned) override {}
+    void LogMessage(unsigned, const QString&) override {}
+    void LogMessage(unsigned, const QString&, const QString&) override {}
+    void LogNumber(unsigned, int) override {}
+    void LogFlag(unsigned, bool) override {}
+    void LogTextNumber(unsigned, const QString&, int) override {}
+    void LogNumbers(unsigned, int, int) override {}
+};
+
+class NoUserInterface final : public IUserInterface {
+public:
+    void ShowMessageBox(unsigned, unsigned, Icon) override {}
+    bool OpenDocument(const QString&) override { return false; }
+};
+
+double Seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+
+// Starts the checker the plain way and waits for it: the checker's own time, without the runner.
+bool RunDirectly(const std::string& program, const std::string& argument) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    std::string programCopy = program;
+    std::string argumentCopy = argument;
+    char* argv[] = {programCopy.data(), argumentCopy.data(), nullptr};
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0)
+        return false;
+    int status = 0;
+    return waitpid(pid, &status, 0) == pid;
+}
+
+// User and system time of the wizard process itself; its children are not counted.
+double WizardCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+long PeakResidentKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+void BM_CheckPass(benchmark::State& state) {
+    const auto checkerKind = static_cast<CheckerKind>(state.range(0));
+    const auto logKind = static_cast<LogKind>(state.range(1));
+#ifndef KVX_FAKE_CHECKER_PATH
+    if (checkerKind == kFakeChecker) {
+        state.SkipWithError("the fake checker is built with the tests (KVX_BUILD_TESTS=ON)");
+        return;
+    }
+    const char* source = KVX_CHECKER_PATH;
+#else
+    const char* source = checkerKind == kRealChecker ? KVX_CHECKER_PATH : KVX_FAKE_CHECKER_PATH;
+#endif
+
+    QTemporaryDir tmp;
+    const QString moduleDir = tmp.path() + "/module/";
+    QDir().mkpath(moduleDir);
+    const std::string checker = (moduleDir + "kvxchain").toStdString();
+    std::filesystem::copy_file(source, checker);
+
+    // The real checker runs through all its start-up and checks, then finds no store file: a
+    // short run with the output of a failed store, which the pass logs in full. The fake prints
+    // a report of about 4 KB and passes.
+    QByteArray report;
+    while (report.size() < 4096)
+        report += "Certificate Subject:         'CN=Server \xc3\xa9\xe2\x82\xac, O=Example'.\n";
+    QFile reportFile(tmp.path() + "/report");
+    reportFile.open(QIODevice::WriteOnly);
+    reportFile.write(report);
+    reportFile.close();
+    setenv("KVX_FAKE_STDOUT", reportFile.fileName().toLocal8Bit().constData(), 1);
+
+    StoreEntryContext context;
+    context.executablePath = moduleDir + "kvxprepw";
+    NoUserInterface ui;
+    NullLog nullLog;
+    std::unique_ptr<CWizardLog> fileLog;
+    if (logKind == kFileLog) {
+        WizardLogOptions options;
+        options.tempDirectory = tmp.path();
+        fileLog = std::make_unique<CWizardLog>(options);
+        fileLog->SetEnabled(true);
+        fileLog->Open(tmp.path() + "/kvxprepw.txt");
+    }
+    ILogWriter& log = fileLog ? static_cast<ILogWriter&>(*fileLog) : nullLog;
+
+    CStoreList list(nullLog, ui, context);
+    list.SetListFile(CStoreList::MakeListFilePath(tmp.path() + '/'));
+    std::vector<std::string> arguments;
+    for (int i = 0; i < kStores; ++i) {
+        const QString path = tmp.path() + QStringLiteral("/stores/client%1.sto").arg(i);
+        arguments.push_back(
+            StripExtension(path, QString::fromUtf16(kStoreExtension)).toStdString());
+        list.AddStoreFile(
+            std::make_unique<CStoreEntry>(context, path, QString(), CStoreEntry::kFromStore), true);
+    }
+
+    double passSeconds = 0;
+    double directSeconds = 0;
+    double wizardCpuSeconds = 0;
+    bool passFirst = true;
+    for (auto _ : state) {
+        // Alternate the order so that a change of machine load between the two halves does not
+        // always weigh on the same side.
+        Clock::duration passTime{};
+        Clock::duration directTime{};
+        for (int half = 0; half < 2; ++half) {
+            if ((half == 0) == passFirst) {
+                const double cpuStart = WizardCpuSeconds();
+                const auto start = Clock::now();
+                RunCheckPass(list, true, log);
+                passTime = Clock::now() - start;
+                wizardCpuSeconds += WizardCpuSeconds() - cpuStart;
+            } else {
+                const auto start = Clock::now();
+                for (const std::string& argument : arguments) {
+                    if (!RunDirectly(checker, argument)) {
+                        state.SkipWithError("the checker could not be started directly");
+                        return;
+                    }
+                }
+                directTime = Clock::now() - start;
+            }
+        }
+        passFirst = !passFirst;
+
+        state.SetIterationTime(Seconds(passTime));
+        passSeconds += Seconds(passTime);
+        directSeconds += Seconds(directTime);
+    }
+
+    for (const auto& entry : list.GetStoreList()) {
+        if (entry->state == StoreState::UNKNOWN) {
+            state.SkipWithError("a checker run did not complete");
+            return;
+        }
+    }
+    const double runs = static_cast<double>(state.iterations()) * kStores;
+    state.counters["pass_ms_per_store"] = 1000 * passSeconds / runs;
+    state.counters["checker_ms_per_store"] = 1000 * directSeconds / runs;
+    state.counters["overhead_ms_per_store"] = 1000 * (passSeconds - directSeconds) / runs;
+    state.counters["wizard_cpu_ms_per_store"] = 1000 * wizardCpuSeconds / runs;
+    state.counters["peak_rss_kb"] = static_cast<double>(PeakResidentKilobytes());
+    unsetenv("KVX_FAKE_STDOUT");
+}
+
+BENCHMARK(BM_CheckPass)
+    ->ArgNames({"fake", "filelog"})
+    ->ArgsProduct({{kRealChecker, kFakeChecker}, {kNullLog, kFileLog}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(6);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::setlocale(LC_ALL, "");
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
