@@ -1,0 +1,121 @@
+// SPDX-License-Identifier: Apache-2.0
+// Detail texts and the message catalogue.
+#include <clocale>
+#include <cwchar>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "kvx/chain/catalogue.h"
+#include "kvx/chain/checker.h"
+#include "kvx/text/code_set.h"
+
+namespace kvx::chain {
+namespace {
+
+struct HexCase {
+    std::vector<std::uint8_t> bytes;
+    std::string serial;     // bytes as stored, least significant first
+    std::string thumbprint; // the same bytes in stored order
+};
+
+void PrintTo(const HexCase& c, std::ostream* os) {
+    *os << "'" << c.serial << "'";
+}
+
+class HexTextTest : public ::testing::TestWithParam<HexCase> {};
+
+TEST_P(HexTextTest, GroupsOfFourDigitsWithoutTrailingBlank) {
+    EXPECT_EQ(formatSerialText(GetParam().bytes), GetParam().serial);
+    EXPECT_EQ(formatThumbprintText(GetParam().bytes), GetParam().thumbprint);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Serials, HexTextTest,
+    ::testing::Values(HexCase{{}, "", ""}, HexCase{{0xAB}, "AB", "AB"},
+                      HexCase{{0x01, 0x02}, "0201", "0102"},
+                      HexCase{{0x01, 0x02, 0x03}, "0302 01", "0102 03"},
+                      HexCase{{0x0F, 0xA0, 0x00, 0xFF}, "FF00 A00F", "0FA0 00FF"}));
+
+TEST(HexText, SerialLongerThan204BytesIsWrittenInFull) {
+    std::vector<std::uint8_t> bytes(300);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<std::uint8_t>(i);
+    }
+    const std::string text = formatSerialText(bytes);
+    EXPECT_EQ(text.size(), 300u * 2 + 149);
+    EXPECT_EQ(text.substr(0, 9), "2B2A 2928"); // 299 = 0x12B, written first
+    EXPECT_EQ(text.substr(text.size() - 4), "0100");
+}
+
+TEST(Catalogue, EveryLanguageHasEveryMessageWithTheEnglishInserts) {
+    const auto count = [](std::string_view text, std::string_view what) {
+        std::size_t n = 0;
+        for (auto at = text.find(what); at != std::string_view::npos;
+             at = text.find(what, at + 1)) {
+            ++n;
+        }
+        return n;
+    };
+    for (int l = 0; l <= static_cast<int>(Language::ChineseTraditional); ++l) {
+        const auto language = static_cast<Language>(l);
+        for (std::uint32_t id = 100; id <= 117; ++id) {
+            const std::string_view text = messageText(language, id);
+            const std::string_view english = messageText(Language::English, id);
+            SCOPED_TRACE("language " + std::to_string(l) + ", message " + std::to_string(id));
+            EXPECT_FALSE(text.empty());
+            EXPECT_EQ(count(text, "%1"), count(english, "%1"));
+            EXPECT_EQ(count(text, "%2"), count(english, "%2"));
+            EXPECT_EQ(text::decodeUtf8(text).find(U'\uFFFD'), std::u32string::npos);
+        }
+    }
+    EXPECT_TRUE(messageText(Language::English, 99).empty());
+    EXPECT_TRUE(messageText(Language::English, 118).empty());
+}
+
+// The opening quote of every detail line stands in column 30 on the console, wide East Asian
+// characters counting two columns.
+TEST(Catalogue, DetailLinesOpenTheirQuoteInColumn30) {
+    const char* previous = std::setlocale(LC_CTYPE, nullptr);
+    const std::string saved = previous != nullptr ? previous : "C";
+    ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
+    for (int l = 0; l <= static_cast<int>(Language::ChineseTraditional); ++l) {
+        for (std::uint32_t id = 113; id <= 117; ++id) {
+            const std::u32string text = text::decodeUtf8(messageText(static_cast<Language>(l), id));
+            int column = 1;
+            for (const char32_t c : text) {
+                if (c == U'\'') {
+                    break;
+                }
+                column += std::max(0, ::wcwidth(static_cast<wchar_t>(c)));
+            }
+            EXPECT_EQ(column, 30) << "language " << l << ", message " << id;
+        }
+    }
+    std::setlocale(LC_CTYPE, saved.c_str());
+}
+
+TEST(Catalogue, LanguageFollowsTheLocaleName) {
+    const std::pair<const char*, Language> cases[] = {
+        {"de_AT.UTF-8", Language::German},
+        {"fr_CA", Language::French},
+        {"it_IT.ISO-8859-1@euro", Language::Italian},
+        {"es_MX.UTF-8", Language::Spanish},
+        {"pt_BR.UTF-8", Language::PortugueseBrazil},
+        {"ja_JP.eucJP", Language::Japanese},
+        {"ko_KR.UTF-8", Language::Korean},
+        {"zh_CN.GB18030", Language::ChineseSimplified},
+        {"zh_TW.Big5", Language::ChineseTraditional},
+        {"zh_HK.UTF-8", Language::ChineseTraditional},
+        {"en_GB.UTF-8", Language::English},
+        {"nl_NL.UTF-8", Language::English},
+        {"C", Language::English},
+        {"POSIX", Language::English},
+    };
+    for (const auto& [name, language] : cases) {
+        EXPECT_EQ(languageFromLocaleName(name), language) << name;
+    }
+}
+
+} // namespace
+} // namespace kvx::chain
