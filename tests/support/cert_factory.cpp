@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "kvx/testsupport/cert_factory.h"
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 
@@ -53,6 +54,17 @@ int asn1Type(StringType type) {
     case StringType::Numeric:
         return V_ASN1_NUMERICSTRING;
     case StringType::Visible:
+    case StringType::General:
+    case StringType::Graphic:
+    case StringType::Videotex:
+        return V_ASN1_T61STRING;
+    }
+    return V_ASN1_UTF8STRING;
+}
+
+std::optional<std::uint8_t> retaggedType(StringType type) {
+    switch (type) {
+    case StringType::Visible:
         return V_ASN1_VISIBLESTRING;
     case StringType::General:
         return V_ASN1_GENERALSTRING;
@@ -60,10 +72,29 @@ int asn1Type(StringType type) {
         return V_ASN1_GRAPHICSTRING;
     case StringType::Videotex:
         return V_ASN1_VIDEOTEXSTRING;
-    case StringType::OctetString:
-        return V_ASN1_OCTET_STRING;
+    default:
+        return std::nullopt;
     }
-    return V_ASN1_UTF8STRING;
+}
+
+// Gives the TeletexString values that stand in for the types OpenSSL refuses their own tag.
+void retag(std::vector<std::uint8_t>& der, const DistinguishedName& dn) {
+    for (const auto& rdn : dn) {
+        for (const auto& attribute : rdn) {
+            const auto tag = retaggedType(attribute.stringType);
+            if (!tag)
+                continue;
+            if (attribute.value.size() >= 0x80)
+                throw std::invalid_argument("retagged values must be shorter than 128 bytes");
+            std::vector<std::uint8_t> pattern{V_ASN1_T61STRING,
+                                              static_cast<std::uint8_t>(attribute.value.size())};
+            pattern.insert(pattern.end(), attribute.value.begin(), attribute.value.end());
+            const auto at = std::search(der.begin(), der.end(), pattern.begin(), pattern.end());
+            if (at == der.end())
+                throw std::logic_error("value to retag not found: " + attribute.value);
+            *at = *tag;
+        }
+    }
 }
 
 std::string valueBytes(const Attribute& attribute) {
@@ -297,6 +328,11 @@ IssuedCert CertSpec::build() const {
     cert.der.resize(static_cast<std::size_t>(size));
     unsigned char* out = cert.der.data();
     i2d_X509(x509.get(), &out);
+    retag(cert.der, m_subject);
+    if (m_issuer && m_issuerCertDer.empty())
+        retag(cert.der, *m_issuer);
+    else if (m_issuerCertDer.empty())
+        retag(cert.der, m_subject); // self-issued: the issuer copy too
     return cert;
 }
 

@@ -77,17 +77,24 @@ std::string valueText(const ASN1_STRING* value, const text::CodeSet& codeSet) {
         // Any other value is not text: '#' and the hexadecimal of its encoding.
         std::string out = "#";
         appendHex(out, static_cast<unsigned char>(ASN1_STRING_type(value) & 0x1F));
-        if (length < 0x80) {
-            appendHex(out, static_cast<unsigned char>(length));
+        const std::size_t contentLength = length + (ASN1_STRING_type(value) == V_ASN1_BIT_STRING);
+        if (contentLength < 0x80) {
+            appendHex(out, static_cast<unsigned char>(contentLength));
         } else {
             unsigned char lengthBytes[sizeof(std::size_t)];
             int count = 0;
-            for (std::size_t rest = length; rest; rest >>= 8)
+            for (std::size_t rest = contentLength; rest; rest >>= 8)
                 lengthBytes[count++] = static_cast<unsigned char>(rest & 0xFF);
             appendHex(out, static_cast<unsigned char>(0x80 | count));
             while (count)
                 appendHex(out, lengthBytes[--count]);
         }
+        // A bit string's content starts with its count of unused bits.
+        const bool bitString = ASN1_STRING_type(value) == V_ASN1_BIT_STRING;
+        if (bitString)
+            appendHex(out, static_cast<unsigned char>((value->flags & ASN1_STRING_FLAG_BITS_LEFT)
+                                                          ? value->flags & 0x07
+                                                          : 0));
         for (std::size_t i = 0; i < length; ++i)
             appendHex(out, data[i]);
         return out;

@@ -72,13 +72,90 @@ bool hasValidTimes(const X509* x509) {
            detail::utcTimeFromAsn1(X509_get0_notAfter(x509));
 }
 
-ossl::X509Ptr parseExact(std::span<const std::uint8_t> der) {
+// One DER element: where its content starts and how long it is.
+struct Element {
+    std::uint8_t tag = 0;
+    std::size_t content = 0;
+    std::size_t length = 0;
+    std::size_t end() const { return content + length; }
+};
+
+std::optional<Element> elementAt(std::span<const std::uint8_t> der, std::size_t pos,
+                                 std::size_t limit) {
+    if (pos + 2 > limit || (der[pos] & 0x1F) == 0x1F)
+        return std::nullopt;
+    Element e{der[pos], pos + 2, der[pos + 1]};
+    if (e.length & 0x80) {
+        const std::size_t count = e.length & 0x7F;
+        if (count == 0 || count > 4 || e.content + count > limit)
+            return std::nullopt;
+        e.length = 0;
+        for (std::size_t i = 0; i < count; ++i)
+            e.length = (e.length << 8) | der[e.content + i];
+        e.content += count;
+    }
+    if (e.length > limit - e.content)
+        return std::nullopt;
+    return e;
+}
+
+// OpenSSL refuses the 8-bit string types VisibleString, GeneralString, GraphicString and
+// VideotexString in names, though they are valid there. Their values are rendered byte for byte
+// like a TeletexString's, so a copy for parsing gets that tag instead; the stored encoding
+// stays as it was.
+bool retagEightBitNameValues(std::vector<std::uint8_t>& der) {
+    bool changed = false;
+    auto retagName = [&](const Element& name) {
+        for (auto rdn = elementAt(der, name.content, name.end()); rdn && rdn->tag == 0x31;
+             rdn = elementAt(der, rdn->end(), name.end())) {
+            for (auto atv = elementAt(der, rdn->content, rdn->end()); atv && atv->tag == 0x30;
+                 atv = elementAt(der, atv->end(), rdn->end())) {
+                const auto type = elementAt(der, atv->content, atv->end());
+                if (!type || type->end() >= atv->end())
+                    continue;
+                std::uint8_t& tag = der[type->end()];
+                if (tag == V_ASN1_VISIBLESTRING || tag == V_ASN1_GENERALSTRING ||
+                    tag == V_ASN1_GRAPHICSTRING || tag == V_ASN1_VIDEOTEXSTRING) {
+                    tag = V_ASN1_T61STRING;
+                    changed = true;
+                }
+            }
+        }
+    };
+    const auto cert = elementAt(der, 0, der.size());
+    if (!cert || cert->tag != 0x30)
+        return false;
+    const auto tbs = elementAt(der, cert->content, cert->end());
+    if (!tbs || tbs->tag != 0x30)
+        return false;
+    auto field = elementAt(der, tbs->content, tbs->end());
+    if (field && field->tag == 0xA0) // version
+        field = elementAt(der, field->end(), tbs->end());
+    for (int index = 0; field && index < 5; ++index) {
+        // serial number, signature algorithm, issuer, validity, subject
+        if ((index == 2 || index == 4) && field->tag == 0x30)
+            retagName(*field);
+        field = elementAt(der, field->end(), tbs->end());
+    }
+    return changed;
+}
+
+ossl::X509Ptr parseWhole(std::span<const std::uint8_t> der) {
     const unsigned char* p = der.data();
     ossl::X509Ptr x509(d2i_X509(nullptr, &p, static_cast<long>(der.size())));
-    if (!x509 || p != der.data() + der.size() || !hasValidTimes(x509.get())) {
-        ossl::takeErrors();
+    if (!x509 || p != der.data() + der.size() || !hasValidTimes(x509.get()))
         return nullptr;
+    return x509;
+}
+
+ossl::X509Ptr parseExact(std::span<const std::uint8_t> der) {
+    auto x509 = parseWhole(der);
+    if (!x509) {
+        std::vector<std::uint8_t> retagged(der.begin(), der.end());
+        if (retagEightBitNameValues(retagged))
+            x509 = parseWhole(retagged);
     }
+    ossl::takeErrors();
     return x509;
 }
 

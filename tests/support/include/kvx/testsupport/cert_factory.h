@@ -26,11 +26,13 @@ enum class StringType {
     Ia5,
     Teletex,
     Numeric,
+    // OpenSSL will not encode these four in a name: they are written as TeletexString and
+    // retagged in the finished encoding (values shorter than 128 bytes), which leaves the
+    // signature unverifiable. Nothing in this system verifies signatures.
     Visible,
     General,
     Graphic,
     Videotex,
-    OctetString, // not a string type at all: for values that are not text
 };
 
 struct Attribute {

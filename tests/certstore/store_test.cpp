@@ -1,0 +1,406 @@
+// SPDX-License-Identifier: Apache-2.0
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <random>
+
+#include <openssl/err.h>
+#include <openssl/sha.h>
+
+#include <gtest/gtest.h>
+
+#include "kvx/certstore/store.h"
+#include "kvx/storetool/store_writer.h"
+#include "kvx/testsupport/cert_factory.h"
+#include "kvx/testsupport/temp_dir.h"
+
+namespace kvx::certstore {
+namespace {
+
+using storetool::Bytes;
+using storetool::StoreWriter;
+using testsupport::CertSpec;
+
+const text::CodeSet kUtf8("UTF-8");
+
+const testsupport::IssuedCert& certA() {
+    static const auto cert = CertSpec{}.subject("CN=A").build();
+    return cert;
+}
+const testsupport::IssuedCert& certB() {
+    static const auto cert = CertSpec{}.subject("CN=B").signedBy(certA()).build();
+    return cert;
+}
+const testsupport::IssuedCert& certC() {
+    static const auto cert = CertSpec{}.subject("CN=C").signedBy(certB()).build();
+    return cert;
+}
+
+Bytes bytesOf(std::string_view text) {
+    return Bytes(text.begin(), text.end());
+}
+
+Bytes cut(Bytes bytes, std::size_t size) {
+    bytes.resize(size);
+    return bytes;
+}
+
+// A certificate whose notBefore text is no time: d2i accepts it, the store must not.
+Bytes certWithBrokenTime() {
+    auto der = CertSpec{}.subject("CN=Broken").notBeforeText("200101000000Z").build().der;
+    const std::string_view time = "200101000000Z";
+    const auto at = std::search(der.begin(), der.end(), time.begin(), time.end());
+    EXPECT_NE(at, der.end());
+    *(at + 4) = 'x';
+    return der;
+}
+
+std::vector<std::string> subjects(const Store& store) {
+    std::vector<std::string> names;
+    for (const auto& cert : store.certificates())
+        names.push_back(displayName(cert, NameKind::Subject, kUtf8));
+    return names;
+}
+
+struct Malformed {
+    const char* name;
+    std::function<Bytes()> bytes;
+    std::uint32_t error;
+    friend std::ostream& operator<<(std::ostream& out, const Malformed& c) { return out << c.name; }
+};
+
+class MalformedStore : public ::testing::TestWithParam<Malformed> {};
+
+TEST_P(MalformedStore, FailsWithItsCode) {
+    const Bytes bytes = GetParam().bytes();
+    std::uint32_t error = 0;
+    const auto store = Store::openBytes(bytes, error);
+    EXPECT_FALSE(store);
+    EXPECT_EQ(error, GetParam().error) << std::hex << error;
+}
+
+Bytes header() {
+    return StoreWriter{}.bytes(false);
+}
+Bytes randomBytes(std::size_t size, unsigned seed) {
+    std::mt19937 random(seed);
+    Bytes out(size);
+    for (auto& b : out)
+        b = static_cast<std::uint8_t>(random());
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MalformedStore,
+    ::testing::Values(
+        Malformed{"EmptyFile", [] { return Bytes{}; }, CRYPT_E_BAD_ENCODE},
+        Malformed{"HeaderCut", [] { return cut(header(), 6); }, CRYPT_E_BAD_ENCODE},
+        Malformed{"WrongMagic", [] { return bytesOf(std::string("\0\0\0\0CERX", 8)); },
+                  CRYPT_E_BAD_ENCODE},
+        Malformed{"RandomBytes", [] { return randomBytes(4096, 7); }, CRYPT_E_BAD_ENCODE},
+        Malformed{"TextFile", [] { return bytesOf("hello, store\n"); }, CRYPT_E_BAD_ENCODE},
+        Malformed{
+            "PemWithoutCertificate",
+            [] { return bytesOf("-----BEGIN CERTIFICATE-----\n!!\n-----END CERTIFICATE-----\n"); },
+            CRYPT_E_BAD_ENCODE},
+        Malformed{"DerWithTrailingBytes",
+                  [] {
+                      auto der = certA().der;
+                      der.push_back(0);
+                      return der;
+                  },
+                  CRYPT_E_BAD_ENCODE},
+        Malformed{"ElementHeaderCut",
+                  [] {
+                      auto bytes = StoreWriter{}.addCertificate(certA().der).bytes(false);
+                      bytes.insert(bytes.end(), {32, 0, 0, 0, 1, 0});
+                      return bytes;
+                  },
+                  CRYPT_E_ASN1_EOD},
+        Malformed{"LengthPastEnd",
+                  [] { return cut(StoreWriter{}.addCertificate(certA().der).bytes(false), 100); },
+                  CRYPT_E_ASN1_EOD},
+        Malformed{"CutInsideLastCertificate",
+                  [] {
+                      const auto full = StoreWriter{}
+                                            .addCertificate(certA().der)
+                                            .addCertificate(certB().der)
+                                            .bytes(false);
+                      return cut(full, full.size() - 1);
+                  },
+                  CRYPT_E_ASN1_EOD},
+        Malformed{
+            "HugeClaimedLength",
+            [] {
+                auto bytes = header();
+                bytes.insert(bytes.end(), {32, 0, 0, 0, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0x30});
+                return bytes;
+            },
+            CRYPT_E_ASN1_EOD},
+        Malformed{"HugePropertyLength",
+                  [] {
+                      auto bytes = header();
+                      bytes.insert(bytes.end(), {11, 0, 0, 0, 1, 0, 0, 0, 0xF0, 0xFF, 0xFF, 0x7F});
+                      return bytes;
+                  },
+                  CRYPT_E_ASN1_EOD},
+        Malformed{
+            "PropertiesWithoutTheirCertificate",
+            [] { return StoreWriter{}.addElement(11, storetool::utf16leZ("x")).bytes(false); },
+            CRYPT_E_ASN1_EOD},
+        Malformed{"UnparsableCertificateElement",
+                  [] {
+                      return StoreWriter{}
+                          .addCertificate(certA().der)
+                          .addElement(32, bytesOf("junk"))
+                          .bytes();
+                  },
+                  CRYPT_E_ASN1_BADTAG},
+        Malformed{"EmptyCertificateElement",
+                  [] { return StoreWriter{}.addElement(32, Bytes{}).bytes(); },
+                  CRYPT_E_ASN1_BADTAG},
+        Malformed{"CertificateElementWithTrailingBytes",
+                  [] {
+                      auto der = certA().der;
+                      der.push_back(0);
+                      return StoreWriter{}.addElement(32, der).bytes();
+                  },
+                  CRYPT_E_ASN1_BADTAG},
+        Malformed{"CertificateCutButElementConsistent",
+                  [] { return StoreWriter{}.addElement(32, cut(certA().der, 50)).bytes(); },
+                  CRYPT_E_ASN1_BADTAG},
+        Malformed{"ValidityNotATime",
+                  [] { return StoreWriter{}.addCertificate(certWithBrokenTime()).bytes(); },
+                  CRYPT_E_ASN1_BADTAG},
+        Malformed{"HeaderThenRandomBytes",
+                  [] {
+                      auto bytes = header();
+                      const auto noise = randomBytes(300, 3);
+                      bytes.insert(bytes.end(), noise.begin(), noise.end());
+                      return bytes;
+                  },
+                  CRYPT_E_ASN1_EOD}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MalformedStore, CommittedRegressionInputsFailCleanly) {
+    // Inputs that once troubled the reader; each must fail to open or open, never crash.
+    const std::filesystem::path dir(REGRESSIONS_DIR);
+    if (!std::filesystem::exists(dir))
+        GTEST_SKIP() << "no regression inputs";
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        const auto bytes = testsupport::readFile(entry.path());
+        std::uint32_t error = 0;
+        const auto store = Store::openBytes(bytes, error);
+        if (store) {
+            for (const auto& cert : store->certificates()) {
+                (void)nameString(cert, NameKind::Issuer, kUtf8);
+                (void)displayName(cert, NameKind::Subject, kUtf8);
+                (void)cert.enhancedKeyUsage();
+            }
+        } else {
+            EXPECT_NE(error, 0u) << entry.path();
+        }
+    }
+}
+
+struct Accepted {
+    const char* name;
+    std::function<Bytes()> bytes;
+    std::vector<std::string> subjects; // in enumeration order
+    friend std::ostream& operator<<(std::ostream& out, const Accepted& c) { return out << c.name; }
+};
+
+class AcceptedForm : public ::testing::TestWithParam<Accepted> {};
+
+TEST_P(AcceptedForm, EnumeratesInReverseFileOrder) {
+    const Bytes bytes = GetParam().bytes();
+    std::uint32_t error = 0;
+    const auto store = Store::openBytes(bytes, error);
+    ASSERT_TRUE(store) << std::hex << error;
+    EXPECT_EQ(subjects(*store), GetParam().subjects);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AcceptedForm,
+    ::testing::Values(
+        Accepted{"Serialized",
+                 [] {
+                     return StoreWriter{}
+                         .addCertificate(certA().der)
+                         .addCertificate(certB().der)
+                         .addCertificate(certC().der)
+                         .bytes();
+                 },
+                 {"C", "B", "A"}},
+        Accepted{"HeaderOnly", [] { return StoreWriter{}.bytes(false); }, {}},
+        Accepted{"EndMarkerOnly", [] { return StoreWriter{}.bytes(); }, {}},
+        Accepted{"NoEndMarker",
+                 [] {
+                     return StoreWriter{}
+                         .addCertificate(certA().der)
+                         .addCertificate(certB().der)
+                         .bytes(false);
+                 },
+                 {"B", "A"}},
+        Accepted{"BytesAfterEndMarkerIgnored",
+                 [] {
+                     auto bytes = StoreWriter{}.addCertificate(certA().der).bytes();
+                     bytes.insert(bytes.end(), {1, 2, 3});
+                     return bytes;
+                 },
+                 {"A"}},
+        Accepted{"CrlAndCtlSkipped",
+                 [] {
+                     return StoreWriter{}
+                         .addCertificate(certA().der)
+                         .addElement(33, bytesOf("not even a CRL"))
+                         .addElement(34, Bytes{})
+                         .addCertificate(certB().der)
+                         .bytes();
+                 },
+                 {"B", "A"}},
+        Accepted{"UnknownPropertiesSkipped",
+                 [] {
+                     return StoreWriter{}
+                         .addElement(20, bytesOf("?"))
+                         .addElement(0x1000, Bytes{})
+                         .addCertificate(certA().der)
+                         .bytes();
+                 },
+                 {"A"}},
+        Accepted{"DuplicateKeptOnce",
+                 [] {
+                     return StoreWriter{}
+                         .addCertificate(certA().der)
+                         .addCertificate(certB().der)
+                         .addCertificate(certA().der, true)
+                         .addCertificate(certC().der)
+                         .bytes();
+                 },
+                 {"C", "B", "A"}},
+        Accepted{"Pkcs7Der",
+                 [] {
+                     return storetool::pkcs7Der({certA().der, certB().der});
+                 },
+                 {"B", "A"}},
+        Accepted{"Pkcs7Pem",
+                 [] {
+                     return bytesOf(storetool::pkcs7Pem({certA().der, certB().der, certA().der}));
+                 },
+                 {"B", "A"}},
+        Accepted{"Pkcs7WithoutCertificates", [] { return storetool::pkcs7Der({}); }, {}},
+        Accepted{"Der", [] { return certB().der; }, {"B"}},
+        Accepted{"Pem", [] { return bytesOf("leading text\n" + certC().pem()); }, {"C"}},
+        Accepted{"PemOnlyFirstCertificate",
+                 [] { return bytesOf(certC().pem() + certA().pem()); },
+                 {"C"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Store, DuplicateKeepsFirstOccurrenceWithItsProperties) {
+    const auto bytes = StoreWriter{}
+                           .addCertificate(certA().der, false, "first")
+                           .addCertificate(certA().der, true, "second")
+                           .bytes();
+    std::uint32_t error = 0;
+    const auto store = Store::openBytes(bytes, error);
+    ASSERT_TRUE(store);
+    ASSERT_EQ(store->certificates().size(), 1u);
+    const auto& cert = store->certificates()[0];
+    EXPECT_FALSE(cert.hasProperty(CERT_KEY_PROV_INFO_PROP_ID));
+    EXPECT_EQ(friendlyDisplayName(cert, NameKind::Subject, kUtf8), "first");
+}
+
+TEST(Store, KeepsPropertiesAndComputesThumbprint) {
+    const Bytes givenHash(20, 0xAB);
+    const Bytes usage{0x30, 0x0A, 0x06, 0x08, 0x2B, 0x06, 0x01, 0x05, 0x05, 0x07, 0x03, 0x01};
+    const auto bytes = StoreWriter{}
+                           .addElement(CERT_SHA1_HASH_PROP_ID, givenHash)
+                           .addElement(CERT_ENHKEY_USAGE_PROP_ID, usage)
+                           .addElement(5, bytesOf("dropped"))
+                           .addCertificate(certA().der, true)
+                           .addElement(CERT_FRIENDLY_NAME_PROP_ID, storetool::utf16leZ("lost"))
+                           .addElement(CERT_CRL_PROP_ID, bytesOf("crl"))
+                           .addCertificate(certB().der)
+                           .bytes();
+    std::uint32_t error = 0;
+    const auto store = Store::openBytes(bytes, error);
+    ASSERT_TRUE(store) << std::hex << error;
+    const auto& b = store->certificates()[0];
+    const auto& a = store->certificates()[1];
+
+    EXPECT_EQ(*a.property(CERT_SHA1_HASH_PROP_ID), givenHash);
+    EXPECT_EQ(*a.property(CERT_ENHKEY_USAGE_PROP_ID), usage);
+    EXPECT_EQ(*a.property(CERT_KEY_PROV_INFO_PROP_ID), storetool::keyProviderInfo("kvx-key"));
+    EXPECT_FALSE(a.hasProperty(5));
+    EXPECT_EQ(a.property(CERT_FRIENDLY_NAME_PROP_ID), nullptr);
+
+    // The friendly name before the CRL belonged to the CRL; B's hash is computed.
+    EXPECT_FALSE(b.hasProperty(CERT_FRIENDLY_NAME_PROP_ID));
+    Bytes expectedHash(SHA_DIGEST_LENGTH);
+    SHA1(certB().der.data(), certB().der.size(), expectedHash.data());
+    EXPECT_EQ(*b.property(CERT_SHA1_HASH_PROP_ID), expectedHash);
+    EXPECT_EQ(Bytes(b.encoded().begin(), b.encoded().end()), certB().der);
+}
+
+TEST(Store, OpenReadsFileAndReportsFileErrors) {
+    testsupport::TempDir dir;
+    const auto path = dir.write("key.sto", StoreWriter{}.addCertificate(certA().der).bytes());
+    std::uint32_t error = 0;
+    const auto store = Store::open(path, error);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(subjects(*store), std::vector<std::string>{"A"});
+
+    for (const auto& bad : {dir.file("missing.sto"), dir.path()}) {
+        error = 0;
+        EXPECT_FALSE(Store::open(bad, error)) << bad;
+        EXPECT_EQ(error, CRYPT_E_FILE_ERROR) << bad;
+    }
+    error = 0;
+    EXPECT_FALSE(Store::open(dir.write("empty.sto", Bytes{}), error));
+    EXPECT_EQ(error, CRYPT_E_BAD_ENCODE);
+}
+
+TEST(OpensslErrors, TakeErrorsReportsFirstAndEmptiesQueue) {
+    ossl::takeErrors();
+    const unsigned char junk[] = {0x30, 0x03, 0x02, 0x01};
+    const unsigned char* p = junk;
+    EXPECT_EQ(d2i_X509(nullptr, &p, sizeof junk), nullptr);
+    const auto first = ossl::takeErrors();
+    EXPECT_NE(first.find("error:"), std::string::npos) << first;
+    EXPECT_EQ(ERR_peek_error(), 0u);
+    EXPECT_EQ(ossl::takeErrors(), "");
+}
+
+TEST(OpensslErrors, StoreLeavesNoErrorsBehind) {
+    for (const Bytes& bytes :
+         {bytesOf("garbage"), StoreWriter{}.addElement(32, bytesOf("x")).bytes(),
+          bytesOf("-----BEGIN PKCS7-----\nzz\n-----END PKCS7-----\n")}) {
+        std::uint32_t error = 0;
+        EXPECT_FALSE(Store::openBytes(bytes, error));
+        EXPECT_EQ(ERR_peek_error(), 0u);
+    }
+}
+
+} // namespace
+} // namespace kvx::certstore
+
+namespace kvx::certstore {
+namespace {
+
+TEST(Store, NameTypesOpenSslRefusesKeepTheirEncoding) {
+    const auto issued = CertSpec{}
+                            .subject({{{"CN", "visible", testsupport::StringType::Visible}}})
+                            .issuer("CN=Issuer")
+                            .build();
+    std::uint32_t error = 0;
+    for (const Bytes& bytes : {issued.der, StoreWriter{}.addCertificate(issued.der).bytes()}) {
+        const auto store = Store::openBytes(bytes, error);
+        ASSERT_TRUE(store) << std::hex << error;
+        const auto& cert = store->certificates().at(0);
+        EXPECT_EQ(Bytes(cert.encoded().begin(), cert.encoded().end()), issued.der);
+        EXPECT_EQ(displayName(cert, NameKind::Subject, kUtf8), "visible");
+    }
+}
+
+} // namespace
+} // namespace kvx::certstore
