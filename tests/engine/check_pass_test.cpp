@@ -15,7 +15,6 @@
 #include <QTemporaryDir>
 
 #include <clocale>
-#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -24,6 +23,7 @@
 #include <vector>
 
 #ifdef KVX_HAVE_TESTSUPPORT
+#include "kvx/storetool/store_writer.h"
 #include "kvx/testsupport/cert_factory.h"
 #endif
 
@@ -145,26 +145,14 @@ TEST_F(CheckPassTest, CheckerMissingLeavesStateAndLogsTheFailure) {
 
 #if defined(KVX_CHECKER_PATH) && defined(KVX_HAVE_TESTSUPPORT)
 
-// A serialized store file: its header, one certificate element per certificate, the end mark.
 void WriteStore(const QString& path, const std::vector<testsupport::IssuedCert>& certs) {
-    QByteArray bytes("\0\0\0\0CERT", 8);
-    auto word = [&bytes](std::uint32_t value) {
-        for (int shift = 0; shift < 32; shift += 8)
-            bytes.append(static_cast<char>((value >> shift) & 0xFF));
-    };
-    for (const auto& cert : certs) {
-        word(32);
-        word(1);
-        word(static_cast<std::uint32_t>(cert.der.size()));
-        bytes.append(reinterpret_cast<const char*>(cert.der.data()),
-                     static_cast<qsizetype>(cert.der.size()));
-    }
-    word(0);
-    word(0);
-    word(0);
+    storetool::StoreWriter writer;
+    for (const auto& cert : certs)
+        writer.addCertificate(cert.der);
+    const storetool::Bytes bytes = writer.bytes();
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
 }
 
 // The real checker, installed where the registry's "FilePath" says, over real store files.
