@@ -1,0 +1,169 @@
+// SPDX-License-Identifier: Apache-2.0
+// Runs a copy of kvxprepw in a temporary directory, so that its own directory (the fall-back
+// data directory) is the test's, and checks the log and the list file it leaves behind.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+/// The message texts of a log, without time stamps; each run starts with an empty text.
+QStringList LogTexts(const QByteArray& log) {
+    QStringList texts;
+    for (QString entry : QString::fromUtf8(log).split(QStringLiteral("\n\r\r\n"))) {
+        if (entry.startsWith(QStringLiteral("\r\n"))) {
+            texts.push_back(QString());
+            entry.remove(0, 2);
+        }
+        if (!entry.isEmpty())
+            texts.push_back(entry.mid(9)); // "HH:MM:SS "
+    }
+    return texts;
+}
+
+class KvxprepwTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("bin")));
+        ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("tmp")));
+        ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("work")));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KVXPREPW_PATH), Program()));
+        QFile::setPermissions(Program(), QFile::permissions(QStringLiteral(KVXPREPW_PATH)));
+    }
+
+    QString Path(const QString& relative) const { return m_dir.filePath(relative); }
+    QString Program() const { return Path(QStringLiteral("bin/kvxprepw")); }
+
+    /// Runs the program with the registry file and TMPDIR of the test; true when it ended
+    /// normally with status 0.
+    bool Run(const QString& registryFile) {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("KVX_REGISTRY"), registryFile);
+        environment.insert(QStringLiteral("TMPDIR"), Path(QStringLiteral("tmp")));
+        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8"));
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(m_dir.path());
+        process.start(Program(), {});
+        if (!process.waitForFinished(30000))
+            return false;
+        m_stderr = process.readAllStandardError();
+        return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    }
+
+    QTemporaryDir m_dir;
+    QByteArray m_stderr;
+};
+
+TEST_F(KvxprepwTest, DiscoversQueueManagersAndReadsListFile) {
+    const QString work = Path(QStringLiteral("work"));
+    WriteFile(Path(QStringLiteral("registry.reg")),
+              QStringLiteral(
+                  "Windows Registry Editor Version 5.00\r\n\r\n"
+                  "[HKEY_LOCAL_MACHINE\\Software\\Vantrel\\Norvale\\CurrentVersion]\r\n"
+                  "\"WorkPath\"=\"%1\"\r\n\r\n"
+                  "[HKEY_LOCAL_MACHINE\\Software\\Vantrel\\Norvale\\CurrentVersion\\"
+                  "Configuration\\QueueManager\\QM1]\r\n"
+                  "\"Name\"=\"QM1\"\r\n\"Prefix\"=\"/var/tessel\"\r\n\"Directory\"=\"QM1\"\r\n")
+                  .arg(work)
+                  .toUtf8());
+    const QByteArray listFile = "PASSED,/x/a.sto,QM1\r\n"
+                                "SOME_FAILURES,/c/client.sto,-\r\n"
+                                "SOME_FAILURES,/c/client.sto,-\r\n"
+                                "UNKNOWN,-,QM9\r\n";
+    WriteFile(work + QStringLiteral("/KVXPREPW.lst"), listFile);
+
+    ASSERT_TRUE(Run(Path(QStringLiteral("registry.reg")))) << m_stderr.toStdString();
+
+    const QStringList expected{
+        QString(),
+        QString(69, u'*'),
+        LogTexts(ReadAll(work + QStringLiteral("/kvxprepw.txt"))).value(2), // the date
+        QStringLiteral("Starting the Check Corvane Tessel Certificate Store Wizard"),
+        QStringLiteral("Data directory identified as '%1/'").arg(work),
+        QStringLiteral("Supported locale identified as 'en_US' (index 0)"),
+        QStringLiteral("Enumerating queue managers"),
+        QStringLiteral("Checking for duplicate store file"),
+        QStringLiteral("Check for duplicate store file returning FALSE"),
+        QStringLiteral("Adding store file '' for qmgr 'QM1'"),
+        QStringLiteral("Attempt to add store file returning TRUE"),
+        QStringLiteral("Qmgr 'QM1' found, directory '/var/tessel/Qmgrs/QM1'"),
+        QStringLiteral("Found a total of 1 qmgrs"),
+        QStringLiteral("Reading existing list of store files from '%1/KVXPREPW.lst'").arg(work),
+        QStringLiteral("Checking for duplicate store file"),
+        QStringLiteral("Check for duplicate store file returning FALSE"),
+        QStringLiteral("Adding store file '/x/a.sto' for qmgr 'QM1'"),
+        QStringLiteral("Updating existing entry with state 10 and flags 1"),
+        QStringLiteral("Attempt to add store file returning FALSE"),
+        QStringLiteral("Checking for duplicate store file"),
+        QStringLiteral("Check for duplicate store file returning FALSE"),
+        QStringLiteral("Adding store file '/c/client.sto' for qmgr '-'"),
+        QStringLiteral("Attempt to add store file returning TRUE"),
+        QStringLiteral("Checking for duplicate store file"),
+        QStringLiteral("Check for duplicate store file returning TRUE"),
+        QStringLiteral("Adding store file '/c/client.sto' for qmgr '-'"),
+        QStringLiteral("Attempt to add store file returning FALSE"),
+        QStringLiteral("Checking for duplicate store file"),
+        QStringLiteral("Check for duplicate store file returning FALSE"),
+        QStringLiteral("Adding store file '-' for qmgr 'QM9'"),
+        QStringLiteral("Attempt to add store file returning TRUE"),
+        QStringLiteral("Read total of 4 existing store files")};
+    const QStringList texts = LogTexts(ReadAll(work + QStringLiteral("/kvxprepw.txt")));
+    EXPECT_EQ(texts, expected);
+    const QRegularExpression date(QStringLiteral("^[A-Z][a-z]+day [A-Z][a-z]+ \\d\\d, \\d{4}$"));
+    EXPECT_TRUE(date.match(texts.value(2)).hasMatch()) << texts.value(2).toStdString();
+
+    // The duplicate client line was shown to the user; nothing was written on the way.
+    EXPECT_TRUE(m_stderr.contains("Duplicate Certificate store file selected"))
+        << m_stderr.toStdString();
+    EXPECT_EQ(ReadAll(work + QStringLiteral("/KVXPREPW.lst")), listFile);
+    EXPECT_TRUE(QDir(Path(QStringLiteral("tmp"))).isEmpty());
+}
+
+TEST_F(KvxprepwTest, WithoutRegistryLogsBesideTheProgramAndAppendsEachRun) {
+    const QString missing = Path(QStringLiteral("no-such.reg"));
+    const QString log = Path(QStringLiteral("bin/kvxprepw.txt"));
+    ASSERT_TRUE(Run(missing)) << m_stderr.toStdString();
+    const QByteArray firstRun = ReadAll(log);
+    ASSERT_TRUE(Run(missing)) << m_stderr.toStdString();
+    const QByteArray bothRuns = ReadAll(log);
+
+    EXPECT_TRUE(firstRun.startsWith("\r\n"));
+    EXPECT_TRUE(bothRuns.startsWith(firstRun));
+    const QStringList texts = LogTexts(bothRuns);
+    ASSERT_EQ(texts.size(), 2 * 10);
+    for (int run = 0; run < 2; ++run) {
+        const QStringList one = texts.mid(run * 10, 10);
+        EXPECT_EQ(one.value(1), QString(69, u'*'));
+        EXPECT_EQ(
+            one.value(4),
+            QStringLiteral("Data directory identified as '%1/'").arg(Path(QStringLiteral("bin"))));
+        EXPECT_EQ(one.mid(6),
+                  (QStringList{QStringLiteral("Enumerating queue managers"),
+                               QStringLiteral("Found a total of 0 qmgrs"),
+                               QStringLiteral("Reading existing list of store files from '%1'")
+                                   .arg(Path(QStringLiteral("bin/KVXPREPW.lst"))),
+                               QStringLiteral("Read total of 0 existing store files")}));
+    }
+    EXPECT_FALSE(QFile::exists(Path(QStringLiteral("bin/KVXPREPW.lst"))));
+    EXPECT_TRUE(QDir(Path(QStringLiteral("tmp"))).isEmpty());
+}
+
+} // namespace

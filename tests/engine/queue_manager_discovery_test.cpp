@@ -1,0 +1,197 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "kvx/engine/queue_manager_discovery.h"
+
+#include "kvx/registry/registry.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace kvx::engine;
+
+class DiscoveryLog final : public ILogWriter {
+public:
+    std::vector<std::string> entries;
+    void LogMessage(unsigned id) override { Add(id, {}); }
+    void LogMessage(unsigned id, const QString& text) override { Add(id, {text}); }
+    void LogMessage(unsigned id, const QString& first, const QString& second) override {
+        Add(id, {first, second});
+    }
+    void LogNumber(unsigned id, int n) override { Add(id, {QString::number(n)}); }
+    void LogFlag(unsigned id, bool f) override { Add(id, {f ? "TRUE" : "FALSE"}); }
+    void LogTextNumber(unsigned id, const QString& text, int n) override {
+        Add(id, {text, QString::number(n)});
+    }
+    void LogNumbers(unsigned id, int a, int b) override {
+        Add(id, {QString::number(a), QString::number(b)});
+    }
+
+    /// The entries of one message id, inserts only.
+    std::vector<std::string> Of(unsigned id) const {
+        std::vector<std::string> found;
+        const std::string prefix = std::to_string(id);
+        for (const std::string& entry : entries) {
+            if (entry == prefix)
+                found.push_back("");
+            else if (entry.rfind(prefix + ":", 0) == 0)
+                found.push_back(entry.substr(prefix.size() + 1));
+        }
+        return found;
+    }
+
+private:
+    void Add(unsigned id, const QStringList& inserts) {
+        entries.push_back(std::to_string(id) +
+                          (inserts.isEmpty() ? "" : ":" + inserts.join('|').toStdString()));
+    }
+};
+
+class SilentUi final : public IUserInterface {
+public:
+    int boxes = 0;
+    void ShowMessageBox(unsigned, unsigned, Icon) override { ++boxes; }
+    bool OpenDocument(const QString&) override { return false; }
+};
+
+constexpr const char* kHeader = "Windows Registry Editor Version 5.00\n";
+constexpr const char* kQmgrs =
+    "[HKEY_LOCAL_MACHINE\\Software\\Vantrel\\Norvale\\CurrentVersion\\Configuration\\QueueManager";
+
+/// A queue manager subkey with the given values (nullptr leaves a value out).
+std::string Qmgr(const std::string& subkey, const char* name, const char* prefix,
+                 const char* directory) {
+    std::string text = std::string(kQmgrs) + "\\" + subkey + "]\n";
+    if (name)
+        text += std::string("\"Name\"=") + name + "\n";
+    if (prefix)
+        text += std::string("\"Prefix\"=") + prefix + "\n";
+    if (directory)
+        text += std::string("\"Directory\"=") + directory + "\n";
+    return text;
+}
+
+struct ExpectedQmgr {
+    std::string name;
+    std::string defaultStorePath;
+};
+
+struct DiscoveryCase {
+    const char* caseName;
+    std::string registry;
+    std::vector<ExpectedQmgr> expected;
+};
+
+class DiscoveryTest : public testing::TestWithParam<DiscoveryCase> {};
+
+TEST_P(DiscoveryTest, ListsQueueManagersInRegistryOrder) {
+    const DiscoveryCase& c = GetParam();
+    const auto registry = kvx::registry::parseRegistry(std::string(kHeader) + c.registry);
+    DiscoveryLog log;
+    SilentUi ui;
+    StoreEntryContext context;
+    context.registry = registry.get();
+    CStoreList list(log, ui, context);
+
+    const int count = DiscoverQueueManagers(*registry, list, log, context);
+
+    ASSERT_EQ(count, static_cast<int>(c.expected.size()));
+    ASSERT_EQ(list.GetStoreList().size(), c.expected.size());
+    std::vector<std::string> found1006;
+    for (std::size_t i = 0; i < c.expected.size(); ++i) {
+        const CStoreEntry& entry = *list.GetStoreList()[i];
+        EXPECT_EQ(entry.qmgrName.toStdString(), c.expected[i].name);
+        EXPECT_EQ(entry.defaultStorePath.toStdString(), c.expected[i].defaultStorePath);
+        EXPECT_TRUE(entry.storePath.isEmpty());
+        EXPECT_EQ(entry.state, StoreState::UNKNOWN);
+        EXPECT_EQ(entry.flags, kEntryCreated);
+        const std::string dir = c.expected[i].defaultStorePath.substr(
+            0, c.expected[i].defaultStorePath.size() - std::string("/ssl/key.sto").size());
+        found1006.push_back(c.expected[i].name + "|" + dir);
+    }
+    EXPECT_EQ(log.Of(1006), found1006);
+    EXPECT_EQ(log.Of(1005).size(), 1u);
+    EXPECT_EQ(log.Of(1007), std::vector<std::string>{std::to_string(c.expected.size())});
+    EXPECT_EQ(ui.boxes, 0);
+}
+
+const std::string kLongName(256, 'N');
+
+INSTANTIATE_TEST_SUITE_P(
+    Registries, DiscoveryTest,
+    testing::Values(
+        DiscoveryCase{"ProductNotInstalled", "", {}},
+        DiscoveryCase{"NoQueueManagerKey",
+                      "[HKEY_LOCAL_MACHINE\\Software\\Vantrel\\Norvale\\CurrentVersion]\n"
+                      "\"WorkPath\"=\"/w\"\n",
+                      {}},
+        DiscoveryCase{"EmptyQueueManagerKey", std::string(kQmgrs) + "]\n", {}},
+        // The name comes from "Name", not from the subkey or the directory.
+        DiscoveryCase{"NameFromValue",
+                      Qmgr("Other", "\"QM.A\"", "\"/data\"", "\"QM!A\""),
+                      {{"QM.A", "/data/Qmgrs/QM!A/ssl/key.sto"}}},
+        DiscoveryCase{"RegistryOrderNotFileOrder",
+                      Qmgr("c", "\"QM3\"", "\"/p\"", "\"c\"") +
+                          Qmgr("A", "\"QM1\"", "\"/p\"", "\"a\"") +
+                          Qmgr("b", "\"QM2\"", "\"/p\"", "\"b\""),
+                      {{"QM1", "/p/Qmgrs/a/ssl/key.sto"},
+                       {"QM2", "/p/Qmgrs/b/ssl/key.sto"},
+                       {"QM3", "/p/Qmgrs/c/ssl/key.sto"}}},
+        DiscoveryCase{"MissingNameSkipped",
+                      Qmgr("A", nullptr, "\"/p\"", "\"a\"") +
+                          Qmgr("B", "\"QM2\"", "\"/p\"", "\"b\""),
+                      {{"QM2", "/p/Qmgrs/b/ssl/key.sto"}}},
+        DiscoveryCase{"NameNotTextSkipped", Qmgr("A", "dword:00000001", "\"/p\"", "\"a\""), {}},
+        DiscoveryCase{"NameTooLongSkipped",
+                      Qmgr("A", ("\"" + kLongName + "\"").c_str(), "\"/p\"", "\"a\""),
+                      {}},
+        DiscoveryCase{"LongestNameKept",
+                      Qmgr("A", ("\"" + kLongName.substr(1) + "\"").c_str(), "\"/p\"", "\"a\""),
+                      {{kLongName.substr(1), "/p/Qmgrs/a/ssl/key.sto"}}},
+        DiscoveryCase{
+            "MissingPrefix", Qmgr("A", "\"QM1\"", nullptr, "\"a\""), {{"QM1", "/ssl/key.sto"}}},
+        DiscoveryCase{
+            "MissingDirectory", Qmgr("A", "\"QM1\"", "\"/p\"", nullptr), {{"QM1", "/ssl/key.sto"}}},
+        DiscoveryCase{
+            "ExpandStringValues",
+            Qmgr("A", "hex(2):51,00,4d,00,31,00,00,00", "hex(2):2f,00,70,00,00,00", "\"a\""),
+            {{"QM1", "/p/Qmgrs/a/ssl/key.sto"}}},
+        // The second subkey with an equal name is merged into the first and not counted.
+        DiscoveryCase{
+            "DuplicateNameOnce",
+            Qmgr("A", "\"QM1\"", "\"/p\"", "\"first\"") +
+                Qmgr("B", "\"QM1\"", "\"/p\"", "\"second\"") +
+                Qmgr("C", "\"qm1\"", "\"/p\"", "\"third\""),
+            {{"QM1", "/p/Qmgrs/first/ssl/key.sto"}, {"qm1", "/p/Qmgrs/third/ssl/key.sto"}}},
+        // A subkey name the platform could not enumerate does not hide the ones after it.
+        DiscoveryCase{"OverlongSubkeyNamePassedOver",
+                      Qmgr("A", "\"QM1\"", "\"/p\"", "\"a\"") +
+                          Qmgr(std::string(512, 'B'), "\"QM2\"", "\"/p\"", "\"b\"") +
+                          Qmgr("C", "\"QM3\"", "\"/p\"", "\"c\""),
+                      {{"QM1", "/p/Qmgrs/a/ssl/key.sto"}, {"QM3", "/p/Qmgrs/c/ssl/key.sto"}}}),
+    [](const testing::TestParamInfo<DiscoveryCase>& info) {
+        return std::string(info.param.caseName);
+    });
+
+TEST(Discovery, LogsEachQueueManagerAfterTheStoreListMessages) {
+    const auto registry = kvx::registry::parseRegistry(std::string(kHeader) +
+                                                       Qmgr("A", "\"QM1\"", "\"/p\"", "\"a\"") +
+                                                       Qmgr("B", "\"QM1\"", "\"/p\"", "\"b\""));
+    DiscoveryLog log;
+    SilentUi ui;
+    StoreEntryContext context;
+    CStoreList list(log, ui, context);
+
+    DiscoverQueueManagers(*registry, list, log, context);
+
+    const std::vector<std::string> expected{
+        "1005", "1013",       "1014:FALSE", "1008:|QM1", "1010:TRUE",  "1006:QM1|/p/Qmgrs/a",
+        "1013", "1014:FALSE", "1008:|QM1",  "1009:-1|1", "1010:FALSE", "1007:1"};
+    EXPECT_EQ(log.entries, expected);
+}
+
+} // namespace

@@ -1,0 +1,233 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "kvx/engine/wizard_app.h"
+
+#include "kvx/registry/registry.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace kvx::engine;
+
+class FixedLocaleSource final : public ILocaleSource {
+public:
+    explicit FixedLocaleSource(std::uint32_t user) : m_user(user) {}
+    std::uint32_t UserDefaultLocaleId() const override { return m_user; }
+    std::uint32_t SystemDefaultLocaleId() const override { return 0; }
+    bool IsValidAndInstalled(std::uint32_t) const override { return true; }
+    void SetThreadLocale(std::uint32_t) override {}
+
+private:
+    std::uint32_t m_user;
+};
+
+class HelpUi final : public IUserInterface {
+public:
+    struct Box {
+        unsigned caption;
+        unsigned text;
+        Icon icon;
+    };
+    std::vector<Box> boxes;
+    std::vector<QString> opened;
+    bool openSucceeds = true;
+
+    void ShowMessageBox(unsigned captionId, unsigned textId, Icon icon) override {
+        boxes.push_back({captionId, textId, icon});
+    }
+    bool OpenDocument(const QString& path) override {
+        opened.push_back(path);
+        return openSucceeds;
+    }
+};
+
+/// The message texts of a log file's entries, without their time stamps.
+QStringList LogTexts(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {QStringLiteral("<no log file>")};
+    QStringList texts;
+    for (QString entry : QString::fromLocal8Bit(file.readAll()).split(QStringLiteral("\n\r\r\n"))) {
+        if (entry.startsWith(QStringLiteral("\r\n")))
+            entry.remove(0, 2);
+        if (!entry.isEmpty())
+            texts.push_back(entry.mid(9)); // "HH:MM:SS "
+    }
+    return texts;
+}
+
+class WizardAppTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
+
+    /// An application object whose executable lies in <tmp>/bin and whose registry holds
+    /// `registryBody` below the header.
+    std::unique_ptr<CDAVOdeveRodizAriApp> MakeApp(const std::string& registryBody,
+                                                  std::uint32_t userLocale = 0x0409) {
+        m_registry =
+            kvx::registry::parseRegistry("Windows Registry Editor Version 5.00\n" + registryBody);
+        m_locale = std::make_unique<FixedLocaleSource>(userLocale);
+        QDir(m_dir.path()).mkpath(QStringLiteral("bin"));
+        QDir(m_dir.path()).mkpath(QStringLiteral("tmp"));
+
+        WizardAppEnvironment environment;
+        environment.context.registry = m_registry.get();
+        environment.context.executablePath = BinDir() + QStringLiteral("kvxprepw");
+        environment.localeSource = m_locale.get();
+        environment.userInterface = &m_ui;
+        environment.clock = [] { return std::time_t{1796644800}; }; // 2026-12-07 noon (Monday)
+        environment.logOptions.tempDirectory = m_dir.filePath(QStringLiteral("tmp"));
+        return std::make_unique<CDAVOdeveRodizAriApp>(std::move(environment));
+    }
+
+    std::string WorkPath(const QString& value) const {
+        return "[HKEY_LOCAL_MACHINE\\Software\\Vantrel\\Norvale\\CurrentVersion]\n"
+               "\"WorkPath\"=\"" +
+               value.toStdString() + "\"\n";
+    }
+
+    QString BinDir() const { return m_dir.path() + QStringLiteral("/bin/"); }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<kvx::registry::Registry> m_registry;
+    std::unique_ptr<FixedLocaleSource> m_locale;
+    HelpUi m_ui;
+};
+
+TEST_F(WizardAppTest, StartUpWritesFirstEntriesIntoTheDataDirectoryLog) {
+    const QString work = m_dir.filePath(QStringLiteral("work"));
+    QDir().mkpath(work);
+    auto app = MakeApp(WorkPath(work), 0x0C07);
+
+    bool ran = false;
+    EXPECT_FALSE(app->InitInstance([&](CDAVOdeveRodizAriApp& running) {
+        ran = true;
+        EXPECT_EQ(&running, app.get());
+        EXPECT_EQ(running.WizardDirectory(), BinDir());
+        EXPECT_EQ(running.LocaleName(), QStringLiteral("de_DE"));
+        // Later calls keep the value and log nothing more.
+        EXPECT_EQ(running.GetDataDirectory(), work + u'/');
+        running.LogMessage(1005);
+    }));
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(app->LocaleIndex(), 1);
+
+    const QString logPath = work + QStringLiteral("/kvxprepw.txt");
+    EXPECT_EQ(app->Log().FilePath(), logPath);
+    const QStringList expected{
+        QString(69, u'*'),
+        QStringLiteral("Monday December 07, 2026"),
+        QStringLiteral("Starting the Check Corvane Tessel Certificate Store Wizard"),
+        QStringLiteral("Data directory identified as '%1/'").arg(work),
+        QStringLiteral("Supported locale identified as 'de_DE' (index 1)"),
+        QStringLiteral("Enumerating queue managers")};
+    EXPECT_EQ(LogTexts(logPath), expected);
+
+    // The temporary file of the early entries goes with the application object.
+    const QString tempPath = app->Log().TempPath();
+    EXPECT_TRUE(QFile::exists(tempPath));
+    app.reset();
+    EXPECT_FALSE(QFile::exists(tempPath));
+}
+
+struct DataDirCase {
+    const char* name;
+    bool hasWorkPath;
+    const char* workPath;
+    /// Expected data directory; "<bin>" stands for the executable's directory.
+    const char* expected;
+};
+
+class DataDirectoryTest : public WizardAppTest, public testing::WithParamInterface<DataDirCase> {};
+
+TEST_P(DataDirectoryTest, FromWorkPathElseExecutableDirectory) {
+    const DataDirCase& c = GetParam();
+    auto app = MakeApp(c.hasWorkPath ? WorkPath(QString::fromUtf8(c.workPath)) : std::string());
+    QString expected = QString::fromUtf8(c.expected);
+    expected.replace(QStringLiteral("<bin>"), BinDir());
+    EXPECT_EQ(app->GetDataDirectory(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WorkPaths, DataDirectoryTest,
+    testing::Values(DataDirCase{"WorkPathGetsSlash", true, "/var/tessel", "/var/tessel/"},
+                    DataDirCase{"TrailingSlashDoubled", true, "/var/tessel/", "/var/tessel//"},
+                    DataDirCase{"NoWorkPath", false, "", "<bin>"},
+                    // An empty value would name the root directory; the wizard's own is used.
+                    DataDirCase{"EmptyWorkPath", true, "", "<bin>"}),
+    [](const testing::TestParamInfo<DataDirCase>& info) { return std::string(info.param.name); });
+
+TEST_F(WizardAppTest, TrailingSlashInWorkPathKeptInLogPath) {
+    const QString work = m_dir.filePath(QStringLiteral("work/"));
+    QDir().mkpath(work);
+    auto app = MakeApp(WorkPath(work));
+    app->InitInstance({});
+    EXPECT_EQ(app->Log().FilePath(), work + QStringLiteral("/kvxprepw.txt"));
+    EXPECT_TRUE(app->Log().IsFileOpen());
+}
+
+struct HelpCase {
+    const char* name;
+    unsigned topic;
+    bool pageExists;
+    bool openSucceeds;
+    /// The page the desktop is asked to open ("" for none), below the wizard's directory.
+    const char* opened;
+    bool warned;
+};
+
+class ShowHelpTopicTest : public WizardAppTest, public testing::WithParamInterface<HelpCase> {};
+
+TEST_P(ShowHelpTopicTest, OpensPageOrWarns) {
+    const HelpCase& c = GetParam();
+    const QString work = m_dir.filePath(QStringLiteral("work"));
+    QDir().mkpath(work);
+    QDir(BinDir()).mkpath(QStringLiteral("doc/de_DE"));
+    if (c.pageExists) {
+        QFile page(BinDir() + QStringLiteral("doc/de_DE/mi10320_.htm"));
+        ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    }
+    m_ui.openSucceeds = c.openSucceeds;
+    auto app = MakeApp(WorkPath(work), 0x0407);
+    app->InitInstance([&](CDAVOdeveRodizAriApp& running) { running.ShowHelpTopic(c.topic); });
+
+    std::vector<QString> expectedOpened;
+    if (*c.opened)
+        expectedOpened.push_back(BinDir() + QString::fromUtf8(c.opened));
+    EXPECT_EQ(m_ui.opened, expectedOpened);
+
+    const QStringList texts = LogTexts(work + QStringLiteral("/kvxprepw.txt"));
+    ASSERT_FALSE(texts.isEmpty());
+    if (c.warned) {
+        ASSERT_EQ(m_ui.boxes.size(), 1u);
+        EXPECT_EQ(m_ui.boxes[0].caption, 372u);
+        EXPECT_EQ(m_ui.boxes[0].text, 373u);
+        EXPECT_EQ(m_ui.boxes[0].icon, IUserInterface::Icon::Warning);
+        EXPECT_EQ(texts.back(),
+                  QStringLiteral("Help topic 'mi10320_.htm' not found, full path '%1'")
+                      .arg(BinDir() + QStringLiteral("doc/de_DE/mi10320_.htm")));
+    } else {
+        EXPECT_TRUE(m_ui.boxes.empty());
+        EXPECT_TRUE(texts.back().startsWith(QStringLiteral("Supported locale")))
+            << texts.back().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Topics, ShowHelpTopicTest,
+    testing::Values(HelpCase{"PageOpened", 4004, true, true, "doc/de_DE/mi10320_.htm", false},
+                    HelpCase{"PageMissing", 4004, false, true, "", true},
+                    HelpCase{"DesktopCannotOpen", 4004, true, false, "doc/de_DE/mi10320_.htm",
+                             true},
+                    HelpCase{"WelcomeTopicDoesNothing", 4000, true, true, "", false},
+                    HelpCase{"CompletionTopicDoesNothing", 4005, true, true, "", false}),
+    [](const testing::TestParamInfo<HelpCase>& info) { return std::string(info.param.name); });
+
+} // namespace
