@@ -315,12 +315,14 @@ TEST_F(StoreListTest, DiskFullKeepsThePreviousListFile) {
     rlimit limited = saved;
     limited.rlim_cur = 1024;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    log.entries.clear();
     list.WriteStoreList();
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, savedHandler);
 
     EXPECT_EQ(ReadAll(list.ListFile()), previous);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"KVXPREPW.lst"});
+    EXPECT_EQ(log.entries.back(), "1018:0") << "none of the lines reached the list file";
 }
 
 TEST_F(StoreListTest, ListFileThatCannotBeCreatedWritesNothing) {

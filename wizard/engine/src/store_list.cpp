@@ -149,16 +149,20 @@ void CStoreList::WriteStoreList() {
     int written = 0;
     // The new content replaces the old file only once every line is written, so a failure part
     // way (disk full, a character the 8-bit file cannot hold) leaves the last good list in place.
+    // The count logged is where writing stopped: the lines before a line that cannot be
+    // written, or 0 when the file as a whole could not be stored.
     QSaveFile file(m_strListFile);
     if (file.open(QIODevice::WriteOnly)) {
         bool complete = false;
         written = WriteStoreLines(file, complete);
+        if (!complete) {
+            file.cancelWriting();
+        }
         // commit() does not notice a write that failed while flushing the buffer, so the data
         // must reach the file before the old one is replaced.
-        if (complete && file.flush() && file.error() == QFileDevice::NoError) {
-            file.commit();
-        } else {
+        else if (!file.flush() || file.error() != QFileDevice::NoError || !file.commit()) {
             file.cancelWriting();
+            written = 0;
         }
     }
     m_log.LogNumber(kMsgWrittenTotal, written);
