@@ -30,13 +30,6 @@ constexpr std::size_t kFormatBufferSize = 128;
 constexpr std::size_t kCopyBlockSize = 256;
 constexpr std::size_t kEncodeHeadroom = 16;
 
-void CloseFd(int& fd) {
-    if (fd >= 0) {
-        ::close(fd);
-        fd = -1;
-    }
-}
-
 // Writes all of `bytes`; failures are ignored, as everywhere in the log.
 void WriteAll(int fd, const char* bytes, std::size_t size) {
     if (fd < 0) {
@@ -78,6 +71,13 @@ QString DefaultTempDirectory() {
 }
 
 } // namespace
+
+void CFileDescriptor::Reset() {
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+}
 
 // ---------------------------------------------------------------------------------------------
 // Code set conversion
@@ -236,48 +236,46 @@ CWizardLog::CWizardLog(WizardLogOptions options) : m_options(std::move(options))
 
     QByteArray name =
         QFile::encodeName(m_options.tempDirectory + QStringLiteral("/kvxprepw-XXXXXX"));
-    hTempFile = ::mkostemp(name.data(), O_CLOEXEC);
-    if (hTempFile >= 0) {
+    hTempFile = CFileDescriptor(::mkostemp(name.data(), O_CLOEXEC));
+    if (hTempFile.IsOpen()) {
         tempPath = QFile::decodeName(name);
     }
 }
 
 CWizardLog::~CWizardLog() {
-    CloseFd(hFile);
-    CloseFd(hTempFile);
+    hFile.Reset();
+    hTempFile.Reset();
     if (!tempPath.isEmpty()) {
         ::unlink(QFile::encodeName(tempPath).constData());
     }
 }
 
 bool CWizardLog::OpenForAppend(const QString& path) {
-    int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        return false;
-    }
+    CFileDescriptor fd(
+        ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
     // Others may read the log while it is open, but only one writer may append to it.
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::lseek(fd, 0, SEEK_END) < 0) {
-        ::close(fd);
+    if (!fd.IsOpen() || ::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0 ||
+        ::lseek(fd.Get(), 0, SEEK_END) < 0) {
         return false;
     }
-    hFile = fd;
+    hFile = std::move(fd);
     return true;
 }
 
 void CWizardLog::CopyTempIntoFile() {
-    if (hTempFile < 0 || ::lseek(hTempFile, 0, SEEK_SET) < 0) {
+    if (!hTempFile.IsOpen() || ::lseek(hTempFile.Get(), 0, SEEK_SET) < 0) {
         return;
     }
     std::array<char, kCopyBlockSize> block{};
     while (true) {
-        const ssize_t got = ::read(hTempFile, block.data(), block.size());
+        const ssize_t got = ::read(hTempFile.Get(), block.data(), block.size());
         if (got < 0 && errno == EINTR) {
             continue;
         }
         if (got <= 0) {
             return;
         }
-        WriteAll(hFile, block.data(), static_cast<std::size_t>(got));
+        WriteAll(hFile.Get(), block.data(), static_cast<std::size_t>(got));
         fFileWritten = true;
     }
 }
@@ -286,7 +284,7 @@ void CWizardLog::Open(const QString& path) {
     if (path == filePath) {
         return;
     }
-    CloseFd(hFile);
+    hFile.Reset();
     if (OpenForAppend(path)) {
         filePath = path;
         fFileOpen = true;
@@ -305,7 +303,7 @@ void CWizardLog::Write(const QString& text) {
     if (!fEnabled) {
         return;
     }
-    const int target = fFileOpen ? hFile : hTempFile;
+    const int target = fFileOpen ? hFile.Get() : hTempFile.Get();
     bool& written = fFileOpen ? fFileWritten : fTempWritten;
 
     QString entry;

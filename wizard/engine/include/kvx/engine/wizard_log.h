@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace kvx::engine {
 
@@ -35,6 +36,31 @@ private:
     struct Converter;
     std::string m_codeSet;
     std::unique_ptr<Converter> m_converter;
+};
+
+/// Owns one open file descriptor and closes it.
+class CFileDescriptor {
+public:
+    CFileDescriptor() = default;
+    explicit CFileDescriptor(int fd) : m_fd(fd) {}
+    ~CFileDescriptor() { Reset(); }
+    CFileDescriptor(const CFileDescriptor&) = delete;
+    CFileDescriptor& operator=(const CFileDescriptor&) = delete;
+    CFileDescriptor(CFileDescriptor&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+    CFileDescriptor& operator=(CFileDescriptor&& other) noexcept {
+        if (this != &other) {
+            Reset();
+            m_fd = std::exchange(other.m_fd, -1);
+        }
+        return *this;
+    }
+
+    int Get() const { return m_fd; }
+    bool IsOpen() const { return m_fd >= 0; }
+    void Reset();
+
+private:
+    int m_fd = -1;
 };
 
 /// What the log needs from its surroundings; every member has a working default.
@@ -96,10 +122,10 @@ private:
     bool fEnabled = false;
     bool fFileOpen = false;
     QString filePath;
-    int hFile = -1;
+    CFileDescriptor hFile;
     bool fFileWritten = false;
     QString tempPath;
-    int hTempFile = -1;
+    CFileDescriptor hTempFile;
     bool fTempWritten = false;
     int entriesSinceFlush = 0;
 };
