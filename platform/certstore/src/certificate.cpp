@@ -1,10 +1,148 @@
 // SPDX-License-Identifier: Apache-2.0
 #include <algorithm>
 
+#include <openssl/objects.h>
+
 #include "detail.h"
 #include "kvx/certstore/store.h"
 
 namespace kvx::certstore {
+namespace detail {
+
+std::optional<Element> elementAt(std::span<const std::uint8_t> der, std::size_t pos,
+                                 std::size_t limit) {
+    limit = std::min(limit, der.size());
+    if (pos >= limit || limit - pos < 2 || (der[pos] & 0x1F) == 0x1F)
+        return std::nullopt;
+    Element e{der[pos], pos, pos + 2, der[pos + 1]};
+    if (e.length & 0x80) {
+        const std::size_t count = e.length & 0x7F;
+        if (count == 0 || count > 4 || count > limit - e.content)
+            return std::nullopt;
+        e.length = 0;
+        for (std::size_t i = 0; i < count; ++i)
+            e.length = (e.length << 8) | der[e.content + i];
+        e.content += count;
+    }
+    if (e.length > limit - e.content)
+        return std::nullopt;
+    return e;
+}
+
+namespace {
+
+Certificate::Range rangeOf(std::size_t offset, std::size_t length) {
+    return {static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(length)};
+}
+Certificate::Range whole(const Element& e) {
+    return rangeOf(e.start, e.end() - e.start);
+}
+
+void retagName(std::vector<std::uint8_t>& der, const Element& name, bool& changed) {
+    for (auto rdn = elementAt(der, name.content, name.end()); rdn && rdn->tag == 0x31;
+         rdn = elementAt(der, rdn->end(), name.end())) {
+        for (auto atv = elementAt(der, rdn->content, rdn->end()); atv && atv->tag == 0x30;
+             atv = elementAt(der, atv->end(), rdn->end())) {
+            const auto type = elementAt(der, atv->content, atv->end());
+            if (!type || type->end() >= atv->end())
+                continue;
+            std::uint8_t& tag = der[type->end()];
+            if (tag == V_ASN1_VISIBLESTRING || tag == V_ASN1_GENERALSTRING ||
+                tag == V_ASN1_GRAPHICSTRING || tag == V_ASN1_VIDEOTEXSTRING) {
+                tag = V_ASN1_T61STRING;
+                changed = true;
+            }
+        }
+    }
+}
+
+} // namespace
+
+std::optional<Certificate::Layout> certificateLayout(std::span<const std::uint8_t> der) {
+    const auto cert = elementAt(der, 0, der.size());
+    if (!cert || cert->tag != 0x30)
+        return std::nullopt;
+    const auto tbs = elementAt(der, cert->content, cert->end());
+    if (!tbs || tbs->tag != 0x30)
+        return std::nullopt;
+    const std::size_t end = tbs->end();
+    Certificate::Layout layout;
+
+    auto field = elementAt(der, tbs->content, end);
+    if (field && field->tag == 0xA0) {
+        const auto version = elementAt(der, field->content, field->end());
+        if (!version || version->tag != V_ASN1_INTEGER || version->length == 0 ||
+            version->length > 4)
+            return std::nullopt;
+        long value = 0;
+        for (std::size_t i = 0; i < version->length; ++i)
+            value = value * 256 + der[version->content + i];
+        layout.version = value;
+        field = elementAt(der, field->end(), end);
+    }
+    if (!field || field->tag != V_ASN1_INTEGER)
+        return std::nullopt;
+    layout.serial = rangeOf(field->content, field->length);
+
+    field = elementAt(der, field->end(), end);
+    if (!field || field->tag != 0x30)
+        return std::nullopt;
+    const auto algorithm = elementAt(der, field->content, field->end());
+    if (!algorithm || algorithm->tag != V_ASN1_OBJECT)
+        return std::nullopt;
+    layout.signatureAlgorithm = whole(*algorithm);
+
+    field = elementAt(der, field->end(), end);
+    if (!field || field->tag != 0x30)
+        return std::nullopt;
+    layout.issuer = whole(*field);
+
+    field = elementAt(der, field->end(), end);
+    if (!field || field->tag != 0x30)
+        return std::nullopt;
+    const auto notBefore = elementAt(der, field->content, field->end());
+    const auto notAfter = notBefore ? elementAt(der, notBefore->end(), field->end()) : notBefore;
+    if (!notAfter)
+        return std::nullopt;
+    layout.notBefore = whole(*notBefore);
+    layout.notAfter = whole(*notAfter);
+
+    field = elementAt(der, field->end(), end);
+    if (!field || field->tag != 0x30)
+        return std::nullopt;
+    layout.subject = whole(*field);
+
+    // Public key, optional unique identifiers, then the extensions.
+    for (field = elementAt(der, field->end(), end); field;
+         field = elementAt(der, field->end(), end)) {
+        if (field->tag == 0xA3) {
+            const auto extensions = elementAt(der, field->content, field->end());
+            if (extensions && extensions->tag == 0x30)
+                layout.extensions = rangeOf(extensions->content, extensions->length);
+            break;
+        }
+    }
+    return layout;
+}
+
+bool retagEightBitNameValues(std::vector<std::uint8_t>& der, bool wholeCertificate) {
+    bool changed = false;
+    if (!wholeCertificate) {
+        if (const auto name = elementAt(der, 0, der.size()); name && name->tag == 0x30)
+            retagName(der, *name, changed);
+        return changed;
+    }
+    const auto layout = certificateLayout(der);
+    if (!layout)
+        return false;
+    for (const auto& range : {layout->issuer, layout->subject})
+        if (const auto name = elementAt(der, range.offset, range.offset + range.length))
+            retagName(der, *name, changed);
+    return changed;
+}
+
+} // namespace detail
+
 namespace {
 
 std::optional<std::vector<std::string>> usageOids(const EXTENDED_KEY_USAGE* usage) {
@@ -16,11 +154,63 @@ std::optional<std::vector<std::string>> usageOids(const EXTENDED_KEY_USAGE* usag
     return oids;
 }
 
+// An extended key usage list that does not decode allows no use.
+std::vector<std::string> decodeUsage(std::span<const std::uint8_t> der) {
+    const unsigned char* p = der.data();
+    ossl::ExtendedKeyUsagePtr usage(
+        d2i_EXTENDED_KEY_USAGE(nullptr, &p, static_cast<long>(der.size())));
+    if (!usage)
+        ossl::takeErrors();
+    return usageOids(usage.get()).value_or(std::vector<std::string>{});
+}
+
+UtcTime timeAt(std::span<const std::uint8_t> der) {
+    const unsigned char* p = der.data();
+    ossl::Asn1TimePtr time(d2i_ASN1_TIME(nullptr, &p, static_cast<long>(der.size())));
+    if (!time) {
+        ossl::takeErrors();
+        return {};
+    }
+    // The store only admits certificates whose bounds are valid times.
+    return detail::utcTimeFromAsn1(time.get()).value_or(UtcTime{});
+}
+
 } // namespace
 
 Certificate::Certificate(ossl::X509Ptr x509, std::vector<std::uint8_t> encoded,
                          std::map<std::uint32_t, std::vector<std::uint8_t>> properties)
-    : m_x509(std::move(x509)), m_encoded(std::move(encoded)), m_properties(std::move(properties)) {}
+    : m_encoded(std::move(encoded)),
+      m_layout(detail::certificateLayout(m_encoded).value_or(Layout{})),
+      m_properties(std::move(properties)), m_x509(std::move(x509)) {}
+
+Certificate::Certificate(std::vector<std::uint8_t> encoded, Layout layout,
+                         std::map<std::uint32_t, std::vector<std::uint8_t>> properties)
+    : m_encoded(std::move(encoded)), m_layout(layout), m_properties(std::move(properties)) {}
+
+std::optional<Certificate>
+Certificate::fromEncoded(std::vector<std::uint8_t> encoded,
+                         std::map<std::uint32_t, std::vector<std::uint8_t>> properties) {
+    const auto layout = detail::certificateLayout(encoded);
+    if (!layout)
+        return std::nullopt;
+    return Certificate(std::move(encoded), *layout, std::move(properties));
+}
+
+const X509* Certificate::x509() const {
+    if (!m_x509) {
+        const unsigned char* p = m_encoded.data();
+        m_x509.reset(d2i_X509(nullptr, &p, static_cast<long>(m_encoded.size())));
+        if (!m_x509) {
+            std::vector<std::uint8_t> retagged = m_encoded;
+            if (detail::retagEightBitNameValues(retagged, true)) {
+                p = retagged.data();
+                m_x509.reset(d2i_X509(nullptr, &p, static_cast<long>(retagged.size())));
+            }
+        }
+        ossl::takeErrors();
+    }
+    return m_x509.get();
+}
 
 const std::vector<std::uint8_t>* Certificate::property(std::uint32_t id) const {
     const auto it = m_properties.find(id);
@@ -28,63 +218,80 @@ const std::vector<std::uint8_t>* Certificate::property(std::uint32_t id) const {
 }
 
 long Certificate::version() const {
-    return X509_get_version(m_x509.get());
+    return m_layout.version;
 }
 
 std::vector<std::uint8_t> Certificate::serialNumberLittleEndian() const {
     // The content octets of the INTEGER as encoded, sign octet included, reversed.
-    const ASN1_INTEGER* serial = X509_get0_serialNumber(m_x509.get());
-    const int size = i2d_ASN1_INTEGER(serial, nullptr);
-    if (size <= 2)
-        return {};
-    std::vector<std::uint8_t> der(static_cast<std::size_t>(size));
-    unsigned char* out = der.data();
-    i2d_ASN1_INTEGER(serial, &out);
-    std::size_t header = 2;
-    if (der[1] & 0x80)
-        header += der[1] & 0x7F;
-    if (header >= der.size())
-        return {};
-    return std::vector<std::uint8_t>(der.rbegin(), der.rend() - static_cast<long>(header));
+    const auto serial = bytes(m_layout.serial);
+    return std::vector<std::uint8_t>(serial.rbegin(), serial.rend());
 }
 
 std::string Certificate::signatureAlgorithmOid() const {
-    const X509_ALGOR* algorithm = X509_get0_tbs_sigalg(m_x509.get());
-    const ASN1_OBJECT* object = nullptr;
-    X509_ALGOR_get0(&object, nullptr, nullptr, algorithm);
-    return object ? detail::oidText(object) : std::string();
+    const auto der = bytes(m_layout.signatureAlgorithm);
+    const unsigned char* p = der.data();
+    ossl::Asn1ObjectPtr object(d2i_ASN1_OBJECT(nullptr, &p, static_cast<long>(der.size())));
+    if (!object) {
+        ossl::takeErrors();
+        return {};
+    }
+    return detail::oidText(object.get());
 }
 
 UtcTime Certificate::notBefore() const {
-    // The store only admits certificates whose bounds are valid times.
-    return detail::utcTimeFromAsn1(X509_get0_notBefore(m_x509.get())).value_or(UtcTime{});
+    return timeAt(bytes(m_layout.notBefore));
 }
 
 UtcTime Certificate::notAfter() const {
-    return detail::utcTimeFromAsn1(X509_get0_notAfter(m_x509.get())).value_or(UtcTime{});
+    return timeAt(bytes(m_layout.notAfter));
+}
+
+ossl::X509NamePtr Certificate::name(NameKind kind) const {
+    const auto der = bytes(kind == NameKind::Subject ? m_layout.subject : m_layout.issuer);
+    const unsigned char* p = der.data();
+    ossl::X509NamePtr name(d2i_X509_NAME(nullptr, &p, static_cast<long>(der.size())));
+    if (!name) {
+        std::vector<std::uint8_t> retagged(der.begin(), der.end());
+        if (detail::retagEightBitNameValues(retagged, false)) {
+            p = retagged.data();
+            name.reset(d2i_X509_NAME(nullptr, &p, static_cast<long>(retagged.size())));
+        }
+        ossl::takeErrors();
+    }
+    return name;
+}
+
+std::optional<std::span<const std::uint8_t>> Certificate::extensionValue(int nid) const {
+    const ASN1_OBJECT* wanted = OBJ_nid2obj(nid);
+    if (!wanted || m_layout.extensions.length == 0)
+        return std::nullopt;
+    const std::span<const std::uint8_t> oid(OBJ_get0_data(wanted),
+                                            static_cast<std::size_t>(OBJ_length(wanted)));
+    const std::span<const std::uint8_t> der(m_encoded);
+    const std::size_t end = m_layout.extensions.offset + m_layout.extensions.length;
+    for (auto extension = detail::elementAt(der, m_layout.extensions.offset, end); extension;
+         extension = detail::elementAt(der, extension->end(), end)) {
+        const auto type = detail::elementAt(der, extension->content, extension->end());
+        if (!type || type->tag != V_ASN1_OBJECT ||
+            !std::ranges::equal(der.subspan(type->content, type->length), oid))
+            continue;
+        auto value = detail::elementAt(der, type->end(), extension->end());
+        if (value && value->tag == V_ASN1_BOOLEAN)
+            value = detail::elementAt(der, value->end(), extension->end());
+        if (!value || value->tag != V_ASN1_OCTET_STRING)
+            return std::span<const std::uint8_t>();
+        return der.subspan(value->content, value->length);
+    }
+    return std::nullopt;
 }
 
 EnhancedKeyUsage Certificate::enhancedKeyUsage() const {
     std::optional<std::vector<std::string>> fromExtension;
-    const int index = X509_get_ext_by_NID(m_x509.get(), NID_ext_key_usage, -1);
-    if (index >= 0) {
-        ossl::ExtendedKeyUsagePtr usage(
-            static_cast<EXTENDED_KEY_USAGE*>(X509V3_EXT_d2i(X509_get_ext(m_x509.get(), index))));
-        if (!usage)
-            ossl::takeErrors();
-        // An extension that does not decode allows no use.
-        fromExtension = usageOids(usage.get()).value_or(std::vector<std::string>{});
-    }
-
+    if (const auto value = extensionValue(NID_ext_key_usage))
+        fromExtension = decodeUsage(*value);
     std::optional<std::vector<std::string>> fromProperty;
-    if (const auto* bytes = property(CERT_ENHKEY_USAGE_PROP_ID)) {
-        const unsigned char* p = bytes->data();
-        ossl::ExtendedKeyUsagePtr usage(
-            d2i_EXTENDED_KEY_USAGE(nullptr, &p, static_cast<long>(bytes->size())));
-        if (!usage)
-            ossl::takeErrors();
-        fromProperty = usageOids(usage.get()).value_or(std::vector<std::string>{});
-    }
+    if (const auto* bytes = property(CERT_ENHKEY_USAGE_PROP_ID))
+        fromProperty = decodeUsage(*bytes);
 
     EnhancedKeyUsage result;
     if (!fromExtension && !fromProperty) {

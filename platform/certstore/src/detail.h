@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include <openssl/asn1.h>
 
@@ -18,5 +20,28 @@ std::optional<UtcTime> utcTimeFromAsn1(const ASN1_TIME* time);
 
 /// Dotted form of an object identifier, whole however long.
 std::string oidText(const ASN1_OBJECT* object);
+
+/// One DER element: its tag, where its content starts and how long it is.
+struct Element {
+    std::uint8_t tag = 0;
+    std::size_t start = 0;
+    std::size_t content = 0;
+    std::size_t length = 0;
+    std::size_t end() const { return content + length; }
+};
+
+/// The element at `pos`, which must end by `limit`; nullopt when it does not (or has a
+/// multi-byte tag or a length of more than four bytes).
+std::optional<Element> elementAt(std::span<const std::uint8_t> der, std::size_t pos,
+                                 std::size_t limit);
+
+/// Where the fields of an encoded certificate lie; nullopt when the structure is not there.
+std::optional<Certificate::Layout> certificateLayout(std::span<const std::uint8_t> der);
+
+/// OpenSSL refuses VisibleString, GeneralString, GraphicString and VideotexString in names,
+/// though they are valid there. Their values are rendered byte for byte like a TeletexString's,
+/// so a copy made for parsing gets that tag instead. Works on a whole certificate or on one
+/// encoded name; returns whether anything changed.
+bool retagEightBitNameValues(std::vector<std::uint8_t>& der, bool wholeCertificate);
 
 } // namespace kvx::certstore::detail

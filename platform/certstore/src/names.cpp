@@ -8,10 +8,20 @@
 namespace kvx::certstore {
 namespace {
 
-const X509_NAME* nameOf(const Certificate& cert, NameKind kind) {
-    return kind == NameKind::Subject ? X509_get_subject_name(cert.x509())
-                                     : X509_get_issuer_name(cert.x509());
-}
+// The name from the kept parsed certificate, or parsed from the encoding for this call.
+struct NameOf {
+    NameOf(const Certificate& cert, NameKind kind) {
+        if (const X509* x509 = cert.keptX509()) {
+            name = kind == NameKind::Subject ? X509_get_subject_name(x509)
+                                             : X509_get_issuer_name(x509);
+        } else {
+            owned = cert.name(kind);
+            name = owned.get();
+        }
+    }
+    ossl::X509NamePtr owned;
+    const X509_NAME* name = nullptr;
+};
 
 void appendHex(std::string& out, unsigned char byte) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
@@ -129,12 +139,12 @@ void appendQuotedIfNeeded(std::string& out, const std::string& value) {
 }
 
 std::optional<std::string> altNameEmail(const Certificate& cert, NameKind kind) {
-    const int nid = kind == NameKind::Subject ? NID_subject_alt_name : NID_issuer_alt_name;
-    const int index = X509_get_ext_by_NID(cert.x509(), nid, -1);
-    if (index < 0)
+    const auto value =
+        cert.extensionValue(kind == NameKind::Subject ? NID_subject_alt_name : NID_issuer_alt_name);
+    if (!value)
         return std::nullopt;
-    ossl::GeneralNamesPtr names(
-        static_cast<GENERAL_NAMES*>(X509V3_EXT_d2i(X509_get_ext(cert.x509(), index))));
+    const unsigned char* p = value->data();
+    ossl::GeneralNamesPtr names(d2i_GENERAL_NAMES(nullptr, &p, static_cast<long>(value->size())));
     if (!names) {
         ossl::takeErrors();
         return std::nullopt;
@@ -153,7 +163,8 @@ std::optional<std::string> altNameEmail(const Certificate& cert, NameKind kind) 
 } // namespace
 
 std::string displayName(const Certificate& cert, NameKind kind, const text::CodeSet& codeSet) {
-    const X509_NAME* name = nameOf(cert, kind);
+    const NameOf holder(cert, kind);
+    const X509_NAME* name = holder.name;
     if (!name)
         return {};
     static constexpr std::array kPrecedence{NID_commonName, NID_organizationalUnitName,
@@ -171,7 +182,8 @@ std::string displayName(const Certificate& cert, NameKind kind, const text::Code
 }
 
 std::string nameString(const Certificate& cert, NameKind kind, const text::CodeSet& codeSet) {
-    const X509_NAME* name = nameOf(cert, kind);
+    const NameOf holder(cert, kind);
+    const X509_NAME* name = holder.name;
     std::string out;
     if (!name)
         return out;

@@ -72,74 +72,6 @@ bool hasValidTimes(const X509* x509) {
            detail::utcTimeFromAsn1(X509_get0_notAfter(x509));
 }
 
-// One DER element: where its content starts and how long it is.
-struct Element {
-    std::uint8_t tag = 0;
-    std::size_t content = 0;
-    std::size_t length = 0;
-    std::size_t end() const { return content + length; }
-};
-
-std::optional<Element> elementAt(std::span<const std::uint8_t> der, std::size_t pos,
-                                 std::size_t limit) {
-    if (pos + 2 > limit || (der[pos] & 0x1F) == 0x1F)
-        return std::nullopt;
-    Element e{der[pos], pos + 2, der[pos + 1]};
-    if (e.length & 0x80) {
-        const std::size_t count = e.length & 0x7F;
-        if (count == 0 || count > 4 || e.content + count > limit)
-            return std::nullopt;
-        e.length = 0;
-        for (std::size_t i = 0; i < count; ++i)
-            e.length = (e.length << 8) | der[e.content + i];
-        e.content += count;
-    }
-    if (e.length > limit - e.content)
-        return std::nullopt;
-    return e;
-}
-
-// OpenSSL refuses the 8-bit string types VisibleString, GeneralString, GraphicString and
-// VideotexString in names, though they are valid there. Their values are rendered byte for byte
-// like a TeletexString's, so a copy for parsing gets that tag instead; the stored encoding
-// stays as it was.
-bool retagEightBitNameValues(std::vector<std::uint8_t>& der) {
-    bool changed = false;
-    auto retagName = [&](const Element& name) {
-        for (auto rdn = elementAt(der, name.content, name.end()); rdn && rdn->tag == 0x31;
-             rdn = elementAt(der, rdn->end(), name.end())) {
-            for (auto atv = elementAt(der, rdn->content, rdn->end()); atv && atv->tag == 0x30;
-                 atv = elementAt(der, atv->end(), rdn->end())) {
-                const auto type = elementAt(der, atv->content, atv->end());
-                if (!type || type->end() >= atv->end())
-                    continue;
-                std::uint8_t& tag = der[type->end()];
-                if (tag == V_ASN1_VISIBLESTRING || tag == V_ASN1_GENERALSTRING ||
-                    tag == V_ASN1_GRAPHICSTRING || tag == V_ASN1_VIDEOTEXSTRING) {
-                    tag = V_ASN1_T61STRING;
-                    changed = true;
-                }
-            }
-        }
-    };
-    const auto cert = elementAt(der, 0, der.size());
-    if (!cert || cert->tag != 0x30)
-        return false;
-    const auto tbs = elementAt(der, cert->content, cert->end());
-    if (!tbs || tbs->tag != 0x30)
-        return false;
-    auto field = elementAt(der, tbs->content, tbs->end());
-    if (field && field->tag == 0xA0) // version
-        field = elementAt(der, field->end(), tbs->end());
-    for (int index = 0; field && index < 5; ++index) {
-        // serial number, signature algorithm, issuer, validity, subject
-        if ((index == 2 || index == 4) && field->tag == 0x30)
-            retagName(*field);
-        field = elementAt(der, field->end(), tbs->end());
-    }
-    return changed;
-}
-
 ossl::X509Ptr parseWhole(std::span<const std::uint8_t> der) {
     const unsigned char* p = der.data();
     ossl::X509Ptr x509(d2i_X509(nullptr, &p, static_cast<long>(der.size())));
@@ -152,28 +84,33 @@ ossl::X509Ptr parseExact(std::span<const std::uint8_t> der) {
     auto x509 = parseWhole(der);
     if (!x509) {
         std::vector<std::uint8_t> retagged(der.begin(), der.end());
-        if (retagEightBitNameValues(retagged))
+        if (detail::retagEightBitNameValues(retagged, true))
             x509 = parseWhole(retagged);
     }
     ossl::takeErrors();
     return x509;
 }
 
-// Collects certificates in file order, each encoding once.
+// Collects certificates in file order, each encoding once. Only encodings and properties are
+// kept: the parsed forms were needed to admit a certificate, not afterwards.
 class Collector {
 public:
-    void add(ossl::X509Ptr x509, std::vector<std::uint8_t> encoded, Properties properties) {
+    bool add(std::vector<std::uint8_t> encoded, Properties properties) {
         const std::string_view key(reinterpret_cast<const char*>(encoded.data()), encoded.size());
         if (m_seen.contains(key))
-            return;
+            return true;
         if (!properties.contains(CERT_SHA1_HASH_PROP_ID)) {
             std::vector<std::uint8_t> hash(SHA_DIGEST_LENGTH);
             SHA1(encoded.data(), encoded.size(), hash.data());
             properties.emplace(CERT_SHA1_HASH_PROP_ID, std::move(hash));
         }
+        auto certificate = Certificate::fromEncoded(std::move(encoded), std::move(properties));
+        if (!certificate)
+            return false;
         // The vector's buffer moves with it, so the key stays valid.
-        m_certificates.emplace_back(std::move(x509), std::move(encoded), std::move(properties));
+        m_certificates.push_back(*std::move(certificate));
         m_seen.insert(key);
+        return true;
     }
 
     std::vector<Certificate> takeInEnumerationOrder() {
@@ -211,11 +148,10 @@ std::uint32_t readSerializedStore(std::span<const std::uint8_t> bytes, Collector
 
         switch (id) {
         case CERT_CERT_PROP_ID: {
-            auto x509 = parseExact(data);
-            if (!x509)
+            if (!parseExact(data) ||
+                !collector.add(std::vector<std::uint8_t>(data.begin(), data.end()),
+                               std::move(pending)))
                 return CRYPT_E_ASN1_BADTAG;
-            collector.add(std::move(x509), std::vector<std::uint8_t>(data.begin(), data.end()),
-                          std::move(pending));
             pending.clear();
             break;
         }
@@ -269,21 +205,17 @@ std::optional<std::uint32_t> readPkcs7Store(std::span<const std::uint8_t> bytes,
     for (int i = 0; i < sk_X509_num(certificates); ++i) {
         X509* x509 = sk_X509_value(certificates, i);
         auto encoded = encode(x509);
-        if (encoded.empty() || !hasValidTimes(x509)) {
+        if (encoded.empty() || !hasValidTimes(x509) || !collector.add(std::move(encoded), {})) {
             ossl::takeErrors();
             return CRYPT_E_ASN1_BADTAG;
         }
-        X509_up_ref(x509);
-        collector.add(ossl::X509Ptr(x509), std::move(encoded), {});
     }
     return 0;
 }
 
 bool readSingleCertificate(std::span<const std::uint8_t> bytes, Collector& collector) {
-    if (auto x509 = parseExact(bytes)) {
-        collector.add(std::move(x509), std::vector<std::uint8_t>(bytes.begin(), bytes.end()), {});
-        return true;
-    }
+    if (parseExact(bytes))
+        return collector.add(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), {});
     ossl::BioPtr bio(BIO_new_mem_buf(bytes.data(), static_cast<int>(bytes.size())));
     ossl::X509Ptr x509(PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr));
     if (!x509 || !hasValidTimes(x509.get())) {
@@ -295,8 +227,7 @@ bool readSingleCertificate(std::span<const std::uint8_t> bytes, Collector& colle
         ossl::takeErrors();
         return false;
     }
-    collector.add(std::move(x509), std::move(encoded), {});
-    return true;
+    return collector.add(std::move(encoded), {});
 }
 
 std::uint32_t readAnyForm(std::span<const std::uint8_t> bytes, Collector& collector) {

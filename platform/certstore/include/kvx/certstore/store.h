@@ -67,13 +67,21 @@ struct EnhancedKeyUsage {
 
 enum class NameKind { Subject, Issuer };
 
-/// One certificate of a store with the properties the store file gave it.
+/// One certificate of a store with the properties the store file gave it. Only the encoding
+/// and where its fields lie are kept; OpenSSL objects are made when a field is asked for, so
+/// large stores need little more memory than their files.
 class Certificate {
 public:
+    /// From a parsed certificate and its encoding; the parsed form is kept for x509().
     Certificate(ossl::X509Ptr x509, std::vector<std::uint8_t> encoded,
                 std::map<std::uint32_t, std::vector<std::uint8_t>> properties);
+    /// From an encoding alone. Returns nullopt when it is not a certificate.
+    static std::optional<Certificate>
+    fromEncoded(std::vector<std::uint8_t> encoded,
+                std::map<std::uint32_t, std::vector<std::uint8_t>> properties);
 
-    const X509* x509() const { return m_x509.get(); }
+    /// The parsed certificate, made on first use and kept from then on.
+    const X509* x509() const;
     std::span<const std::uint8_t> encoded() const { return m_encoded; }
 
     bool hasProperty(std::uint32_t id) const { return m_properties.contains(id); }
@@ -90,10 +98,36 @@ public:
     UtcTime notAfter() const;
     EnhancedKeyUsage enhancedKeyUsage() const;
 
+    /// The parsed certificate when one is kept (given or made by x509()), else nullptr.
+    const X509* keptX509() const { return m_x509.get(); }
+    /// The subject or issuer name, parsed anew (nullptr when it does not parse).
+    ossl::X509NamePtr name(NameKind kind) const;
+    /// The value (the content of the OCTET STRING) of the first extension of this type, or
+    /// nullopt when the certificate has none.
+    std::optional<std::span<const std::uint8_t>> extensionValue(int nid) const;
+
+    /// Where the fields lie in the encoding.
+    struct Range {
+        std::uint32_t offset = 0, length = 0;
+    };
+    struct Layout {
+        long version = 0;
+        Range serial;                                                   // content octets
+        Range signatureAlgorithm, issuer, notBefore, notAfter, subject; // whole elements
+        Range extensions; // content of the extension sequence; empty when there is none
+    };
+
 private:
-    ossl::X509Ptr m_x509;
+    Certificate(std::vector<std::uint8_t> encoded, Layout layout,
+                std::map<std::uint32_t, std::vector<std::uint8_t>> properties);
+    std::span<const std::uint8_t> bytes(Range range) const {
+        return std::span(m_encoded).subspan(range.offset, range.length);
+    }
+
     std::vector<std::uint8_t> m_encoded;
+    Layout m_layout;
     std::map<std::uint32_t, std::vector<std::uint8_t>> m_properties;
+    mutable ossl::X509Ptr m_x509;
 };
 
 /// Simple display name (first commonName, organizationalUnitName, organizationName,
