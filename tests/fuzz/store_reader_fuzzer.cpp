@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: Apache-2.0
+// Opens arbitrary bytes as a certificate store and reads everything a caller can read from each
+// certificate, in a UTF-8 and in a Latin-1 code set.
+#include <cstddef>
+#include <cstdint>
+
+#include "kvx/certstore/oid_names.h"
+#include "kvx/certstore/store.h"
+
+using namespace kvx::certstore;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const kvx::text::CodeSet utf8("UTF-8");
+    static const kvx::text::CodeSet latin1("ISO-8859-1");
+    std::uint32_t error = 0;
+    const auto store = Store::openBytes({data, size}, error);
+    if (!store) {
+        if (error == 0)
+            __builtin_trap(); // a failure must carry its code
+        return 0;
+    }
+    std::size_t sink = 0;
+    for (const auto& cert : store->certificates()) {
+        sink += cert.encoded().size() + static_cast<std::size_t>(cert.version());
+        sink += cert.serialNumberLittleEndian().size();
+        sink += cert.signatureAlgorithmOid().size();
+        sink += cert.notBefore().fileTime + cert.notAfter().fileTime;
+        const auto usage = cert.enhancedKeyUsage();
+        for (const auto& oid : usage.oids)
+            sink += findOidName(oid).value_or(oid).size();
+        if (const auto* hash = cert.property(CERT_SHA1_HASH_PROP_ID))
+            sink += hash->size();
+        for (const auto* codeSet : {&utf8, &latin1}) {
+            for (const auto kind : {NameKind::Subject, NameKind::Issuer}) {
+                sink += displayName(cert, kind, *codeSet).size();
+                sink += nameString(cert, kind, *codeSet).size();
+                sink += friendlyDisplayName(cert, kind, *codeSet).size();
+            }
+        }
+    }
+    return sink == 1 ? 1 : 0;
+}
