@@ -115,7 +115,12 @@ TEST(ChainLookups, DeepChainInReverseStoreOrderPassesInBothLookups) {
 
 TEST(ChainLookups, TracedScansWriteTheDesignedComparisonLines) {
     const certstore::Store store = openStore({
-        {makeCert("CN=Leaf", "CN=Other"), true},
+        {CertSpec{}
+             .subject("CN=Leaf")
+             .issuer("CN=Other")
+             .extendedKeyUsage({"1.3.6.1.5.5.7.3.1", "1.2.3.9"})
+             .build(),
+         true},
         {makeCert("CN=Sub", "CN=Root"), false},
         {makeCert("CN=Root", "CN=Root"), false},
     });
@@ -135,6 +140,8 @@ TEST(ChainLookups, TracedScansWriteTheDesignedComparisonLines) {
     EXPECT_TRUE(has("data Personal Cert Is An Orphan"));
     EXPECT_TRUE(has("data =====  START OF CERTIFICATE INFO FOR STORE '/stores/key.sto' ====="));
     EXPECT_TRUE(has("data Usage:                 '<All>'"));
+    EXPECT_TRUE(has("data Usage Name:            'Server Authentication'"));
+    EXPECT_TRUE(has("data Usage Name:            '1.2.3.9'"));
     EXPECT_TRUE(has("entry F000B404")); // the dump runs while trace is on
 }
 

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string_view>
 
+#include "kvx/certstore/oid_names.h"
 #include "kvx/chain/checker.h"
 
 namespace kvx::chain {
@@ -25,33 +26,6 @@ constexpr char kHexDigits[] = "0123456789ABCDEF";
 void appendHexByte(std::string& out, std::uint8_t byte) {
     out += kHexDigits[byte >> 4];
     out += kHexDigits[byte & 0x0F];
-}
-
-// Names the platform gives the usual extended key usages.
-std::string_view usageName(std::string_view oid) {
-    struct Entry {
-        std::string_view oid, name;
-    };
-    static constexpr Entry kUsages[] = {
-        {"1.3.6.1.5.5.7.3.1", "Server Authentication"},
-        {"1.3.6.1.5.5.7.3.2", "Client Authentication"},
-        {"1.3.6.1.5.5.7.3.3", "Code Signing"},
-        {"1.3.6.1.5.5.7.3.4", "Secure Email"},
-        {"1.3.6.1.5.5.7.3.5", "IP security end system"},
-        {"1.3.6.1.5.5.7.3.6", "IP security tunnel termination"},
-        {"1.3.6.1.5.5.7.3.7", "IP security user"},
-        {"1.3.6.1.5.5.7.3.8", "Time Stamping"},
-        {"1.3.6.1.5.5.7.3.9", "OCSP Signing"},
-        {"1.3.6.1.4.1.311.10.3.4", "Encrypting File System"},
-        {"1.3.6.1.4.1.311.20.2.2", "Smart Card Logon"},
-        {"2.5.29.37.0", "Any Purpose"},
-    };
-    for (const Entry& entry : kUsages) {
-        if (entry.oid == oid) {
-            return entry.name;
-        }
-    }
-    return {};
 }
 
 } // namespace
@@ -184,15 +158,14 @@ void Checker::DumpCertificate(const Certificate& cert, const std::string& text) 
     traceData(kDumpCertificate, "Subject:               '%s'",
               certstore::nameString(cert, NameKind::Subject, utf8).c_str());
 
-    // Usage names come from a built-in table; there is no identifier configuration to
-    // register them in on this platform.
+    // Usage names come from the built-in table; this platform has no identifier configuration
+    // to register them in.
     const certstore::EnhancedKeyUsage usage = cert.enhancedKeyUsage();
     if (usage.notFound) {
         traceData(kDumpCertificate, "Usage:                 '<All>'");
     } else {
         for (const std::string& oid : usage.oids) {
-            const std::string_view name = usageName(oid);
-            const std::string shown = name.empty() ? oid : std::string(name);
+            const std::string shown = certstore::findOidName(oid).value_or(oid);
             traceData(kDumpCertificate, "Usage Name:            '%s'", shown.c_str());
         }
     }
