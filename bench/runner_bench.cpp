@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
 // The check pass over 200 stores. The pass's time less the time the very same checker runs take
-// when started directly (posix_spawn and waitpid, output to /dev/null) is the runner's own cost:
+// when started directly (fork, execve and waitpid, output to /dev/null) is the runner's own cost:
 // process set-up through QProcess, both pipes, decoding, the entries, the log and the list file.
 // Also counted: the wizard process's own CPU time during the pass, which machine load hardly
 // moves, and its peak resident memory (children excluded).
@@ -30,7 +30,6 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -68,23 +67,25 @@ double Seconds(Clock::duration d) {
     return std::chrono::duration<double>(d).count();
 }
 
-// Starts the checker the plain way and waits for it: the checker's own time, without the runner.
+// Starts the checker the bare way (fork, execve, waitpid; no pipes, output to /dev/null): the
+// checker's own time including its process start, without the runner.
 bool RunDirectly(const std::string& program, const std::string& argument) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     std::string programCopy = program;
     std::string argumentCopy = argument;
     char* argv[] = {programCopy.data(), argumentCopy.data(), nullptr};
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0)
+    const pid_t pid = fork();
+    if (pid < 0)
         return false;
+    if (pid == 0) {
+        const int devNull = open("/dev/null", O_RDWR);
+        dup2(devNull, STDIN_FILENO);
+        dup2(devNull, STDOUT_FILENO);
+        dup2(devNull, STDERR_FILENO);
+        execve(program.c_str(), argv, environ);
+        _exit(127);
+    }
     int status = 0;
-    return waitpid(pid, &status, 0) == pid;
+    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) != 127;
 }
 
 // User and system time of the wizard process itself; its children are not counted.
