@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +22,9 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <grp.h>
+#include <unistd.h>
 
 #ifdef KVX_HAVE_TESTSUPPORT
 #include "kvx/storetool/store_writer.h"
@@ -155,6 +159,21 @@ void WriteStore(const QString& path, const std::vector<testsupport::IssuedCert>&
     file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
 }
 
+// The checker serves only root and the members of its administrators' group.
+bool MayRunChecker() {
+    if (geteuid() == 0)
+        return true;
+    const group* admins = getgrnam("tesseladm");
+    if (admins == nullptr)
+        return false;
+    if (getegid() == admins->gr_gid)
+        return true;
+    std::vector<gid_t> groups(static_cast<size_t>(std::max(getgroups(0, nullptr), 0)));
+    groups.resize(static_cast<size_t>(
+        std::max(getgroups(static_cast<int>(groups.size()), groups.data()), 0)));
+    return std::find(groups.begin(), groups.end(), admins->gr_gid) != groups.end();
+}
+
 // The real checker, installed where the registry's "FilePath" says, over real store files.
 class CheckPassWithCheckerTest : public CheckPassTest {
 protected:
@@ -181,6 +200,8 @@ protected:
     }
 
     void SetUp() override {
+        if (!MayRunChecker())
+            GTEST_SKIP() << "the checker refuses users that are not root or in group tesseladm";
         ASSERT_TRUE(tmp.isValid());
         root = tmp.path();
         QDir(root).mkpath("install/bin");
