@@ -77,7 +77,7 @@ std::vector<StoreCert> randomStore(std::mt19937& random) {
     return certs;
 }
 
-TEST(ChainLookups, IndexedLookupsAndDesignedScansGiveTheSameOutput) {
+TEST(ChainLookups, IndexedLookupsAndLinearScansGiveTheSameOutput) {
     std::mt19937 random(20261212);
     int failures = 0, passes = 0;
     for (int round = 0; round < 150; ++round) {
@@ -113,7 +113,7 @@ TEST(ChainLookups, DeepChainInReverseStoreOrderPassesInBothLookups) {
     EXPECT_EQ(linesOf(indexed.out).size(), 2u); // count line and the empty line
 }
 
-TEST(ChainLookups, TracedScansWriteTheDesignedComparisonLines) {
+TEST(ChainLookups, TracedScansWriteTheirComparisonLines) {
     const certstore::Store store = openStore({
         {CertSpec{}
              .subject("CN=Leaf")
