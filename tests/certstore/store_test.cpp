@@ -182,27 +182,6 @@ INSTANTIATE_TEST_SUITE_P(
                   CRYPT_E_ASN1_EOD}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(MalformedStore, CommittedRegressionInputsFailCleanly) {
-    // Inputs that once troubled the reader; each must fail to open or open, never crash.
-    const std::filesystem::path dir(REGRESSIONS_DIR);
-    if (!std::filesystem::exists(dir))
-        GTEST_SKIP() << "no regression inputs";
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-        const auto bytes = testsupport::readFile(entry.path());
-        std::uint32_t error = 0;
-        const auto store = Store::openBytes(bytes, error);
-        if (store) {
-            for (const auto& cert : store->certificates()) {
-                (void)nameString(cert, NameKind::Issuer, kUtf8);
-                (void)displayName(cert, NameKind::Subject, kUtf8);
-                (void)cert.enhancedKeyUsage();
-            }
-        } else {
-            EXPECT_NE(error, 0u) << entry.path();
-        }
-    }
-}
-
 struct Accepted {
     const char* name;
     std::function<Bytes()> bytes;

@@ -154,16 +154,23 @@ int list(std::span<const std::string> args, std::ostream& out, std::ostream& err
                         thumbprint ? hex(*thumbprint) : std::string(), personal ? "yes" : "no"});
     }
 
+    // Columns line up by characters, not bytes, when the output is UTF-8.
+    auto width = [&codeSet](const std::string& cell) {
+        if (!codeSet.isUtf8())
+            return cell.size();
+        return static_cast<std::size_t>(
+            std::count_if(cell.begin(), cell.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+    };
     std::vector<std::size_t> widths(rows.front().size(), 0);
     for (const auto& row : rows)
         for (std::size_t c = 0; c < row.size(); ++c)
-            widths[c] = std::max(widths[c], row[c].size());
+            widths[c] = std::max(widths[c], width(row[c]));
     for (const auto& row : rows) {
         std::string line;
         for (std::size_t c = 0; c < row.size(); ++c) {
             line += row[c];
             if (c + 1 < row.size())
-                line.append(widths[c] - row[c].size() + 2, ' ');
+                line.append(widths[c] - width(row[c]) + 2, ' ');
         }
         out << line << "\n";
     }
