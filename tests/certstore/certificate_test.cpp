@@ -2,6 +2,7 @@
 #include <limits>
 #include <optional>
 #include <ostream>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,10 @@ using testsupport::CertSpec;
 
 Certificate certificateOf(const testsupport::IssuedCert& issued,
                           std::map<std::uint32_t, Bytes> properties = {}) {
-    return Certificate(issued.parse(), issued.der, std::move(properties));
+    auto cert = Certificate::fromEncoded(issued.der, std::move(properties));
+    if (!cert)
+        throw std::runtime_error("not a certificate");
+    return *std::move(cert);
 }
 
 constexpr const char* kServer = "1.3.6.1.5.5.7.3.1";
@@ -36,8 +40,13 @@ struct SerialCase {
 class SerialNumber : public ::testing::TestWithParam<SerialCase> {};
 
 TEST_P(SerialNumber, StoredLeastSignificantFirst) {
-    const auto cert = certificateOf(CertSpec{}.serial(GetParam().bigEndian).build());
+    const auto der = CertSpec{}.serial(GetParam().bigEndian).build().der;
+    std::uint32_t error = 0;
+    const auto store = Store::openBytes(der, error);
+    ASSERT_TRUE(store) << std::hex << error;
+    const auto& cert = store->certificates().at(0);
     EXPECT_EQ(cert.serialNumberLittleEndian(), GetParam().stored);
+    EXPECT_NE(cert.x509(), nullptr);
 }
 
 Bytes longSerial() {
@@ -56,7 +65,20 @@ INSTANTIATE_TEST_SUITE_P(
                       SerialCase{"ThreeBytes", {0x01, 0x02, 0x03}, {0x03, 0x02, 0x01}},
                       SerialCase{"HighBitGetsSignOctet", {0x80}, {0x80, 0x00}},
                       SerialCase{"TwentyBytes", Bytes(20, 0x7F), Bytes(20, 0x7F)},
-                      SerialCase{"LongerThanFitsTheReport", longSerial(), reversed(longSerial())}),
+                      SerialCase{"LongerThanFitsTheReport", longSerial(), reversed(longSerial())},
+                      // Redundant leading octets: OpenSSL refuses them, the store keeps them.
+                      SerialCase{"PaddedKeptAsEncoded", {0x00, 0x00, 0x01}, {0x01, 0x00, 0x00}},
+                      SerialCase{"PaddedLongSerial",
+                                 [] {
+                                     Bytes serial(200, 0x42);
+                                     serial.insert(serial.begin(), 0x00);
+                                     return serial;
+                                 }(),
+                                 [] {
+                                     Bytes stored(200, 0x42);
+                                     stored.push_back(0x00);
+                                     return stored;
+                                 }()}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Certificate, VersionAndSignatureAlgorithm) {

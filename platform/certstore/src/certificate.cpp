@@ -141,6 +141,68 @@ bool retagEightBitNameValues(std::vector<std::uint8_t>& der, bool wholeCertifica
     return changed;
 }
 
+namespace {
+
+void appendElement(std::vector<std::uint8_t>& out, std::uint8_t tag,
+                   std::span<const std::uint8_t> content) {
+    out.push_back(tag);
+    const std::size_t length = content.size();
+    if (length < 0x80) {
+        out.push_back(static_cast<std::uint8_t>(length));
+    } else {
+        std::uint8_t lengthBytes[sizeof(std::size_t)];
+        std::uint8_t count = 0;
+        for (std::size_t rest = length; rest; rest >>= 8)
+            lengthBytes[count++] = static_cast<std::uint8_t>(rest & 0xFF);
+        out.push_back(static_cast<std::uint8_t>(0x80 | count));
+        while (count)
+            out.push_back(lengthBytes[--count]);
+    }
+    out.insert(out.end(), content.begin(), content.end());
+}
+
+} // namespace
+
+bool stripSerialPadding(std::vector<std::uint8_t>& der) {
+    const auto cert = elementAt(der, 0, der.size());
+    if (!cert || cert->tag != 0x30)
+        return false;
+    const auto tbs = elementAt(der, cert->content, cert->end());
+    if (!tbs || tbs->tag != 0x30)
+        return false;
+    auto serial = elementAt(der, tbs->content, tbs->end());
+    if (serial && serial->tag == 0xA0)
+        serial = elementAt(der, serial->end(), tbs->end());
+    if (!serial || serial->tag != V_ASN1_INTEGER)
+        return false;
+    std::size_t redundant = 0;
+    const std::uint8_t* c = der.data() + serial->content;
+    while (serial->length - redundant >= 2 &&
+           ((c[redundant] == 0x00 && !(c[redundant + 1] & 0x80)) ||
+            (c[redundant] == 0xFF && (c[redundant + 1] & 0x80))))
+        ++redundant;
+    if (redundant == 0)
+        return false;
+
+    const std::span<const std::uint8_t> all(der);
+    std::vector<std::uint8_t> tbsContent(all.begin() + static_cast<long>(tbs->content),
+                                         all.begin() + static_cast<long>(serial->start));
+    appendElement(tbsContent, V_ASN1_INTEGER,
+                  all.subspan(serial->content + redundant, serial->length - redundant));
+    tbsContent.insert(tbsContent.end(), all.begin() + static_cast<long>(serial->end()),
+                      all.begin() + static_cast<long>(tbs->end()));
+    std::vector<std::uint8_t> certContent;
+    appendElement(certContent, 0x30, tbsContent);
+    certContent.insert(certContent.end(), all.begin() + static_cast<long>(tbs->end()),
+                       all.begin() + static_cast<long>(cert->end()));
+    std::vector<std::uint8_t> rewritten;
+    appendElement(rewritten, 0x30, certContent);
+    // Whatever followed the certificate stays, so that a length check still sees it.
+    rewritten.insert(rewritten.end(), all.begin() + static_cast<long>(cert->end()), all.end());
+    der = std::move(rewritten);
+    return true;
+}
+
 } // namespace detail
 
 namespace {
@@ -202,7 +264,7 @@ const X509* Certificate::x509() const {
         m_x509.reset(d2i_X509(nullptr, &p, static_cast<long>(m_encoded.size())));
         if (!m_x509) {
             std::vector<std::uint8_t> retagged = m_encoded;
-            if (detail::retagEightBitNameValues(retagged, true)) {
+            if (detail::adaptForOpenSsl(retagged)) {
                 p = retagged.data();
                 m_x509.reset(d2i_X509(nullptr, &p, static_cast<long>(retagged.size())));
             }

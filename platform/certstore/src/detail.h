@@ -44,4 +44,16 @@ std::optional<Certificate::Layout> certificateLayout(std::span<const std::uint8_
 /// encoded name; returns whether anything changed.
 bool retagEightBitNameValues(std::vector<std::uint8_t>& der, bool wholeCertificate);
 
+/// OpenSSL also refuses a serial number encoded with redundant leading octets (00 before a
+/// byte below 80, FF before one from 80), which other readers take. Rewrites a whole
+/// certificate's copy with the minimal serial; returns whether anything changed.
+bool stripSerialPadding(std::vector<std::uint8_t>& der);
+
+/// Both rewrites above on a copy meant only for parsing with OpenSSL.
+inline bool adaptForOpenSsl(std::vector<std::uint8_t>& der) {
+    const bool retagged = retagEightBitNameValues(der, true);
+    const bool stripped = stripSerialPadding(der);
+    return retagged || stripped;
+}
+
 } // namespace kvx::certstore::detail

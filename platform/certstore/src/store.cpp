@@ -84,7 +84,7 @@ ossl::X509Ptr parseExact(std::span<const std::uint8_t> der) {
     auto x509 = parseWhole(der);
     if (!x509) {
         std::vector<std::uint8_t> retagged(der.begin(), der.end());
-        if (detail::retagEightBitNameValues(retagged, true))
+        if (detail::adaptForOpenSsl(retagged))
             x509 = parseWhole(retagged);
     }
     ossl::takeErrors();
