@@ -45,9 +45,13 @@ std::string seqName(const char* prefix, std::size_t i) {
 
 IssuedCert issue(const std::string& subject, const IssuedCert* issuer, std::size_t serial) {
     CertSpec spec;
-    spec.subject(subject).serial({static_cast<std::uint8_t>(serial >> 16),
-                                  static_cast<std::uint8_t>(serial >> 8),
-                                  static_cast<std::uint8_t>(serial)});
+    // Minimal big-endian serial (a leading zero octet would be refused), never zero.
+    std::vector<std::uint8_t> serialBytes;
+    for (std::size_t v = serial + 1; v != 0; v >>= 8)
+        serialBytes.insert(serialBytes.begin(), static_cast<std::uint8_t>(v));
+    if (serialBytes.front() & 0x80)
+        serialBytes.insert(serialBytes.begin(), 0);
+    spec.subject(subject).serial(serialBytes);
     // Long validity so the stored fixtures keep working; shared key keeps building fast.
     spec.notBeforeIn(-86400).notAfterIn(20LL * 365 * 86400);
     if (issuer != nullptr)
@@ -151,26 +155,112 @@ struct RunResult {
     int status = -1;
 };
 
-RunResult runChecker(const fs::path& storeWithoutExtension) {
-    auto start = std::chrono::steady_clock::now();
-    pid_t pid = fork();
-    if (pid == 0) {
-        int devnull = open("/dev/null", O_WRONLY);
-        dup2(devnull, 1);
-        dup2(devnull, 2);
-        unsetenv("KVX_TRACE");
-        execl(KVXCHAIN_PATH, "kvxchain", storeWithoutExtension.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
+// A child's peak memory (ru_maxrss) includes what it held before exec, and a child forked from
+// this process holds all of its pages, so kvxchain is started by a launcher forked while the
+// benchmark is still small. The launcher reads one path per request and answers with a
+// RunResult.
+class Launcher {
+public:
+    Launcher() {
+        int toChild[2], fromChild[2];
+        if (pipe(toChild) != 0 || pipe(fromChild) != 0) {
+            std::perror("pipe");
+            std::exit(2);
+        }
+        m_pid = fork();
+        if (m_pid == 0) {
+            close(toChild[1]);
+            close(fromChild[0]);
+            serve(toChild[0], fromChild[1]);
+            _exit(0);
+        }
+        close(toChild[0]);
+        close(fromChild[1]);
+        m_requests = toChild[1];
+        m_answers = fromChild[0];
     }
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    RunResult r;
-    r.seconds = secondsSince(start);
-    r.maxRssKb = usage.ru_maxrss;
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+    ~Launcher() {
+        close(m_requests);
+        close(m_answers);
+        waitpid(m_pid, nullptr, 0);
+    }
+    Launcher(const Launcher&) = delete;
+    Launcher& operator=(const Launcher&) = delete;
+
+    RunResult run(const std::string& storeWithoutExtension) {
+        std::uint32_t length = static_cast<std::uint32_t>(storeWithoutExtension.size());
+        RunResult result;
+        if (!writeAll(m_requests, &length, sizeof length) ||
+            !writeAll(m_requests, storeWithoutExtension.data(), length) ||
+            !readAll(m_answers, &result, sizeof result)) {
+            std::cerr << "the launcher stopped\n";
+            std::exit(2);
+        }
+        return result;
+    }
+
+private:
+    static bool writeAll(int fd, const void* data, std::size_t size) {
+        auto* p = static_cast<const char*>(data);
+        while (size > 0) {
+            ssize_t n = write(fd, p, size);
+            if (n <= 0)
+                return false;
+            p += n;
+            size -= static_cast<std::size_t>(n);
+        }
+        return true;
+    }
+    static bool readAll(int fd, void* data, std::size_t size) {
+        auto* p = static_cast<char*>(data);
+        while (size > 0) {
+            ssize_t n = read(fd, p, size);
+            if (n <= 0)
+                return false;
+            p += n;
+            size -= static_cast<std::size_t>(n);
+        }
+        return true;
+    }
+
+    static void serve(int requests, int answers) {
+        std::uint32_t length = 0;
+        while (readAll(requests, &length, sizeof length)) {
+            std::string path(length, '\0');
+            if (!readAll(requests, path.data(), length))
+                return;
+            RunResult result = runChecker(path);
+            if (!writeAll(answers, &result, sizeof result))
+                return;
+        }
+    }
+
+    static RunResult runChecker(const std::string& storeWithoutExtension) {
+        auto start = std::chrono::steady_clock::now();
+        pid_t pid = fork();
+        if (pid == 0) {
+            int devnull = open("/dev/null", O_WRONLY);
+            dup2(devnull, 1);
+            dup2(devnull, 2);
+            unsetenv("KVX_TRACE");
+            execl(KVXCHAIN_PATH, "kvxchain", storeWithoutExtension.c_str(),
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        int status = 0;
+        rusage usage{};
+        wait4(pid, &status, 0, &usage);
+        RunResult r;
+        r.seconds = secondsSince(start);
+        r.maxRssKb = usage.ru_maxrss;
+        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return r;
+    }
+
+    pid_t m_pid = -1;
+    int m_requests = -1;
+    int m_answers = -1;
+};
 
 std::vector<std::size_t> parseSizes(const std::string& text) {
     std::vector<std::size_t> out;
@@ -196,6 +286,7 @@ int main(int argc, char** argv) {
             dir = arg;
     }
     fs::create_directories(dir);
+    Launcher launcher;
 
     std::printf("%-14s %8s %10s %11s %12s %7s %10s %11s %8s\n", "shape", "certs", "file MB",
                 "parse ms", "kvxchain ms", "ratio", "us/cert", "peak MB", "limit MB");
@@ -220,7 +311,7 @@ int main(int argc, char** argv) {
             long rss = 0;
             for (int r = 0; r < runs; ++r) {
                 parse = std::min(parse, bareParseSeconds(certs));
-                RunResult result = runChecker(base);
+                RunResult result = launcher.run(base.string());
                 if (result.status != 0) {
                     std::cerr << "kvxchain ended with " << result.status << " on " << base << "\n";
                     return 2;

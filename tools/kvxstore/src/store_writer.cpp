@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "kvx/storetool/store_writer.h"
 
+#include <iterator>
+
 #include "kvx/certstore/store.h"
 
 namespace kvx::storetool {
@@ -37,7 +39,10 @@ StoreWriter& StoreWriter::addRaw(std::span<const std::uint8_t> bytes) {
 }
 
 Bytes StoreWriter::bytes(bool endMarker) const {
-    Bytes out{0, 0, 0, 0, 'C', 'E', 'R', 'T'};
+    static constexpr std::uint8_t kHeader[] = {0, 0, 0, 0, 'C', 'E', 'R', 'T'};
+    Bytes out;
+    out.reserve(sizeof kHeader + m_body.size() + 12);
+    out.insert(out.end(), std::begin(kHeader), std::end(kHeader));
     out.insert(out.end(), m_body.begin(), m_body.end());
     if (endMarker) {
         putLe32(out, 0);

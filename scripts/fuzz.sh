@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang, AddressSanitizer and UndefinedBehaviorSanitizer in
+# build-fuzz/ and runs each for SECONDS (default 60) on a scratch copy of its seed corpus.
+# Findings (crash-*, leak-*, timeout-*) land in fuzz-findings/<target>/.
+#   scripts/fuzz.sh [SECONDS] [TARGET ...]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+
+seconds=${1:-60}
+shift || true
+targets=("$@")
+[ "${#targets[@]}" -gt 0 ] || targets=(store_reader_fuzzer chain_fuzzer registry_fuzzer list_file_fuzzer)
+
+flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DKVX_BUILD_FUZZERS=ON "-DCMAKE_CXX_FLAGS=$flags" >/dev/null
+cmake --build build-fuzz -j2 --target "${targets[@]}"
+
+declare -A corpus=([store_reader_fuzzer]=store [chain_fuzzer]=chain
+                   [registry_fuzzer]=registry [list_file_fuzzer]=listfile)
+for t in "${targets[@]}"; do
+  work=$(mktemp -d)
+  cp -r "tests/fuzz/corpus/${corpus[$t]}/." "$work/"
+  mkdir -p "fuzz-findings/$t"
+  extra=()
+  [ "$t" = registry_fuzzer ] && extra=(-dict=tests/fuzz/registry.dict)
+  echo "== $t for ${seconds}s"
+  "build-fuzz/bin/$t" "$work" "${extra[@]}" -max_total_time="$seconds" -rss_limit_mb=4096 \
+    -artifact_prefix="fuzz-findings/$t/" -print_final_stats=1 2>&1 | \
+    grep -E '^(stat::number_of_executed_units|stat::peak_rss_mb|==[0-9]+==ERROR|SUMMARY|Done)' || true
+  rm -rf "$work"
+done
