@@ -2,3 +2,8 @@
 add_library(kvx_warnings INTERFACE)
 add_library(kvx::warnings ALIAS kvx_warnings)
 target_compile_options(kvx_warnings INTERFACE -Wall -Wextra)
+# GCC 12 reports -Wrestrict inside libstdc++'s std::string operator+ once it inlines it (GCC bug
+# 105651): a false positive that names no fault of ours.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(kvx_warnings INTERFACE -Wno-restrict)
+endif()

@@ -6,6 +6,7 @@
 #include "kvx/engine/store_list.h"
 #include "kvx/engine/user_interface.h"
 #include "kvx/registry/registry.h"
+#include "recording_log.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -37,31 +38,6 @@ namespace {
 using testing::ElementsAre;
 using testing::HasSubstr;
 
-// Records each log call as "id|insert|insert", so a whole pass reads as one list.
-class RecordingLog : public ILogWriter {
-public:
-    void LogMessage(unsigned id) override { Add(id, {}); }
-    void LogMessage(unsigned id, const QString& text) override { Add(id, {text}); }
-    void LogMessage(unsigned id, const QString& first, const QString& second) override {
-        Add(id, {first, second});
-    }
-    void LogNumber(unsigned id, int n) override { Add(id, {QString::number(n)}); }
-    void LogFlag(unsigned id, bool f) override { Add(id, {f ? "TRUE" : "FALSE"}); }
-    void LogTextNumber(unsigned id, const QString& text, int n) override {
-        Add(id, {text, QString::number(n)});
-    }
-    void LogNumbers(unsigned id, int a, int b) override {
-        Add(id, {QString::number(a), QString::number(b)});
-    }
-
-    std::vector<std::string> entries;
-
-private:
-    void Add(unsigned id, const QStringList& inserts) {
-        entries.push_back((QStringList{QString::number(id)} + inserts).join('|').toStdString());
-    }
-};
-
 class SilentUserInterface : public IUserInterface {
 public:
     void ShowMessageBox(unsigned, unsigned, Icon) override {}
@@ -69,12 +45,12 @@ public:
 };
 
 std::string Entry(unsigned id, const QString& a = {}, const QString& b = {}) {
-    QStringList parts{QString::number(id)};
+    QStringList inserts;
     if (!a.isNull())
-        parts << a;
+        inserts << a;
     if (!b.isNull())
-        parts << b;
-    return parts.join('|').toStdString();
+        inserts << b;
+    return RecordingLog::Format(id, inserts);
 }
 
 const std::string kSeparator = "1111";

@@ -2,6 +2,7 @@
 #include "kvx/engine/queue_manager_discovery.h"
 
 #include "kvx/registry/registry.h"
+#include "recording_log.h"
 
 #include <gtest/gtest.h>
 
@@ -13,43 +14,6 @@
 namespace {
 
 using namespace kvx::engine;
-
-class DiscoveryLog final : public ILogWriter {
-public:
-    std::vector<std::string> entries;
-    void LogMessage(unsigned id) override { Add(id, {}); }
-    void LogMessage(unsigned id, const QString& text) override { Add(id, {text}); }
-    void LogMessage(unsigned id, const QString& first, const QString& second) override {
-        Add(id, {first, second});
-    }
-    void LogNumber(unsigned id, int n) override { Add(id, {QString::number(n)}); }
-    void LogFlag(unsigned id, bool f) override { Add(id, {f ? "TRUE" : "FALSE"}); }
-    void LogTextNumber(unsigned id, const QString& text, int n) override {
-        Add(id, {text, QString::number(n)});
-    }
-    void LogNumbers(unsigned id, int a, int b) override {
-        Add(id, {QString::number(a), QString::number(b)});
-    }
-
-    /// The entries of one message id, inserts only.
-    std::vector<std::string> Of(unsigned id) const {
-        std::vector<std::string> found;
-        const std::string prefix = std::to_string(id);
-        for (const std::string& entry : entries) {
-            if (entry == prefix)
-                found.push_back("");
-            else if (entry.rfind(prefix + ":", 0) == 0)
-                found.push_back(entry.substr(prefix.size() + 1));
-        }
-        return found;
-    }
-
-private:
-    void Add(unsigned id, const QStringList& inserts) {
-        entries.push_back(std::to_string(id) +
-                          (inserts.isEmpty() ? "" : ":" + inserts.join('|').toStdString()));
-    }
-};
 
 class SilentUi final : public IUserInterface {
 public:
@@ -91,7 +55,7 @@ class DiscoveryTest : public testing::TestWithParam<DiscoveryCase> {};
 TEST_P(DiscoveryTest, ListsQueueManagersInRegistryOrder) {
     const DiscoveryCase& c = GetParam();
     const auto registry = kvx::registry::parseRegistry(std::string(kHeader) + c.registry);
-    DiscoveryLog log;
+    RecordingLog log;
     SilentUi ui;
     StoreEntryContext context;
     context.registry = registry.get();
@@ -181,7 +145,7 @@ TEST(Discovery, LogsEachQueueManagerAfterTheStoreListMessages) {
     const auto registry = kvx::registry::parseRegistry(std::string(kHeader) +
                                                        Qmgr("A", "\"QM1\"", "\"/p\"", "\"a\"") +
                                                        Qmgr("B", "\"QM1\"", "\"/p\"", "\"b\""));
-    DiscoveryLog log;
+    RecordingLog log;
     SilentUi ui;
     StoreEntryContext context;
     CStoreList list(log, ui, context);

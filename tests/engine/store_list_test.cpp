@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "kvx/engine/store_list.h"
 
+#include "recording_log.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -17,32 +19,6 @@ namespace kvx::engine {
 namespace {
 
 using testing::ElementsAre;
-
-// Records each entry as "id" or "id:first|second".
-class RecordingLog final : public ILogWriter {
-public:
-    std::vector<std::string> entries;
-
-    void LogMessage(unsigned id) override { Add(id, {}); }
-    void LogMessage(unsigned id, const QString& text) override { Add(id, {text}); }
-    void LogMessage(unsigned id, const QString& first, const QString& second) override {
-        Add(id, {first, second});
-    }
-    void LogNumber(unsigned id, int n) override { Add(id, {QString::number(n)}); }
-    void LogFlag(unsigned id, bool f) override { Add(id, {f ? "TRUE" : "FALSE"}); }
-    void LogTextNumber(unsigned id, const QString& text, int n) override {
-        Add(id, {text, QString::number(n)});
-    }
-    void LogNumbers(unsigned id, int a, int b) override {
-        Add(id, {QString::number(a), QString::number(b)});
-    }
-
-private:
-    void Add(unsigned id, const QStringList& inserts) {
-        entries.push_back(std::to_string(id) +
-                          (inserts.isEmpty() ? "" : ":" + inserts.join('|').toStdString()));
-    }
-};
 
 class RecordingUi final : public IUserInterface {
 public:

@@ -3,6 +3,7 @@
 // status per scenario.
 #include <clocale>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -46,10 +47,18 @@ std::string readAll(int fd) {
 ProgramRun runProgram(std::vector<std::string> args, std::vector<std::string> env,
                       const TempDir& dir, bool asNobody = false) {
     std::vector<std::string> command;
+    std::string program = KVXCHAIN_PROGRAM;
     if (asNobody) {
         command = {"/usr/bin/setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"};
+        // The build tree may lie where that user cannot reach: run a copy from the test's own
+        // directory, opened up for it.
+        const std::filesystem::path copy = dir.path() / "kvxchain";
+        std::filesystem::copy_file(program, copy);
+        std::filesystem::permissions(dir.path(), std::filesystem::perms(0755));
+        std::filesystem::permissions(copy, std::filesystem::perms(0755));
+        program = copy.string();
     }
-    command.push_back(KVXCHAIN_PROGRAM);
+    command.push_back(program);
     command.insert(command.end(), args.begin(), args.end());
     env.push_back("PATH=/usr/bin:/bin");
     std::vector<char*> argv, envp;

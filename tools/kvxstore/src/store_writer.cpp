@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "kvx/storetool/store_writer.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "kvx/certstore/store.h"
@@ -40,15 +41,10 @@ StoreWriter& StoreWriter::addRaw(std::span<const std::uint8_t> bytes) {
 
 Bytes StoreWriter::bytes(bool endMarker) const {
     static constexpr std::uint8_t kHeader[] = {0, 0, 0, 0, 'C', 'E', 'R', 'T'};
-    Bytes out;
-    out.reserve(sizeof kHeader + m_body.size() + 12);
-    out.insert(out.end(), std::begin(kHeader), std::end(kHeader));
-    out.insert(out.end(), m_body.begin(), m_body.end());
-    if (endMarker) {
-        putLe32(out, 0);
-        putLe32(out, 0);
-        putLe32(out, 0);
-    }
+    // The end marker is three zero words: the zero-filled tail of `out`.
+    Bytes out(sizeof kHeader + m_body.size() + (endMarker ? 12 : 0), 0);
+    std::copy(std::begin(kHeader), std::end(kHeader), out.begin());
+    std::copy(m_body.begin(), m_body.end(), out.begin() + sizeof kHeader);
     return out;
 }
 
