@@ -9,7 +9,6 @@
 #include <optional>
 
 #include <fcntl.h>
-#include <locale.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -109,17 +108,14 @@ std::vector<std::string> linesOf(const std::string& text) {
     return lines;
 }
 
-/// The short date of a moment in a locale, as the program writes it.
-std::string shortDate(std::int64_t unixSeconds, const char* localeName = "C") {
-    const locale_t locale = ::newlocale(LC_TIME_MASK, localeName, nullptr);
-    const locale_t previous = ::uselocale(locale);
+/// The date of a moment (UTC) in a strftime format: "%m/%d/%Y" is the short date of the C locale
+/// with the year in full, "%d.%m.%Y" that of German.
+std::string shortDate(std::int64_t unixSeconds, const char* format = "%m/%d/%Y") {
     const std::time_t t = static_cast<std::time_t>(unixSeconds);
     std::tm fields{};
     ::gmtime_r(&t, &fields);
     char buffer[64];
-    const std::size_t n = std::strftime(buffer, sizeof buffer, "%x", &fields);
-    ::uselocale(previous);
-    ::freelocale(locale);
+    const std::size_t n = std::strftime(buffer, sizeof buffer, format, &fields);
     return std::string(buffer, n);
 }
 
@@ -401,8 +397,8 @@ std::vector<Scenario> scenarios() {
                   "", "Das Unterzeichnerzertifikat 'Gone CA' fehlt für das folgende Zertifikat.",
                   "Zertifikatsspeicher:         '" + store + "'.",
                   "Zertifikatsinhaber:          'Server'.", "Seriennummer:                '12'.",
-                  "Gültig von:                  '" + shortDate(kFrom, "de_DE.UTF-8") + "' bis '" +
-                      shortDate(kTo, "de_DE.UTF-8") + "'.",
+                  "Gültig von:                  '" + shortDate(kFrom, "%d.%m.%Y") + "' bis '" +
+                      shortDate(kTo, "%d.%m.%Y") + "'.",
                   "", "Die Prüfung der Zertifikatsketten ist mit Fehlern beendet.",
                   "Der Befehl zum Prüfen der Zertifikatsketten (KVXCHAIN) ist beendet."},
                  7};

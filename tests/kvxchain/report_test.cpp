@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // Detail texts and the message catalogue.
 #include <clocale>
+#include <locale.h>
 #include <cwchar>
 #include <sstream>
 
@@ -36,6 +37,53 @@ INSTANTIATE_TEST_SUITE_P(
                       HexCase{{0x01, 0x02}, "0201", "0102"},
                       HexCase{{0x01, 0x02, 0x03}, "0302 01", "0102 03"},
                       HexCase{{0x0F, 0xA0, 0x00, 0xFF}, "FF00 A00F", "0FA0 00FF"}));
+
+struct DateCase {
+    const char* name;
+    const char* locale;
+    certstore::UtcTime time;
+    std::string text;
+};
+
+void PrintTo(const DateCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ShortDateTest : public ::testing::TestWithParam<DateCase> {};
+
+// The user's short date of the UTC calendar day, with the year in full.
+TEST_P(ShortDateTest, WritesTheUtcDayInTheUsersFormat) {
+    const DateCase& c = GetParam();
+    const locale_t locale = ::newlocale(LC_ALL_MASK, c.locale, nullptr);
+    ASSERT_NE(locale, locale_t{}) << c.locale << " is not installed";
+    const locale_t previous = ::uselocale(locale);
+    const std::string text = formatShortDate(c.time);
+    ::uselocale(previous);
+    ::freelocale(locale);
+    EXPECT_EQ(text, c.text);
+}
+
+certstore::UtcTime utc(int year, int month, int day, int hour = 0, int minute = 0) {
+    certstore::UtcTime t;
+    t.year = year;
+    t.month = month;
+    t.day = day;
+    t.hour = hour;
+    t.minute = minute;
+    return t;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dates, ShortDateTest,
+    ::testing::Values(
+        // Two-digit years would make 2115 read as 2015.
+        DateCase{"CLocaleYearInFull", "C", utc(2115, 1, 1), "01/01/2115"},
+        DateCase{"UsEnglish", "en_US.UTF-8", utc(2001, 3, 1), "03/01/2001"},
+        DateCase{"German", "de_DE.UTF-8", utc(2115, 12, 31), "31.12.2115"},
+        DateCase{"Japanese", "ja_JP.UTF-8", utc(2030, 7, 4), "2030\u5e7407\u670804\u65e5"},
+        // Late in the evening UTC: the UTC day, whatever the local time zone says.
+        DateCase{"LateEveningUtc", "C", utc(2026, 6, 30, 23, 30), "06/30/2026"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HexText, SerialLongerThan204BytesIsWrittenInFull) {
     std::vector<std::uint8_t> bytes(300);

@@ -3,6 +3,7 @@
 #include <clocale>
 #include <cstdio>
 #include <ctime>
+#include <langinfo.h>
 #include <ostream>
 #include <string_view>
 
@@ -26,6 +27,20 @@ constexpr char kHexDigits[] = "0123456789ABCDEF";
 void appendHexByte(std::string& out, std::uint8_t byte) {
     out += kHexDigits[byte >> 4];
     out += kHexDigits[byte & 0x0F];
+}
+
+// The locale's short date format with the year written in full: several locales (C, en_GB, ...)
+// write two digits, and a certificate valid until 2115 must not read as valid until 2015.
+std::string fullYearDateFormat() {
+    std::string format = ::nl_langinfo(D_FMT);
+    for (std::size_t i = 0; i + 1 < format.size(); ++i) {
+        if (format[i] != '%')
+            continue;
+        if (format[i + 1] == 'y')
+            format[i + 1] = 'Y';
+        ++i; // past the conversion, so "%%y" stays as it is
+    }
+    return format.empty() ? "%x" : format;
 }
 
 } // namespace
@@ -70,7 +85,7 @@ std::string formatShortDate(const certstore::UtcTime& time) {
     fields.tm_min = time.minute;
     fields.tm_sec = time.second;
     char buffer[64];
-    const std::size_t size = std::strftime(buffer, sizeof buffer, "%x", &fields);
+    const std::size_t size = std::strftime(buffer, sizeof buffer, fullYearDateFormat().c_str(), &fields);
     return std::string(buffer, size);
 }
 
