@@ -28,6 +28,10 @@ struct StripCase {
     QString expected;
 };
 
+void PrintTo(const StripCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class StripExtensionTest : public testing::TestWithParam<StripCase> {};
 
 TEST_P(StripExtensionTest, CutsOnlyAStoExtension) {
@@ -63,6 +67,10 @@ struct DecodeCase {
     const char* codeSet;
     QString expected;
 };
+
+void PrintTo(const DecodeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DecodePipeTextTest : public testing::TestWithParam<DecodeCase> {};
 

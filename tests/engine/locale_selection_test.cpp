@@ -43,6 +43,10 @@ struct SelectCase {
     std::uint32_t expectedThreadLocale;
 };
 
+void PrintTo(const SelectCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ChooseLocaleRowTest : public testing::TestWithParam<SelectCase> {};
 
 TEST_P(ChooseLocaleRowTest, ChoosesRowAndThreadLocale) {
@@ -123,6 +127,10 @@ struct EnvCase {
     std::map<std::string, std::string> env;
     std::string expected;
 };
+
+void PrintTo(const EnvCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PosixUserLocaleTest : public testing::TestWithParam<EnvCase> {};
 

@@ -50,6 +50,10 @@ struct DiscoveryCase {
     std::vector<ExpectedQmgr> expected;
 };
 
+void PrintTo(const DiscoveryCase& c, std::ostream* os) {
+    *os << c.caseName;
+}
+
 class DiscoveryTest : public testing::TestWithParam<DiscoveryCase> {};
 
 TEST_P(DiscoveryTest, ListsQueueManagersInRegistryOrder) {

@@ -49,6 +49,10 @@ struct StateRowCase {
     unsigned textId;
 };
 
+void PrintTo(const StateRowCase& c, std::ostream* os) {
+    *os << static_cast<int>(c.state);
+}
+
 class StoreStateRowTest : public testing::TestWithParam<StateRowCase> {};
 
 TEST_P(StoreStateRowTest, KeywordRoundTripsAndClassifies) {
@@ -209,6 +213,10 @@ struct LineCase {
     const char16_t* storePath;
     const char16_t* qmgrName;
 };
+
+void PrintTo(const LineCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class StoreEntryLineTest : public StoreEntryTest, public testing::WithParamInterface<LineCase> {};
 

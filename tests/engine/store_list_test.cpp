@@ -172,6 +172,10 @@ struct ListFileCase {
     QByteArray written;
 };
 
+void PrintTo(const ListFileCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ListFileTest : public StoreListTest, public testing::WithParamInterface<ListFileCase> {};
 
 TEST_P(ListFileTest, ReadsAndWritesBack) {

@@ -145,6 +145,10 @@ struct DataDirCase {
     const char* expected;
 };
 
+void PrintTo(const DataDirCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class DataDirectoryTest : public WizardAppTest, public testing::WithParamInterface<DataDirCase> {};
 
 TEST_P(DataDirectoryTest, FromWorkPathElseExecutableDirectory) {
@@ -182,6 +186,10 @@ struct HelpCase {
     const char* opened;
     bool warned;
 };
+
+void PrintTo(const HelpCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ShowHelpTopicTest : public WizardAppTest, public testing::WithParamInterface<HelpCase> {};
 

@@ -28,6 +28,10 @@ std::string v5(const std::string& body) {
     return std::string(kV5) + kKeyLine + body;
 }
 
+void PrintTo(const StringCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class RegistryStringTest : public testing::TestWithParam<StringCase> {};
 
 TEST_P(RegistryStringTest, ReadsValue) {
@@ -95,6 +99,10 @@ struct DwordCase {
     const char* line;
     std::optional<std::uint32_t> expected;
 };
+
+void PrintTo(const DwordCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RegistryDwordTest : public testing::TestWithParam<DwordCase> {};
 
