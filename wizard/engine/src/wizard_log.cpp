@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "kvx/engine/wizard_log.h"
 
+#include "kvx/text/code_set.h"
 #include "kvx/wizardres/neutral_strings.h"
 
 #include <QFile>
@@ -8,7 +9,6 @@
 #include <cerrno>
 #include <clocale>
 #include <fcntl.h>
-#include <iconv.h>
 #include <langinfo.h>
 #include <locale.h>
 #include <sys/file.h>
@@ -28,7 +28,6 @@ constexpr char kRunStart[] = "\r\n";
 constexpr int kEntriesPerFlush = 10;
 constexpr std::size_t kFormatBufferSize = 128;
 constexpr std::size_t kCopyBlockSize = 256;
-constexpr std::size_t kEncodeHeadroom = 16;
 
 // Writes all of `bytes`; failures are ignored, as everywhere in the log.
 void WriteAll(int fd, const char* bytes, std::size_t size) {
@@ -82,50 +81,12 @@ void CFileDescriptor::Reset() {
 // ---------------------------------------------------------------------------------------------
 // Code set conversion
 
-struct CCodeSetEncoder::Converter {
-    std::string codeSet;
-    iconv_t cd = reinterpret_cast<iconv_t>(-1);
-
-    ~Converter() { Close(); }
-    void Close() {
-        if (cd != reinterpret_cast<iconv_t>(-1)) {
-            ::iconv_close(cd);
-            cd = reinterpret_cast<iconv_t>(-1);
-        }
-    }
-    bool Valid() const { return cd != reinterpret_cast<iconv_t>(-1); }
-    void Select(const std::string& name) {
-        if (name == codeSet && Valid()) {
-            return;
-        }
-        Close();
-        codeSet = name;
-        cd = ::iconv_open(name.c_str(), "UTF-32LE");
-    }
-};
-
-CCodeSetEncoder::CCodeSetEncoder(std::string codeSet)
-    : m_codeSet(std::move(codeSet)), m_converter(std::make_unique<Converter>()) {}
-
-CCodeSetEncoder::~CCodeSetEncoder() = default;
+CCodeSetEncoder::CCodeSetEncoder(std::string codeSet) : m_codeSet(std::move(codeSet)) {}
 
 QByteArray CCodeSetEncoder::Encode(QStringView text) {
-    bool ascii = true;
-    for (const QChar c : text) {
-        if (c.unicode() >= 0x80) {
-            ascii = false;
-            break;
-        }
-    }
-    if (ascii) {
-        return text.toLatin1();
-    }
-
-    m_converter->Select(m_codeSet.empty() ? std::string(::nl_langinfo(CODESET)) : m_codeSet);
-
-    // Code points as UTF-32LE; an unpaired surrogate cannot be written in any code set.
-    QByteArray input;
-    input.reserve(text.size() * 4);
+    // Code points; an unpaired surrogate cannot be written in any code set.
+    std::u32string codePoints;
+    codePoints.reserve(static_cast<std::size_t>(text.size()));
     for (qsizetype i = 0; i < text.size(); ++i) {
         char32_t cp = text[i].unicode();
         if (QChar::isHighSurrogate(cp) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
@@ -134,60 +95,12 @@ QByteArray CCodeSetEncoder::Encode(QStringView text) {
         } else if (QChar::isSurrogate(cp)) {
             cp = u'?';
         }
-        for (int shift = 0; shift < 32; shift += 8) {
-            input.append(static_cast<char>((cp >> shift) & 0xFF));
-        }
+        codePoints.push_back(cp);
     }
-
-    QByteArray output;
-    if (!m_converter->Valid()) {
-        // An unknown code set writes ASCII.
-        for (qsizetype i = 0; i < input.size(); i += 4) {
-            const auto cp = static_cast<unsigned char>(input[i]) |
-                            (static_cast<unsigned char>(input[i + 1]) << 8) |
-                            (static_cast<unsigned char>(input[i + 2]) << 16) |
-                            (static_cast<unsigned char>(input[i + 3]) << 24);
-            output.append(cp < 0x80 ? static_cast<char>(cp) : '?');
-        }
-        return output;
-    }
-
-    ::iconv(m_converter->cd, nullptr, nullptr, nullptr, nullptr);
-    output.resize(input.size() + kEncodeHeadroom);
-    char* in = input.data();
-    std::size_t inLeft = static_cast<std::size_t>(input.size());
-    std::size_t used = 0;
-    const auto room = [&output, &used] { return static_cast<std::size_t>(output.size()) - used; };
-    const auto grow = [&output, &room] {
-        if (room() < kEncodeHeadroom) {
-            output.resize(output.size() * 2 + kEncodeHeadroom);
-        }
-    };
-    while (inLeft > 0) {
-        grow();
-        char* out = output.data() + used;
-        std::size_t outLeft = room();
-        const std::size_t rc = ::iconv(m_converter->cd, &in, &inLeft, &out, &outLeft);
-        used = static_cast<std::size_t>(out - output.data());
-        if (rc != static_cast<std::size_t>(-1) || errno == E2BIG) {
-            continue;
-        }
-        if (errno != EILSEQ && errno != EINVAL) {
-            break;
-        }
-        // A character the code set cannot hold.
-        output[static_cast<qsizetype>(used++)] = '?';
-        const std::size_t skip = inLeft < 4 ? inLeft : 4;
-        in += skip;
-        inLeft -= skip;
-    }
-    grow();
-    char* out = output.data() + used;
-    std::size_t outLeft = room();
-    ::iconv(m_converter->cd, nullptr, nullptr, &out, &outLeft); // back to the initial shift state
-    used = static_cast<std::size_t>(out - output.data());
-    output.resize(static_cast<qsizetype>(used));
-    return output;
+    const text::CodeSet codeSet(m_codeSet.empty() ? std::string(::nl_langinfo(CODESET))
+                                                  : m_codeSet);
+    const std::string bytes = codeSet.fromCodePoints(codePoints);
+    return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
 // ---------------------------------------------------------------------------------------------

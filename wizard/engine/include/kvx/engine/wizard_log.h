@@ -23,19 +23,16 @@ public:
     virtual QByteArray Encode(QStringView text) = 0;
 };
 
-/// Encodes with iconv into a named code set ("ISO-8859-1", "EUC-JP", ...) or, with an empty
+/// Encodes into a named code set ("ISO-8859-1", "EUC-JP", ...) or, with an empty
 /// name, into the code set of the current locale (nl_langinfo(CODESET)) read at every call, so
 /// that entries follow a locale change made during start-up. An unknown code set writes ASCII.
 class CCodeSetEncoder final : public ILogEncoder {
 public:
     explicit CCodeSetEncoder(std::string codeSet = {});
-    ~CCodeSetEncoder() override;
     QByteArray Encode(QStringView text) override;
 
 private:
-    struct Converter;
     std::string m_codeSet;
-    std::unique_ptr<Converter> m_converter;
 };
 
 /// Owns one open file descriptor and closes it.
