@@ -156,6 +156,49 @@ std::string CodeSet::fromCodePoints(std::u32string_view codePoints) const {
     });
 }
 
+bool CodeSet::holdsC1AsBytes() const {
+    if (m_c1AsBytes < 0) {
+        // A code set that turns U+0085 into the byte 0x85 has the C1 controls at 0x80..0x9F.
+        const std::string nextLine = m_isUtf8 ? std::string() : fromCodePoints(U"\u0085");
+        m_c1AsBytes = nextLine == "\x85" ? 1 : 0;
+    }
+    return m_c1AsBytes == 1;
+}
+
+std::string CodeSet::withoutControls(std::string_view text) const {
+    std::string out(text);
+    if (m_isUtf8) {
+        out.resize(replaceUtf8Controls(out.data(), out.size()));
+        return out;
+    }
+    // In every other code set of this platform the bytes below 0x20 and 0x7F are the C0
+    // controls and DEL, never part of a multi-byte character.
+    const bool c1 = holdsC1AsBytes();
+    for (char& c : out) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F || (c1 && byte >= 0x80 && byte <= 0x9F))
+            c = '?';
+    }
+    return out;
+}
+
+std::size_t replaceUtf8Controls(char* text, std::size_t size) noexcept {
+    std::size_t to = 0;
+    for (std::size_t from = 0; from < size; ++from) {
+        const auto byte = static_cast<unsigned char>(text[from]);
+        const bool c1 = byte == 0xC2 && from + 1 < size &&
+                        static_cast<unsigned char>(text[from + 1]) >= 0x80 &&
+                        static_cast<unsigned char>(text[from + 1]) <= 0x9F;
+        if (c1) {
+            ++from;
+            text[to++] = '?';
+        } else {
+            text[to++] = byte < 0x20 || byte == 0x7F ? '?' : text[from];
+        }
+    }
+    return to;
+}
+
 void appendUtf8(std::string& out, char32_t cp) {
     if (!isValidCodePoint(cp))
         cp = 0xFFFD;

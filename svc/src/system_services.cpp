@@ -3,14 +3,17 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
+#include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <iostream>
 
+#include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "kvx/text/code_set.h"
+#include "signal_safe_line.h"
 
 namespace kvx::svc {
 
@@ -37,6 +40,18 @@ std::string replaceInserts(const char* text, const MessageInsertBlock& inserts) 
 }
 
 } // namespace
+
+std::uint64_t traceLimitBytes(const char* maxMbSetting) {
+    if (maxMbSetting != nullptr && *maxMbSetting >= '0' && *maxMbSetting <= '9') {
+        char* end = nullptr;
+        errno = 0;
+        const unsigned long long mb = std::strtoull(maxMbSetting, &end, 10);
+        // Whole megabytes; a value that would overflow the byte count is no setting.
+        if (errno == 0 && *end == '\0' && mb >= 1 && mb <= (1ULL << 43))
+            return mb << 20;
+    }
+    return kDefaultTraceLimitMb << 20;
+}
 
 std::uint32_t authorizationFor(unsigned effectiveUid, const std::vector<unsigned>& groupIds,
                                const char* adminGroup) {
@@ -136,7 +151,10 @@ std::uint32_t SystemServices::SvcCheckAuthorization() {
 std::uint32_t SystemServices::SvcReportReason(SvcPool, std::uint32_t reason,
                                               MessageInsertBlock inserts, std::uint32_t options,
                                               const char* sourceFile, int line) {
-    const std::string text = "KVX" + hex8(reason) + ": " + reasonText(reason, inserts);
+    // The inserts come from the command line: no control character of theirs reaches the
+    // console or the trace.
+    const std::string text = text::CodeSet::fromCurrentLocale().withoutControls(
+        "KVX" + hex8(reason) + ": " + reasonText(reason, inserts));
     if ((options & REPORT_DISPLAY) != 0) {
         std::cout.flush(); // keep the order of stdout and stderr on a shared console
         std::cerr << text << '\n';
@@ -152,25 +170,19 @@ std::uint32_t SystemServices::SvcReportReason(SvcPool, std::uint32_t reason,
 }
 
 std::uint32_t SystemServices::SvcTerminate(SvcPool, std::uint32_t) {
+    // Trace lines are written as they are made; only standard output may wait.
     std::cout.flush();
-    if (m_trace) {
-        std::fflush(m_trace.get());
-    }
     return REASON_OK;
 }
 
 FilterVerdict SystemServices::SvcExceptionFilter(const ExceptionInfo& info) {
-    // Runs in a signal handler: write(2) only, and take the fault so that the command ends
-    // with a status the caller can see.
-    char line[160];
-    const void* address = info.info != nullptr ? info.info->si_addr : nullptr;
-    const int n =
-        std::snprintf(line, sizeof line, "KVX%08X: program fault, signal %d at address %p.\n",
-                      REASON_PROGRAM_FAULT, info.signalNumber, address);
-    if (n > 0) {
-        [[maybe_unused]] const auto written =
-            ::write(STDERR_FILENO, line, std::min<std::size_t>(n, sizeof line - 1));
-    }
+    // Runs in a signal handler: a line built without allocation and written with write(2), and
+    // the fault taken so that the command ends with a status the caller can see.
+    SignalSafeLine line;
+    line.text("KVX").hex8(REASON_PROGRAM_FAULT).text(": program fault, signal ");
+    line.decimal(info.signalNumber).text(" at address ");
+    line.pointer(info.info != nullptr ? info.info->si_addr : nullptr).text(".").endLine();
+    writeAll(STDERR_FILENO, line.data(), line.size());
     return FilterVerdict::Take;
 }
 
@@ -182,28 +194,44 @@ bool SystemServices::SvcTraceActive() {
         if (dir != nullptr && dir[0] != '\0' && ::stat(dir, &st) == 0 && S_ISDIR(st.st_mode)) {
             const std::string path = std::string(dir) + "/" + m_command + "." +
                                      std::to_string(static_cast<long>(::getpid())) + ".trc";
-            m_trace.reset(std::fopen(path.c_str(), "ae"));
+            // The directory may be writable by others: a file or link already standing under
+            // this name was not made by this process, and is never written through.
+            m_trace.reset(::open(path.c_str(),
+                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_APPEND | O_CLOEXEC,
+                                 0600));
+            m_traceLimit = traceLimitBytes(std::getenv("KVX_TRACE_MAX_MB"));
         }
     }
-    return static_cast<bool>(m_trace);
+    return m_trace.isOpen();
 }
 
 void SystemServices::SvcTraceEntry(std::uint32_t record, const char* functionName) {
     if (SvcTraceActive()) {
+        if (m_outermostFunction == 0) {
+            m_outermostFunction = record & 0xFFFFu;
+        }
         writeTraceLine(record, functionName, "Entry");
     }
 }
 
 void SystemServices::SvcTraceExit(std::uint32_t record, std::uint32_t rc,
                                   const char* functionName) {
-    if (SvcTraceActive()) {
-        writeTraceLine(record, functionName, "Exit rc=" + std::to_string(rc));
+    // Also called from the fault path inside a signal handler: everything here is
+    // async-signal-safe.
+    if (!SvcTraceActive()) {
+        return;
     }
+    SignalSafeLine line;
+    line.utcStamp().text(" ").hex8(record).text(" ");
+    line.text(functionName != nullptr ? functionName : "-").text(" Exit rc=").decimal(rc);
+    line.endLine();
+    const bool outermost = (record & 0xFFFFu) == m_outermostFunction;
+    emitTraceLine(line.data(), line.size(), outermost);
 }
 
 void SystemServices::SvcTraceDataV(std::uint32_t component, std::uint32_t function,
                                    const char* functionName, const char* format, va_list args) {
-    if (!SvcTraceActive()) {
+    if (!SvcTraceActive() || m_traceCut) {
         return;
     }
     va_list copy;
@@ -218,18 +246,38 @@ void SystemServices::SvcTraceDataV(std::uint32_t component, std::uint32_t functi
 }
 
 void SystemServices::writeTraceLine(std::uint32_t record, const char* functionName,
-                                    const std::string& text) {
-    const auto now = std::chrono::system_clock::now();
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    const auto micros =
-        std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()).count() %
-        1000000;
-    std::tm utc{};
-    gmtime_r(&seconds, &utc);
-    char stamp[40];
-    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &utc);
-    std::fprintf(m_trace.get(), "%s.%06ld %s %s %s\n", stamp, static_cast<long>(micros),
-                 hex8(record).c_str(), functionName != nullptr ? functionName : "-", text.c_str());
+                                    std::string_view text) {
+    SignalSafeLine prefix;
+    prefix.utcStamp().text(" ").hex8(record).text(" ");
+    prefix.text(functionName != nullptr ? functionName : "-").text(" ");
+    std::string line(prefix.data(), prefix.size());
+    line.append(text);
+    // Names in a certificate may hold line feeds or escape sequences: one record, one line.
+    line.resize(prefix.size() +
+                text::replaceUtf8Controls(line.data() + prefix.size(), text.size()));
+    line.push_back('\n');
+    emitTraceLine(line.data(), line.size(), false);
+}
+
+void SystemServices::emitTraceLine(const char* bytes, std::size_t size,
+                                   bool outermostExit) noexcept {
+    if (m_traceCut && !outermostExit) {
+        return;
+    }
+    if (!m_traceCut && m_traceWritten + size > m_traceLimit) {
+        m_traceCut = true;
+        SignalSafeLine cut;
+        cut.utcStamp().text(" ").hex8(0).text(" - Trace cut here: the trace file reached its ");
+        cut.text("limit of ").decimal(static_cast<long long>(m_traceLimit >> 20));
+        cut.text(" MB (KVX_TRACE_MAX_MB).").endLine();
+        writeAll(m_trace.get(), cut.data(), cut.size());
+        if (!outermostExit) {
+            return;
+        }
+    }
+    if (writeAll(m_trace.get(), bytes, size)) {
+        m_traceWritten += size;
+    }
 }
 
 } // namespace kvx::svc

@@ -275,17 +275,21 @@ INSTANTIATE_TEST_SUITE_P(
                  {"C"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Store, DuplicateKeepsFirstOccurrenceWithItsProperties) {
+TEST(Store, DuplicateIsKeptOnceWithThePropertiesOfAllItsCopies) {
+    // The key provider of the second copy must survive: without it a personal certificate
+    // would be checked as an intermediate. The friendly name both carry keeps the first value.
     const auto bytes = StoreWriter{}
                            .addCertificate(certA().der, false, "first")
+                           .addCertificate(certB().der)
                            .addCertificate(certA().der, true, "second")
                            .bytes();
     std::uint32_t error = 0;
     const auto store = Store::openBytes(bytes, error);
     ASSERT_TRUE(store);
-    ASSERT_EQ(store->certificates().size(), 1u);
-    const auto& cert = store->certificates()[0];
-    EXPECT_FALSE(cert.hasProperty(CERT_KEY_PROV_INFO_PROP_ID));
+    ASSERT_EQ(store->certificates().size(), 2u);
+    const auto& cert = store->certificates()[1]; // the first in the file enumerates last
+    EXPECT_EQ(cert.encoded().size(), certA().der.size());
+    EXPECT_TRUE(cert.hasProperty(CERT_KEY_PROV_INFO_PROP_ID));
     EXPECT_EQ(friendlyDisplayName(cert, NameKind::Subject, kUtf8), "first");
 }
 

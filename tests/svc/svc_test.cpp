@@ -2,10 +2,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <sstream>
 
 #include <grp.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -81,10 +83,15 @@ TEST(Trace, ActiveOnlyForADirectoryAndWritesOneLinePerRecord) {
         ASSERT_TRUE(services.SvcTraceActive());
         services.SvcTraceEntry(0xF000B409, "ShowMessage");
         services.SvcTraceData(45, 9, "ShowMessage", "value=%d text='%s'", 42, "x%y");
+        // A name from a certificate: a line feed, an escape sequence, a C1 control in UTF-8.
+        services.SvcTraceData(45, 9, "ShowMessage", "name='%s'", "a\nb\x1b[2J\xc2\x9b\xc3\xa9");
         services.SvcTraceExit(0x0007B409, 7, "ShowMessage");
     }
     ::unsetenv("KVX_TRACE");
     const auto file = dir.file("kvxtool." + std::to_string(::getpid()) + ".trc");
+    struct stat status {};
+    ASSERT_EQ(::stat(file.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0600u); // the trace may hold names of private stores
     std::ifstream in(file);
     ASSERT_TRUE(in) << file;
     std::vector<std::string> lines;
@@ -93,7 +100,90 @@ TEST(Trace, ActiveOnlyForADirectoryAndWritesOneLinePerRecord) {
     }
     EXPECT_EQ(lines, (std::vector<std::string>{"F000B409 ShowMessage Entry",
                                                "0000B409 ShowMessage value=42 text='x%y'",
+                                               "0000B409 ShowMessage name='a?b?[2J?\xc3\xa9'",
                                                "0007B409 ShowMessage Exit rc=7"}));
+}
+
+TEST(Trace, NeverWritesThroughAFileOrLinkThatIsAlreadyThere) {
+    // The trace directory may be writable by others, who could plant the names of the next
+    // process ids: as a link to a file of root's, or as a file they then read.
+    testsupport::TempDir dir;
+    testsupport::TempDir elsewhere;
+    const auto victim = elsewhere.write("victim", "precious\n");
+    const auto traceFile = dir.file("kvxtool." + std::to_string(::getpid()) + ".trc");
+    const std::function<void()> plant[] = {
+        [&] { std::filesystem::create_symlink(victim, traceFile); },
+        [&] { std::filesystem::create_symlink(elsewhere.file("made-by-root"), traceFile); },
+        [&] { dir.write(traceFile.filename().string(), "planted\n"); },
+    };
+    for (const auto& planted : plant) {
+        std::filesystem::remove(traceFile);
+        planted();
+        ::setenv("KVX_TRACE", dir.path().c_str(), 1);
+        {
+            SystemServices services;
+            char name[] = "kvxtool";
+            char* argv[] = {name, nullptr};
+            services.SvcProgramInit(1, argv, 0);
+            EXPECT_FALSE(services.SvcTraceActive());
+            services.SvcTraceEntry(0xF000B400, "kvxtool");
+        }
+        ::unsetenv("KVX_TRACE");
+        EXPECT_EQ(std::filesystem::file_size(victim), 9u);
+        EXPECT_FALSE(std::filesystem::exists(elsewhere.file("made-by-root")));
+    }
+    std::ifstream in(traceFile);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "planted\n");
+}
+
+TEST(Trace, StopsAtItsSizeLimitAndStillRecordsHowTheCommandEnded) {
+    testsupport::TempDir dir;
+    ::setenv("KVX_TRACE", dir.path().c_str(), 1);
+    ::setenv("KVX_TRACE_MAX_MB", "1", 1);
+    {
+        SystemServices services;
+        char name[] = "kvxtool";
+        char* argv[] = {name, nullptr};
+        services.SvcProgramInit(1, argv, 0);
+        services.SvcTraceEntry(0xF000B400, "kvxchain");
+        const std::string text(100, 'x');
+        for (int i = 0; i < 20000; ++i) { // about 2.6 MB
+            services.SvcTraceData(45, 2, "CheckChains", "%s", text.c_str());
+        }
+        services.SvcTraceEntry(0xF000B409, "ShowMessage");
+        services.SvcTraceExit(0x0000B409, 0, "ShowMessage");
+        services.SvcTraceExit(0x0007B400, 7, "kvxchain");
+    }
+    ::unsetenv("KVX_TRACE_MAX_MB");
+    ::unsetenv("KVX_TRACE");
+    const auto bytes =
+        testsupport::readFile(dir.file("kvxtool." + std::to_string(::getpid()) + ".trc"));
+    const std::string trace(bytes.begin(), bytes.end());
+    EXPECT_LE(trace.size(), (1u << 20) + 512);
+    ASSERT_FALSE(trace.empty());
+    EXPECT_EQ(trace.back(), '\n');
+    std::vector<std::string> tail;
+    for (std::size_t end = trace.size() - 1, start; tail.size() < 3; end = start - 1) {
+        start = trace.rfind('\n', end - 1) + 1;
+        const std::string line = trace.substr(start, end - start);
+        tail.insert(tail.begin(), line.substr(line.find(' ', line.find(' ') + 1) + 1));
+    }
+    EXPECT_EQ(tail, (std::vector<std::string>{
+                        "0000B402 CheckChains " + std::string(100, 'x'),
+                        "00000000 - Trace cut here: the trace file reached its limit of 1 MB "
+                        "(KVX_TRACE_MAX_MB).",
+                        "0007B400 kvxchain Exit rc=7"}));
+}
+
+TEST(Trace, SizeLimitIsAWholeNumberOfMegabytes) {
+    const std::pair<const char*, std::uint64_t> cases[] = {
+        {nullptr, 256ULL << 20}, {"", 256ULL << 20},   {"1", 1ULL << 20},
+        {"4096", 4096ULL << 20}, {"0", 256ULL << 20},  {"-1", 256ULL << 20},
+        {"12x", 256ULL << 20},   {" 5", 256ULL << 20}, {"99999999999999999999", 256ULL << 20},
+    };
+    for (const auto& [setting, bytes] : cases) {
+        EXPECT_EQ(traceLimitBytes(setting), bytes) << (setting ? setting : "(unset)");
+    }
 }
 
 TEST(Banner, NamesTheProductAndTheCommand) {

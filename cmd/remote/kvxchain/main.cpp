@@ -10,6 +10,9 @@ int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
     kvx::svc::SystemServices services;
     kvx::chain::CheckerOptions options;
+    // Every message reaches standard output as it is shown: a fault ends the process from a
+    // signal handler, where no buffer can be flushed safely.
+    std::cout << std::unitbuf;
     options.out = &std::cout;
     options.language = kvx::chain::languageFromEnvironment();
     options.codeSet = kvx::text::CodeSet::fromCurrentLocale();

@@ -249,6 +249,11 @@ Certificate::Certificate(std::vector<std::uint8_t> encoded, Layout layout,
                          std::map<std::uint32_t, std::vector<std::uint8_t>> properties)
     : m_encoded(std::move(encoded)), m_layout(layout), m_properties(std::move(properties)) {}
 
+void Certificate::addMissingProperties(
+    std::map<std::uint32_t, std::vector<std::uint8_t>> properties) {
+    m_properties.merge(properties); // keys already present stay in `properties`, unmoved
+}
+
 std::optional<Certificate>
 Certificate::fromEncoded(std::vector<std::uint8_t> encoded,
                          std::map<std::uint32_t, std::vector<std::uint8_t>> properties) {

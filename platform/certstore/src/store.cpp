@@ -4,7 +4,6 @@
 #include <cstring>
 #include <new>
 #include <string_view>
-#include <unordered_set>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,6 +14,7 @@
 
 #include "detail.h"
 #include "kvx/certstore/store.h"
+#include "kvx/posix/unique_fd.h"
 
 namespace kvx::certstore {
 namespace {
@@ -24,33 +24,15 @@ constexpr std::size_t kElementHeaderSize = 12;
 
 using Properties = std::map<std::uint32_t, std::vector<std::uint8_t>>;
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    ~FileDescriptor() {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
-bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
-    const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0)
-        return false;
+bool readWholeFile(int fd, std::vector<std::uint8_t>& bytes) {
     struct stat info {};
-    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
+    if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
         return false;
     // The size is a hint only: the file may change while it is read.
     bytes.reserve(static_cast<std::size_t>(info.st_size));
     std::uint8_t chunk[65536];
     for (;;) {
-        const ssize_t got = ::read(fd.get(), chunk, sizeof chunk);
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
@@ -97,31 +79,40 @@ class Collector {
 public:
     bool add(std::vector<std::uint8_t> encoded, Properties properties) {
         const std::string_view key(reinterpret_cast<const char*>(encoded.data()), encoded.size());
-        if (m_seen.contains(key))
+        if (const auto seen = m_indexByEncoding.find(key); seen != m_indexByEncoding.end()) {
+            // Another copy of a certificate already read: what it adds is kept, so that a key
+            // provider recorded on the second copy still makes the certificate personal.
+            m_certificates[seen->second].addMissingProperties(std::move(properties));
             return true;
-        if (!properties.contains(CERT_SHA1_HASH_PROP_ID)) {
-            std::vector<std::uint8_t> hash(SHA_DIGEST_LENGTH);
-            SHA1(encoded.data(), encoded.size(), hash.data());
-            properties.emplace(CERT_SHA1_HASH_PROP_ID, std::move(hash));
         }
         auto certificate = Certificate::fromEncoded(std::move(encoded), std::move(properties));
         if (!certificate)
             return false;
         // The vector's buffer moves with it, so the key stays valid.
         m_certificates.push_back(*std::move(certificate));
-        m_seen.insert(key);
+        m_indexByEncoding.emplace(key, m_certificates.size() - 1);
         return true;
     }
 
     std::vector<Certificate> takeInEnumerationOrder() {
-        m_seen.clear();
+        m_indexByEncoding.clear();
+        for (Certificate& certificate : m_certificates) {
+            if (!certificate.hasProperty(CERT_SHA1_HASH_PROP_ID)) {
+                std::vector<std::uint8_t> hash(SHA_DIGEST_LENGTH);
+                const auto encoded = certificate.encoded();
+                SHA1(encoded.data(), encoded.size(), hash.data());
+                certificate.addMissingProperties({{CERT_SHA1_HASH_PROP_ID, std::move(hash)}});
+            }
+        }
         std::reverse(m_certificates.begin(), m_certificates.end());
         return std::move(m_certificates);
     }
 
 private:
     std::vector<Certificate> m_certificates;
-    std::unordered_set<std::string_view> m_seen;
+    // Ordered, not hashed: a file crafted so that many encodings share a hash value cannot make
+    // reading it quadratic.
+    std::map<std::string_view, std::size_t> m_indexByEncoding;
 };
 
 std::uint32_t readSerializedStore(std::span<const std::uint8_t> bytes, Collector& collector) {
@@ -258,10 +249,10 @@ std::optional<Store> Store::openBytes(std::span<const std::uint8_t> bytes, std::
     }
 }
 
-std::optional<Store> Store::open(const std::string& path, std::uint32_t& error) {
+std::optional<Store> Store::openDescriptor(int fd, std::uint32_t& error) {
     std::vector<std::uint8_t> bytes;
     try {
-        if (!readWholeFile(path, bytes)) {
+        if (!readWholeFile(fd, bytes)) {
             error = CRYPT_E_FILE_ERROR;
             return std::nullopt;
         }
@@ -270,6 +261,11 @@ std::optional<Store> Store::open(const std::string& path, std::uint32_t& error) 
         return std::nullopt;
     }
     return openBytes(bytes, error);
+}
+
+std::optional<Store> Store::open(const std::string& path, std::uint32_t& error) {
+    const posix::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    return openDescriptor(fd.get(), error);
 }
 
 } // namespace kvx::certstore

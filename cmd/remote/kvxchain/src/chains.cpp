@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: Apache-2.0
 // The chain analysis: sorts the certificates of a store into personal, root and intermediate
 // certificates and follows every issuer by name through the store.
+#include <algorithm>
 #include <cstdio>
 #include <new>
 #include <ostream>
+#include <span>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
+#include <utility>
 
 #include "kvx/chain/checker.h"
 
@@ -19,6 +20,47 @@ namespace {
 
 constexpr unsigned kCheckChains = 2;
 constexpr unsigned kCheckValidity = 8;
+
+// Names looked up through a sorted index, never a hash table: the names are chosen by whoever
+// made the store, and a hash with a fixed seed can be flooded with names that share one value.
+// Sorting keeps every analysis within n log n, whatever the names.
+class NameIndex {
+public:
+    using Entry = std::pair<std::string_view, std::size_t>;
+
+    void add(std::string_view name, std::size_t index) { m_entries.emplace_back(name, index); }
+    /// Call once after the last add. Entries of one name keep the order they were added in.
+    void sort() {
+        std::stable_sort(m_entries.begin(), m_entries.end(),
+                         [](const Entry& a, const Entry& b) { return a.first < b.first; });
+        m_taken.assign(m_entries.size(), false);
+    }
+    /// The entries filed under `name`, in the order they were added.
+    std::span<const Entry> find(std::string_view name) const {
+        const auto [first, last] =
+            std::equal_range(m_entries.begin(), m_entries.end(), Entry{name, 0},
+                             [](const Entry& a, const Entry& b) { return a.first < b.first; });
+        return {first, last};
+    }
+    bool contains(std::string_view name) const { return !find(name).empty(); }
+    /// As find, but each name's entries are handed out once only.
+    std::span<const Entry> take(std::string_view name) {
+        const auto found = find(name);
+        if (found.empty()) {
+            return {};
+        }
+        const auto position = static_cast<std::size_t>(found.data() - m_entries.data());
+        if (m_taken[position]) {
+            return {};
+        }
+        m_taken[position] = true;
+        return found;
+    }
+
+private:
+    std::vector<Entry> m_entries;
+    std::vector<bool> m_taken; // by the position of a name's first entry
+};
 
 } // namespace
 
@@ -69,9 +111,10 @@ std::uint32_t Checker::CheckChains() {
     traceData(kCheckChains, "Globals: g_szFileName='%s'", g_szFileName.c_str());
     std::uint32_t rc = CheckStoreFile();
     if (rc == 0) {
-        const std::string path = g_szFileName + ".sto";
         std::uint32_t error = 0;
-        const std::optional<certstore::Store> store = certstore::Store::open(path, error);
+        const std::optional<certstore::Store> store =
+            certstore::Store::openDescriptor(m_storeFile.get(), error);
+        m_storeFile.reset();
         if (!store) {
             rc = CHK_OPEN_STORE;
             char code[16];
@@ -263,17 +306,16 @@ std::uint32_t Checker::analyse(Analysis& a) {
             // The same rounds, level by level: the entries a round marks are exactly the
             // unmarked ones whose issuer is the subject of a parent of the round before. Each
             // issuer name is looked up once; later rounds find its entries already marked.
-            std::unordered_map<std::string_view, std::vector<std::size_t>> waitingByIssuer;
+            NameIndex waitingByIssuer;
             for (std::size_t i = 0; i < table.size(); ++i) {
-                waitingByIssuer[table[i].issuer].push_back(i);
+                waitingByIssuer.add(table[i].issuer, i);
             }
+            waitingByIssuer.sort();
             while (!parents.empty()) {
                 std::vector<std::size_t> marked;
                 for (const std::string& parent : parents) {
-                    const auto found = waitingByIssuer.find(parent);
-                    if (found != waitingByIssuer.end()) {
-                        marked.insert(marked.end(), found->second.begin(), found->second.end());
-                        waitingByIssuer.erase(found);
+                    for (const auto& [issuer, i] : waitingByIssuer.take(parent)) {
+                        marked.push_back(i);
                     }
                 }
                 std::vector<std::string> newParents;
@@ -325,15 +367,16 @@ std::uint32_t Checker::analyse(Analysis& a) {
                 }
             }
         } else {
-            std::unordered_set<std::string_view> subjects;
+            NameIndex subjects;
             bool anyOpen = false;
             for (const auto& entry : table) {
                 anyOpen = anyOpen || entry.bDone == 0;
             }
             if (anyOpen) {
-                for (auto& entry : table) {
-                    subjects.insert(a.withDn(entry).subjectDn);
+                for (std::size_t i = 0; i < table.size(); ++i) {
+                    subjects.add(a.withDn(table[i]).subjectDn, i);
                 }
+                subjects.sort();
                 for (auto& entry : table) {
                     if (entry.bDone == 0 && subjects.contains(entry.issuerDn)) {
                         entry.bDone = 1;
@@ -359,13 +402,17 @@ std::uint32_t Checker::analyse(Analysis& a) {
     // Personal pass.
     if (a.cPersonal != 0) {
         heading("Process Personal Certs");
-        std::unordered_map<std::string_view, std::size_t> intermediateBySubject;
-        std::unordered_set<std::string_view> roots;
+        NameIndex intermediateBySubject;
+        NameIndex roots;
         if (!scanning) {
             for (std::size_t i = 0; i < table.size(); ++i) {
-                intermediateBySubject.emplace(table[i].subject, i); // keeps the first
+                intermediateBySubject.add(table[i].subject, i);
             }
-            roots.insert(a.saveParentTable.begin(), a.saveParentTable.end());
+            intermediateBySubject.sort();
+            for (std::size_t i = 0; i < a.saveParentTable.size(); ++i) {
+                roots.add(a.saveParentTable[i], i);
+            }
+            roots.sort();
         }
         for (std::size_t i = 0; i < certs.size(); ++i) {
             const Certificate& cert = certs[i];
@@ -400,9 +447,8 @@ std::uint32_t Checker::analyse(Analysis& a) {
                         break;
                     }
                 }
-            } else if (const auto found = intermediateBySubject.find(issuer);
-                       found != intermediateBySubject.end()) {
-                issuerEntry = &table[found->second];
+            } else if (const auto found = intermediateBySubject.find(issuer); !found.empty()) {
+                issuerEntry = &table[found.front().second]; // the first of that name
             }
             if (issuerEntry != nullptr) {
                 traceData(kCheckChains, "Issuer Found In Intermediate Table");

@@ -37,7 +37,6 @@ constexpr unsigned kShowMessage = 9;
 struct GuardState {
     Checker* checker = nullptr;
     const std::uint32_t* rc = nullptr;
-    std::ostream* out = nullptr;
 };
 
 GuardState g_guard;
@@ -46,6 +45,9 @@ constexpr int kGuardedSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL};
 // A fault from a stack overflow needs a stack of its own to be handled at all.
 alignas(16) char g_alternateStack[64 * 1024];
 
+// Runs as a signal handler, possibly while the fault interrupted malloc or stdio: everything it
+// reaches is async-signal-safe (the filter and the trace's exit record write with write(2);
+// standard output holds no buffered text, see main).
 void onProcessorFault(int signalNumber, siginfo_t* info, void* context) {
     if (g_guardActive == 0 || g_guard.checker == nullptr) {
         std::signal(signalNumber, SIG_DFL);
@@ -62,7 +64,6 @@ void onProcessorFault(int signalNumber, siginfo_t* info, void* context) {
             rc = svc::REASON_PROGRAM_FAULT;
         }
         g_guard.checker->traceExit(kMain, rc);
-        g_guard.out->flush();
         ::_exit(svc::exitStatusFor(rc));
     }
     case svc::FilterVerdict::PassOn:
@@ -76,8 +77,8 @@ void onProcessorFault(int signalNumber, siginfo_t* info, void* context) {
 
 class GuardedRegion {
 public:
-    GuardedRegion(Checker& checker, const std::uint32_t& rc, std::ostream& out) {
-        g_guard = GuardState{&checker, &rc, &out};
+    GuardedRegion(Checker& checker, const std::uint32_t& rc) {
+        g_guard = GuardState{&checker, &rc};
         stack_t stack{};
         stack.ss_sp = g_alternateStack;
         stack.ss_size = sizeof g_alternateStack;
@@ -108,22 +109,6 @@ private:
     struct sigaction m_previous[std::size(kGuardedSignals)]{};
     stack_t m_previousStack{};
     bool m_haveAlternateStack = false;
-};
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    ~FileDescriptor() {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-        }
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
 };
 
 } // namespace
@@ -170,7 +155,7 @@ std::uint32_t Checker::RunMain(int argc, char** argv) {
     std::uint32_t rc = 0;
     bool servicesInitialized = false;
     {
-        GuardedRegion guard(*this, rc, *m_options.out);
+        GuardedRegion guard(*this, rc);
         const svc::MessageInsertBlock inserts{};
         rc = m_services.SvcInitialize(48, 6, 0, 0, 0);
         if (rc == 0) {
@@ -255,10 +240,18 @@ std::uint32_t Checker::CheckStoreFile() {
         ShowMessage(103, nameInsert);
         return traceExit(kCheckStoreFile, CHK_FILE_NOT_FOUND);
     }
-    // Non-blocking, so that a FIFO named like a store cannot hang the check.
-    const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    traceData(kCheckStoreFile, "_open Completed: fd=%d", fd.get());
-    if (fd.get() < 0) {
+    // Opened once and read from this descriptor only: the name may be swapped for something
+    // else while the check runs. Non-blocking, so that a FIFO named like a store cannot hang it.
+    m_storeFile.reset(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    struct stat opened {};
+    const bool haveStatus = m_storeFile && ::fstat(m_storeFile.get(), &opened) == 0;
+    if (haveStatus && S_ISDIR(opened.st_mode)) {
+        // A directory opens for reading here, but it is no file: fail as opening it would.
+        m_storeFile.reset();
+        errno = EISDIR;
+    }
+    traceData(kCheckStoreFile, "_open Completed: fd=%d", m_storeFile.get());
+    if (!m_storeFile) {
         const int error = errno;
         traceData(kCheckStoreFile, "_open Failed: errno=%d", error);
         const std::string number = std::to_string(error);
@@ -267,8 +260,7 @@ std::uint32_t Checker::CheckStoreFile() {
         return traceExit(kCheckStoreFile, CHK_WIN_ERROR);
     }
     std::uint32_t rc = 0;
-    struct stat opened {};
-    if (::fstat(fd.get(), &opened) != 0) {
+    if (!haveStatus) {
         const int error = errno;
         traceData(kCheckStoreFile, "_filelength Completed: result=%ld", -1L);
         traceData(kCheckStoreFile, "_filelength Failed: errno=%d", error);
@@ -297,14 +289,16 @@ void Checker::ShowMessage(std::uint32_t dwMsgId, const char* const* pInserts) {
               static_cast<int>(loaded.size()), loaded.c_str());
 
     // Inserts are put in after the conversion: they are already in the console's code set,
-    // and a '%' inside an insert stays as it is.
+    // and a '%' inside an insert stays as it is. They come from certificates and the command
+    // line, so their control characters are replaced: a name cannot forge a line or send an
+    // escape sequence to the terminal.
     std::string formatted;
     std::size_t start = 0;
     for (std::size_t i = 0; i + 1 < utf8.size(); ++i) {
         if (utf8[i] == '%' && (utf8[i + 1] == '1' || utf8[i + 1] == '2')) {
             formatted += m_options.codeSet.fromUtf8(utf8.substr(start, i - start));
             const char* insert = pInserts != nullptr ? pInserts[utf8[i + 1] - '1'] : nullptr;
-            formatted += insert != nullptr ? insert : "";
+            formatted += m_options.codeSet.withoutControls(insert != nullptr ? insert : "");
             start = i + 2;
             ++i;
         }
@@ -312,7 +306,8 @@ void Checker::ShowMessage(std::uint32_t dwMsgId, const char* const* pInserts) {
     formatted += m_options.codeSet.fromUtf8(utf8.substr(start));
     traceData(kShowMessage, "FormatMessage Completed: winrc=%lu, lpBuf='%s'",
               static_cast<unsigned long>(formatted.size()), formatted.c_str());
-    *m_options.out << formatted << '\n';
+    formatted.push_back('\n');
+    *m_options.out << formatted; // one piece: standard output is written through line by line
     traceExit(kShowMessage, 0);
 }
 

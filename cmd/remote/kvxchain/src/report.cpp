@@ -85,7 +85,8 @@ std::string formatShortDate(const certstore::UtcTime& time) {
     fields.tm_min = time.minute;
     fields.tm_sec = time.second;
     char buffer[64];
-    const std::size_t size = std::strftime(buffer, sizeof buffer, fullYearDateFormat().c_str(), &fields);
+    const std::size_t size =
+        std::strftime(buffer, sizeof buffer, fullYearDateFormat().c_str(), &fields);
     return std::string(buffer, size);
 }
 

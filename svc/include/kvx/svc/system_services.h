@@ -4,11 +4,12 @@
 // The real services: banner on standard output, reports on standard error, authorization by
 // user and group, trace into KVX_TRACE.
 
-#include <cstdio>
-#include <memory>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "kvx/posix/unique_fd.h"
 #include "kvx/svc/services.h"
 
 namespace kvx::svc {
@@ -23,6 +24,12 @@ std::uint32_t authorizationFor(unsigned effectiveUid, const std::vector<unsigned
 
 /// The text the services library holds for a reason code, with %1..%3 replaced.
 std::string reasonText(std::uint32_t reason, const MessageInsertBlock& inserts);
+
+/// Size limit of one trace file when KVX_TRACE_MAX_MB does not set one.
+inline constexpr std::uint64_t kDefaultTraceLimitMb = 256;
+/// The trace file size limit in bytes for a KVX_TRACE_MAX_MB value: a whole number of
+/// megabytes from 1 up; anything else (unset, 0, not a number) gives the default.
+std::uint64_t traceLimitBytes(const char* maxMbSetting);
 
 class SystemServices final : public Services {
 public:
@@ -47,14 +54,19 @@ public:
                        const char* format, va_list args) override;
 
 private:
-    struct FileCloser {
-        void operator()(std::FILE* f) const noexcept { std::fclose(f); }
-    };
-    void writeTraceLine(std::uint32_t record, const char* functionName, const std::string& text);
+    void writeTraceLine(std::uint32_t record, const char* functionName, std::string_view text);
+    /// Writes one whole line with one write(2), so that a fault can never leave half a line and
+    /// nothing waits in a buffer. Past the size limit only the exit records of the outermost
+    /// function are written, after one line that says where the trace was cut.
+    void emitTraceLine(const char* bytes, std::size_t size, bool outermostExit) noexcept;
 
     std::string m_command = "kvxchain";
-    std::unique_ptr<std::FILE, FileCloser> m_trace;
+    posix::UniqueFd m_trace;
     bool m_traceChecked = false;
+    std::uint64_t m_traceLimit = kDefaultTraceLimitMb << 20;
+    std::uint64_t m_traceWritten = 0;
+    bool m_traceCut = false;
+    std::uint32_t m_outermostFunction = 0; // function id of the first entry record; 0 before it
 };
 
 } // namespace kvx::svc

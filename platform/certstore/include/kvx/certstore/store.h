@@ -85,6 +85,9 @@ public:
     std::span<const std::uint8_t> encoded() const { return m_encoded; }
 
     bool hasProperty(std::uint32_t id) const { return m_properties.contains(id); }
+    /// Takes each property of another copy of this certificate that this one does not carry
+    /// yet; a property both carry keeps this copy's value.
+    void addMissingProperties(std::map<std::uint32_t, std::vector<std::uint8_t>> properties);
     /// The property's bytes, or nullptr when the certificate does not have it.
     const std::vector<std::uint8_t>* property(std::uint32_t id) const;
 
@@ -151,12 +154,15 @@ public:
     /// Opens a store file read-only. On failure returns nullopt and sets error to one of the
     /// codes above.
     static std::optional<Store> open(const std::string& path, std::uint32_t& error);
+    /// Reads a store from a file the caller has opened (it stays open); only a regular file is
+    /// read. Errors as for open.
+    static std::optional<Store> openDescriptor(int fd, std::uint32_t& error);
     /// Opens a store from bytes already in memory (the file's content).
     static std::optional<Store> openBytes(std::span<const std::uint8_t> bytes,
                                           std::uint32_t& error);
 
     /// Certificates in enumeration order: the reverse of their order in the file, each
-    /// encoding once.
+    /// encoding once, with the properties of all of its copies.
     const std::vector<Certificate>& certificates() const { return m_certificates; }
 
 private:

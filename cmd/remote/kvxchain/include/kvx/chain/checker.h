@@ -13,6 +13,7 @@
 
 #include "kvx/certstore/store.h"
 #include "kvx/chain/catalogue.h"
+#include "kvx/posix/unique_fd.h"
 #include "kvx/svc/services.h"
 #include "kvx/text/code_set.h"
 
@@ -115,6 +116,8 @@ private:
 
     svc::Services& m_services;
     CheckerOptions m_options;
+    /// The store file as CheckStoreFile opened it; CheckChains reads from it.
+    posix::UniqueFd m_storeFile;
     std::vector<std::uint32_t> m_functionStack;
     std::array<std::uint32_t, 64> m_functionHistory{};
     std::size_t m_historyNext = 0;
