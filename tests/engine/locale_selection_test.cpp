@@ -97,7 +97,7 @@ TEST(LocaleIds, PosixNamesMapToPlatformIdentifiers) {
                                                      {"zh_HK", 0x0C04},
                                                      {"en_GB.utf8@oxford", 0x0809},
                                                      {"de_DE@euro", 0x0407},
-                                                     {"es_ES.UTF-8", 0x0C0A},
+                                                     {"es_ES.UTF-8", 0x040A},
                                                      {"pt_PT", 0x0816},
                                                      {"de", 0x0007},
                                                      {"de_XX.UTF-8", 0x0007},
@@ -120,6 +120,19 @@ TEST(LocaleIds, EveryRowHasAPosixLocale) {
         EXPECT_EQ(PrimaryLanguage(row.localeId), row.primaryLanguage);
     }
     EXPECT_FALSE(PosixNameFromLocaleId(0x9999));
+}
+
+TEST(LocaleIds, EveryRowIsChosenExactlyByItsOwnPosixName) {
+    // A user whose locale is a row's own must get that row even when no locale is installed
+    // (exact rows need none) and without the thread locale being changed.
+    for (std::size_t row = 0; row < kLocaleTable.size(); ++row) {
+        const std::string name = QString::fromUtf16(kLocaleTable[row].name).toStdString();
+        SCOPED_TRACE(name);
+        EXPECT_EQ(LocaleIdFromPosixName(name + ".UTF-8"), kLocaleTable[row].localeId);
+        FakeLocaleSource source(LocaleIdFromPosixName(name + ".UTF-8"), kDutch, {});
+        EXPECT_EQ(ChooseLocaleRow(source), static_cast<int>(row));
+        EXPECT_TRUE(source.threadLocales.empty());
+    }
 }
 
 struct EnvCase {

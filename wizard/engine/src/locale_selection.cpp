@@ -18,12 +18,13 @@ struct NamedLocale {
 };
 
 // The platform's identifiers of the usual locales. Where one name has two identifiers (es_ES:
-// modern 0x0C0A and traditional 0x040A sort order), the name maps to the first and the second is
-// still found by identifier.
+// traditional 0x040A and modern 0x0C0A sort order), the name maps to the first and the second is
+// still found by identifier. Each name of a row of kLocaleTable must map to that row's own
+// identifier, so that a user of that locale finds the row exactly.
 constexpr NamedLocale kNamedLocales[] = {
     {"ar_SA", 0x0401}, {"bg_BG", 0x0402}, {"ca_ES", 0x0403}, {"zh_TW", 0x0404}, {"cs_CZ", 0x0405},
-    {"da_DK", 0x0406}, {"de_DE", 0x0407}, {"el_GR", 0x0408}, {"en_US", 0x0409}, {"es_ES", 0x0C0A},
-    {"es_ES", 0x040A}, {"fi_FI", 0x040B}, {"fr_FR", 0x040C}, {"he_IL", 0x040D}, {"hu_HU", 0x040E},
+    {"da_DK", 0x0406}, {"de_DE", 0x0407}, {"el_GR", 0x0408}, {"en_US", 0x0409}, {"es_ES", 0x040A},
+    {"es_ES", 0x0C0A}, {"fi_FI", 0x040B}, {"fr_FR", 0x040C}, {"he_IL", 0x040D}, {"hu_HU", 0x040E},
     {"is_IS", 0x040F}, {"it_IT", 0x0410}, {"ja_JP", 0x0411}, {"ko_KR", 0x0412}, {"nl_NL", 0x0413},
     {"nb_NO", 0x0414}, {"pl_PL", 0x0415}, {"pt_BR", 0x0416}, {"ro_RO", 0x0418}, {"ru_RU", 0x0419},
     {"hr_HR", 0x041A}, {"sk_SK", 0x041B}, {"sq_AL", 0x041C}, {"sv_SE", 0x041D}, {"th_TH", 0x041E},
