@@ -59,6 +59,44 @@ TEST(CheckerCommandLine, QuotesCheckerPathAndStoreArgument) {
     EXPECT_EQ(FormatCheckerCommandLine("", "/k"), "\"kvxchain\" \"/k\"");
 }
 
+// ---- Exit status to state -------------------------------------------------------------------
+
+TEST(StateFromExitCode, CheckerCodesGiveTheirStatesAndNoOtherStatusPassesForAResult) {
+    struct Case {
+        int status;
+        int state;
+        const char* why;
+    };
+    const Case cases[] = {
+        {0, 10, "PASSED"},
+        {7, 17, "SOME_FAILURES"},
+        {8, 18, "WIN_ERROR"},
+        {9, 1009, "19 would be SCHEDULED: final, never checked again"},
+        {17, 1017, "27 is a scheduling result"},
+        {31, 1031, "41 is a ready scheduling result"},
+        {36, 46, "no state at 46: status + 10 as designed"},
+        {46, 1046, "56 is the scheduling result whose keyword ends in a pound sign"},
+        {74, 1074, "84 would be MIGRATED"},
+        {75, 1075, "85 is MIGRATE_FAILED"},
+        {76, 86, "no state at 86"},
+        {255, 265, "the largest status"},
+        {-1, -2, "no process status"},
+        {256, -2, "no process status"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(static_cast<int>(StateFromExitCode(c.status)), c.state) << c.why;
+
+    for (int status = 9; status <= 0xFF; ++status) {
+        const StoreState state = StateFromExitCode(status);
+        SCOPED_TRACE(status);
+        EXPECT_FALSE(IsReady(state));
+        EXPECT_FALSE(IsFinal(state));
+        EXPECT_FALSE(HasKeyword(state));
+        EXPECT_EQ(StateToKeyword(state), "UNKNOWN");
+        EXPECT_EQ(DisplayOfState(state), (StateDisplay{365, 2}));
+    }
+}
+
 // ---- DecodePipeText --------------------------------------------------------------------------
 
 struct DecodeCase {
@@ -289,11 +327,12 @@ TEST_F(RunCheckerTest, UsesTheInstalledCheckerOnlyWhenItIsThere) {
     }
 }
 
-TEST_F(RunCheckerTest, ExitStatusBecomesStatePlusTen) {
+TEST_F(RunCheckerTest, ExitStatusBecomesItsState) {
     InstallChecker(moduleDir);
     setenv("KVX_FAKE_STDOUT", WriteFile("out", "checker says\r\n\r\n").toLocal8Bit().constData(),
            1);
-    const std::pair<const char*, int> cases[] = {{"0", 10}, {"7", 17}, {"8", 18}, {"36", 46}};
+    const std::pair<const char*, int> cases[] = {{"0", 10},  {"7", 17},   {"8", 18},
+                                                 {"36", 46}, {"9", 1009}, {"74", 1074}};
     for (const auto& [status, state] : cases) {
         SCOPED_TRACE(status);
         setenv("KVX_FAKE_EXIT", status, 1);

@@ -92,9 +92,24 @@ int RunChecker(CStoreEntry& entry) {
                            entry.exitCode, entry.stdOutText, entry.stdErrText);
     if (result == RUNNER_OK) {
         entry.flags |= kEntryChecked;
-        entry.state = static_cast<StoreState>(entry.exitCode + 10);
+        entry.state = StateFromExitCode(entry.exitCode);
     }
     return result;
+}
+
+StoreState StateFromExitCode(int exitCode) {
+    if (exitCode >= 0 && exitCode <= 8)
+        return static_cast<StoreState>(exitCode + 10);
+    // A status the checker does not define (a reason code's low byte, a failure of the program
+    // loader) keeps the designed status + 10 as long as that names no state of the table. Where
+    // it would (9 would read as SCHEDULED and never be checked again, 31 as a ready scheduling
+    // result, 74 as MIGRATED) it moves to status + 1000, beyond every state there is, so that an
+    // unexpected status can never pass for a result. A process status is 8 bits wide; anything
+    // else cannot come from a process and gets the same kind of state, -2.
+    if (exitCode < 0 || exitCode > 0xFF)
+        return static_cast<StoreState>(-2);
+    const auto plusTen = static_cast<StoreState>(exitCode + 10);
+    return HasKeyword(plusTen) ? static_cast<StoreState>(exitCode + 1000) : plusTen;
 }
 
 int RunProcessCaptured(const QString& program, const QStringList& arguments, int& exitCode,

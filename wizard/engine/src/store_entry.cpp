@@ -92,6 +92,10 @@ QString StateToKeyword(StoreState state) {
     return row ? ToQString(row->keyword) : QStringLiteral("UNKNOWN");
 }
 
+bool HasKeyword(StoreState state) {
+    return FindRow(state) != nullptr;
+}
+
 bool IsReady(StoreState state) {
     switch (state) {
     case StoreState::PASSED:

@@ -6,9 +6,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
+
 namespace kvx::engine {
 
 class CStoreEntry;
+enum class StoreState : std::int32_t;
 
 /// Result codes of RunProcessCaptured and RunChecker.
 enum RunnerResult : int {
@@ -30,8 +33,14 @@ inline constexpr char16_t kStoreExtension[] = u".sto";
 /// Runs the checker on the entry's store file: from `installBinDir` when `fCheckerInInstall`,
 /// else from `moduleDir`, with the store path without ".sto" as its one argument. Stores the
 /// command line first; on RUNNER_OK also the exit code and outputs, adds the checked flag and
-/// sets the state to the exit code + 10. On any other result state and flags stay as they were.
+/// sets the state with StateFromExitCode. On any other result state and flags stay as they were.
 int RunChecker(CStoreEntry& entry);
+
+/// The state of a checker exit status: 0 to 8 give 10 (PASSED) to 18 (WIN_ERROR). Any other
+/// status gives a state that is not in the state table, so it is never ready or final, shows
+/// "Untested" and is written as UNKNOWN: status + 10 where that is no state of the table, else
+/// status + 1000 (-2 for a value outside 0 to 255, which no process status has).
+StoreState StateFromExitCode(int exitCode);
 
 /// A copy of `path` with trailing white space removed and, when the text from its last "." to
 /// the end equals `extension` ignoring ASCII case, cut at that ".".

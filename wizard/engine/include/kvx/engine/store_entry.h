@@ -14,8 +14,9 @@ class Registry;
 namespace kvx::engine {
 
 /// State of a store entry. 10 to 18 are the checker's exit codes 0 to 8 plus 10; 19 and above
-/// come from the list file, where the transfer step records its results. Any other value (a
-/// checker exit code beyond 8 plus 10) is a valid state without keyword.
+/// come from the list file, where the transfer step records its results. Any other value (made
+/// from a checker exit status outside 0 to 8, see StateFromExitCode) is a valid state without
+/// keyword.
 enum class StoreState : std::int32_t {
     UNKNOWN = -1,
     PASSED = 10,
@@ -54,6 +55,9 @@ StoreState KeywordToState(QStringView keyword);
 /// The list-file keyword of a state; "UNKNOWN" for UNKNOWN and any value without a keyword.
 /// The keyword of KVXMOVEC_SCH_USAGE ends in U+00A3.
 QString StateToKeyword(StoreState state);
+/// True for the states of the table (those with a keyword of their own); false for UNKNOWN and
+/// any value outside the table.
+bool HasKeyword(StoreState state);
 /// Ready states show "Ready for migration": 10, 19, 41, 43, 51, 52, 55, 56, 58, 84.
 bool IsReady(StoreState state);
 /// Final states (19, 84) are never checked again.
