@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: Apache-2.0
-// Measures kvxchain on stores of 1,000, 10,000 and 100,000 certificates in three shapes and
+// Measures kvxchain on stores of 1,000, 10,000 and 100,000 certificates in four shapes and
 // sets its wall time and peak memory beside the time OpenSSL alone needs to parse the same
 // certificates. Stores are built once and kept in the given directory.
 //
 //   chain_bench [STORE_DIR] [--sizes 1000,10000,100000] [--runs 3]
+//               [--shapes deep-chain,wide-tree,many-personal,colliding-chain]
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -21,6 +22,11 @@
 
 #include <fcntl.h>
 #include <openssl/x509.h>
+
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <string_view>
 
 #include "kvx/storetool/store_writer.h"
 #include "kvx/testsupport/cert_factory.h"
@@ -99,9 +105,67 @@ std::vector<Entry> manyPersonal(std::size_t n) {
     return out;
 }
 
+// The 16-byte names that all share one value of this standard library's std::hash for strings
+// (a multiplicative hash over 8-byte blocks with a fixed seed): the first block counts, the
+// second is worked back from the first so that the state after it is always the same. A store
+// made of such names is what someone would write to make hashed name look-ups quadratic.
+std::string collidingName(std::size_t i) {
+    constexpr std::uint64_t kMul = 0xc6a4a7935bd1e995ULL;
+    constexpr std::uint64_t kSeed = 0xc70f6907ULL;
+    const auto shiftMix = [](std::uint64_t v) { return v ^ (v >> 47); };
+    std::uint64_t inverse = 1; // of kMul modulo 2^64, by Newton's iteration
+    for (int k = 0; k < 6; ++k)
+        inverse *= 2 - kMul * inverse;
+    char first[9];
+    std::snprintf(first, sizeof first, "C%07zu", i);
+    std::uint64_t a = 0;
+    std::memcpy(&a, first, 8);
+    const std::uint64_t afterFirst = ((kSeed ^ (16 * kMul)) ^ (shiftMix(a * kMul) * kMul)) * kMul;
+    // Block b mixes to exactly the state after the first block, so the state becomes zero.
+    const std::uint64_t b = shiftMix(afterFirst * inverse) * inverse;
+    std::string name(first, 8);
+    name.append(reinterpret_cast<const char*>(&b), 8);
+    return name;
+}
+
+// The deep chain again, with every display name from collidingName.
+std::vector<Entry> collidingChain(std::size_t n) {
+    using kvx::testsupport::StringType;
+    const auto name = [](std::size_t i) {
+        // TeletexString takes any bytes.
+        return kvx::testsupport::DistinguishedName{{{"CN", collidingName(i), StringType::Teletex}},
+                                                   {{"O", "Bench"}}};
+    };
+    const std::size_t sharedHash = std::hash<std::string_view>{}(collidingName(0));
+    std::vector<Entry> out;
+    IssuedCert prev =
+        CertSpec{}.subject(name(0)).notBeforeIn(-86400).notAfterIn(20LL * 365 * 86400).build();
+    out.push_back({prev.der});
+    for (std::size_t i = 1; i < n; ++i) {
+        if (std::hash<std::string_view>{}(collidingName(i)) != sharedHash) {
+            std::cerr << "the colliding names do not collide with this standard library\n";
+            std::exit(2);
+        }
+        IssuedCert next =
+            CertSpec{}
+                .subject(name(i))
+                .serial({static_cast<std::uint8_t>(1 + i % 100), static_cast<std::uint8_t>(i >> 8),
+                         static_cast<std::uint8_t>(i)})
+                .notBeforeIn(-86400)
+                .notAfterIn(20LL * 365 * 86400)
+                .signedBy(prev)
+                .build();
+        out.push_back({next.der});
+        prev = std::move(next);
+    }
+    return out;
+}
+
 std::vector<Entry> build(const std::string& shape, std::size_t n) {
     if (shape == "deep-chain")
         return deepChain(n);
+    if (shape == "colliding-chain")
+        return collidingChain(n);
     if (shape == "wide-tree")
         return wideTree(n);
     return manyPersonal(n);
@@ -280,6 +344,8 @@ int main(int argc, char** argv) {
         std::string arg = argv[i];
         if (arg == "--sizes" && i + 1 < argc)
             sizes = parseSizes(argv[++i]);
+        else if (arg == "--shapes" && i + 1 < argc)
+            ++i; // read below
         else if (arg == "--runs" && i + 1 < argc)
             runs = std::max(1, std::atoi(argv[++i]));
         else
@@ -290,7 +356,16 @@ int main(int argc, char** argv) {
 
     std::printf("%-14s %8s %10s %11s %12s %7s %10s %11s %8s\n", "shape", "certs", "file MB",
                 "parse ms", "kvxchain ms", "ratio", "us/cert", "peak MB", "limit MB");
-    for (const std::string shape : {"deep-chain", "wide-tree", "many-personal"}) {
+    std::vector<std::string> shapes{"deep-chain", "wide-tree", "many-personal", "colliding-chain"};
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--shapes" && i + 1 < argc) {
+            shapes.clear();
+            std::stringstream list(argv[i + 1]);
+            for (std::string item; std::getline(list, item, ',');)
+                shapes.push_back(item);
+        }
+    }
+    for (const std::string& shape : shapes) {
         for (std::size_t n : sizes) {
             fs::path base = dir / (shape + "-" + std::to_string(n));
             fs::path file = base;
@@ -322,8 +397,7 @@ int main(int argc, char** argv) {
             double mb = static_cast<double>(store.size()) / (1024.0 * 1024.0);
             std::printf("%-14s %8zu %10.2f %11.1f %12.1f %7.2f %10.2f %11.1f %8.1f\n",
                         shape.c_str(), certs.size(), mb, parse * 1e3, chain * 1e3, chain / parse,
-                        chain * 1e6 / static_cast<double>(certs.size()), rss / 1024.0,
-                        4 * mb + 20);
+                        chain * 1e6 / static_cast<double>(certs.size()), rss / 1024.0, 4 * mb + 20);
             std::fflush(stdout);
         }
     }

@@ -105,6 +105,10 @@ std::string convertCodePoints(const std::string& codeSet, const auto& forEachCod
     return out;
 }
 
+bool isControlByte(unsigned char byte) {
+    return byte < 0x20 || byte == 0x7F;
+}
+
 bool isAscii(std::string_view s) {
     for (unsigned char c : s)
         if (c >= 0x80)
@@ -156,30 +160,53 @@ std::string CodeSet::fromCodePoints(std::u32string_view codePoints) const {
     });
 }
 
-bool CodeSet::holdsC1AsBytes() const {
-    if (m_c1AsBytes < 0) {
-        // A code set that turns U+0085 into the byte 0x85 has the C1 controls at 0x80..0x9F.
-        const std::string nextLine = m_isUtf8 ? std::string() : fromCodePoints(U"\u0085");
-        m_c1AsBytes = nextLine == "\x85" ? 1 : 0;
-    }
-    return m_c1AsBytes == 1;
-}
-
 std::string CodeSet::withoutControls(std::string_view text) const {
     std::string out(text);
     if (m_isUtf8) {
         out.resize(replaceUtf8Controls(out.data(), out.size()));
         return out;
     }
-    // In every other code set of this platform the bytes below 0x20 and 0x7F are the C0
-    // controls and DEL, never part of a multi-byte character.
-    const bool c1 = holdsC1AsBytes();
+    // In the code sets of this platform's locales a byte below 0x20 or 0x7F is always a C0
+    // control or DEL, never part of a longer character.
     for (char& c : out) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F || (c1 && byte >= 0x80 && byte <= 0x9F))
+        if (isControlByte(static_cast<unsigned char>(c)))
             c = '?';
     }
-    return out;
+    if (isAscii(out))
+        return out;
+    // C1 controls depend on the code set (a single byte in ISO 8859 and EUC, while 0x8E also
+    // starts a character in EUC-JP): read character by character.
+    iconv_t raw = iconv_open("UTF-32LE", m_name.c_str());
+    if (raw == reinterpret_cast<iconv_t>(-1))
+        return out;
+    const IconvPtr cd(raw);
+    std::string result;
+    result.reserve(out.size());
+    char* in = out.data();
+    std::size_t inLeft = out.size();
+    while (inLeft > 0) {
+        unsigned char unit[4];
+        char* unitPtr = reinterpret_cast<char*>(unit);
+        std::size_t unitLeft = sizeof unit;
+        char* const start = in;
+        iconv(cd.get(), &in, &inLeft, &unitPtr, &unitLeft);
+        if (in != start && unitLeft == 0) { // one character
+            const char32_t cp = unit[0] | char32_t(unit[1]) << 8 | char32_t(unit[2]) << 16 |
+                                char32_t(unit[3]) << 24;
+            if (cp >= 0x80 && cp <= 0x9F)
+                result.push_back('?');
+            else
+                result.append(start, in);
+        } else if (in != start) { // shift sequences
+            result.append(start, in);
+        } else {
+            // A byte that starts no character of this code set stays as it is.
+            result.push_back(*in++);
+            --inLeft;
+            iconv(cd.get(), nullptr, nullptr, nullptr, nullptr);
+        }
+    }
+    return result;
 }
 
 std::size_t replaceUtf8Controls(char* text, std::size_t size) noexcept {
@@ -193,7 +220,7 @@ std::size_t replaceUtf8Controls(char* text, std::size_t size) noexcept {
             ++from;
             text[to++] = '?';
         } else {
-            text[to++] = byte < 0x20 || byte == 0x7F ? '?' : text[from];
+            text[to++] = isControlByte(byte) ? '?' : text[from];
         }
     }
     return to;

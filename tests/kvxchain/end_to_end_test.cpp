@@ -423,6 +423,38 @@ std::vector<Scenario> scenarios() {
                   "証明書チェーンの検査 (KVXCHAIN) コマンドが完了しました。"},
                  0};
          }},
+        {"ControlCharactersInNamesAndArgument",
+         [](const TempDir& dir) {
+             // A name and a path that would forge a "passed" line and clear the terminal.
+             const std::string forged = "\n" + kPassed + "\x1b[2J\xc2\x9b";
+             const std::string shown = "?" + kPassed + "?[2J?";
+             const std::string store =
+                 writeStore(dir, {{cert("CN=Server", "CN=Gone" + forged, 7), true}});
+             return Expectation{
+                 {store},
+                 {},
+                 std::vector<std::string>{countLine(store, 1), "", missing("Gone" + shown)} +
+                     details(store, "Server", std::nullopt, "07") +
+                     std::vector<std::string>{kFailed, kDone},
+                 7};
+         }},
+        {"ControlCharactersInMissingPath",
+         [](const TempDir& dir) {
+             const std::string store = (dir.path() / "x").string() + "\n" + kPassed;
+             const std::string shown = (dir.path() / "x").string() + "?" + kPassed;
+             return Expectation{
+                 {store}, {}, {"File '" + shown + "' not found.", kFailed, kDone}, 3};
+         }},
+        {"DirectoryNamedLikeAStore",
+         [](const TempDir& dir) {
+             std::filesystem::create_directory(dir.path() / "key.sto");
+             return Expectation{{(dir.path() / "key").string()},
+                                {},
+                                {"The Windows operation '_open' failed - return code '" +
+                                     std::to_string(EISDIR) + "'.",
+                                 kFailed, kDone},
+                                8};
+         }},
         {"NotAuthorized",
          [](const TempDir&) {
              return Expectation{
@@ -473,6 +505,76 @@ TEST(EndToEndTrace, TraceDirectoryReceivesRecordsAndDataLines) {
              " 0000B400 kvxchain Inputs: argc=2",
          }) {
         EXPECT_NE(trace.find(expected), std::string::npos) << expected;
+    }
+}
+
+TEST(EndToEndFault, SignalTakenWhileBlockedOnOutputEndsWith50AndTheTraceKeepsTheExitRecord) {
+    // The checker is stopped in the middle of writing a report (standard output is a full pipe
+    // nobody reads, so it waits inside stdio with its lock held) and a SIGSEGV arrives: the
+    // fault path must neither hang on that lock nor lose the end of the trace.
+    TempDir dir;
+    TempDir traceDir;
+    std::vector<StoreCert> certs;
+    for (int i = 0; i < 60; ++i) {
+        certs.push_back(
+            {cert("CN=Server " + std::to_string(i), "CN=Gone CA", static_cast<std::uint8_t>(i + 1)),
+             true});
+    }
+    const std::string store = writeStore(dir, certs);
+    const std::string errPath = (dir.path() / "stderr.txt").string();
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    ::fcntl(out[1], F_SETPIPE_SZ, 4096);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(out[1], STDOUT_FILENO);
+        ::dup2(::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), STDERR_FILENO);
+        ::close(out[0]);
+        ::setenv("KVX_TRACE", traceDir.path().c_str(), 1);
+        ::execl(KVXCHAIN_PROGRAM, KVXCHAIN_PROGRAM, store.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    // Wait until it sits in write(2) on standard output.
+    const std::string syscallFile = "/proc/" + std::to_string(pid) + "/syscall";
+    bool blocked = false;
+    for (int tries = 0; tries < 2000 && !blocked; ++tries) {
+        std::ifstream in(syscallFile);
+        std::string number, fd;
+        in >> number >> fd;
+        blocked = number == "1" && fd == "0x1";
+        if (!blocked) {
+            ::usleep(5000);
+        }
+    }
+    EXPECT_TRUE(blocked) << "kvxchain never waited on its output";
+    ::kill(pid, SIGSEGV);
+    const std::string printed = readAll(out[0]);
+    ::close(out[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 50);
+    EXPECT_EQ(printed.back(), '\n'); // whole lines only
+
+    std::ifstream err(errPath);
+    const std::string errText(std::istreambuf_iterator<char>(err), {});
+    EXPECT_TRUE(errText.starts_with("KVX20007032: program fault, signal 11 at address "))
+        << errText;
+
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(traceDir.path())) {
+        files.push_back(entry.path());
+    }
+    ASSERT_EQ(files.size(), 1u);
+    std::ifstream in(files[0]);
+    const std::string trace(std::istreambuf_iterator<char>(in), {});
+    ASSERT_FALSE(trace.empty());
+    EXPECT_EQ(trace.back(), '\n');
+    const std::vector<std::string> lines = linesOf(trace);
+    EXPECT_TRUE(lines.back().ends_with(" 7032B400 kvxchain Exit rc=536899634")) << lines.back();
+    for (const std::string& line : lines) {
+        ASSERT_TRUE(line.size() > 27 && line[4] == '-' && line[26] == ' ') << line;
     }
 }
 

@@ -4,6 +4,7 @@
 // Services for library tests: answers as configured and records what the checker asked.
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ public:
     bool traceOn = false;
     // Runs inside the authorization check, i.e. inside the guarded region.
     void (*duringAuthorization)() = nullptr;
+    // Runs at every exit record (with trace on), i.e. between the checker's steps.
+    std::function<void(std::uint32_t record)> atTraceExit;
 
     std::vector<Report> reports;
     std::vector<std::string> trace; // "entry F000B400", "exit 0003B403", "data <text>"
@@ -64,6 +67,9 @@ public:
     }
     void SvcTraceExit(std::uint32_t record, std::uint32_t, const char*) override {
         trace.push_back("exit " + hex(record));
+        if (atTraceExit) {
+            atTraceExit(record);
+        }
     }
     void SvcTraceDataV(std::uint32_t, std::uint32_t, const char*, const char* format,
                        va_list args) override {

@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: Apache-2.0
 // The command frame through the library, with services that answer as a test needs.
 #include <csignal>
+#include <filesystem>
 #include <sstream>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
 #include "fake_services.h"
 #include "kvx/chain/checker.h"
+#include "kvx/testsupport/temp_dir.h"
+#include "store_fixture.h"
 
 namespace kvx::chain {
 namespace {
@@ -121,6 +126,46 @@ TEST(GuardedRegionDeathTest, FaultPassedOnGetsTheDefaultHandling) {
             std::_Exit(0);
         },
         ::testing::KilledBySignal(SIGSEGV), "");
+}
+
+TEST(StoreFile, IsReadFromTheFileThatWasCheckedEvenWhenItsNameChangesHands) {
+    // Between the file checks and the reading of the store, someone replaces the file: by
+    // another store, or by a FIFO, which read by name would hang the check for good.
+    testsupport::TempDir dir;
+    const std::string base = (dir.path() / "key").string();
+    const auto checked = testing::storeBytes({{testing::makeCert("CN=R", "CN=R"), false}});
+    const auto other = testing::storeBytes(
+        {{testing::makeCert("CN=A", "CN=A"), false}, {testing::makeCert("CN=B", "CN=B"), false}});
+    const std::function<void()> swaps[] = {
+        [&] { dir.write("swap.sto", other); },
+        [&] { ASSERT_EQ(::mkfifo((dir.path() / "swap.sto").c_str(), 0600), 0); },
+    };
+    for (const auto& makeReplacement : swaps) {
+        dir.write("key.sto", checked);
+        makeReplacement();
+        FakeServices services;
+        services.traceOn = true;
+        services.atTraceExit = [&](std::uint32_t record) {
+            if (record == 0x0000B403) { // CheckStoreFile passed the file
+                std::filesystem::rename(dir.path() / "swap.sto", base + ".sto");
+            }
+        };
+        const MainRun run = runMain(services, {"kvxchain", base});
+        EXPECT_EQ(run.rc, CHK_PASSED);
+        EXPECT_NE(run.out.find("'" + base + "' is '1'."), std::string::npos) << run.out;
+    }
+}
+
+TEST(StoreFile, DirectoryNamedLikeAStoreFailsToOpen) {
+    testsupport::TempDir dir;
+    std::filesystem::create_directory(dir.path() / "key.sto");
+    FakeServices services;
+    const MainRun run = runMain(services, {"kvxchain", (dir.path() / "key").string()});
+    EXPECT_EQ(run.rc, CHK_WIN_ERROR);
+    EXPECT_EQ(run.out, "The Windows operation '_open' failed - return code '" +
+                           std::to_string(EISDIR) + "'.\n" +
+                           "Certificate chain checking has completed with some failures.\n" +
+                           kCompleted);
 }
 
 struct ArgumentCase {

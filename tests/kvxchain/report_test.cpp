@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 // Detail texts and the message catalogue.
 #include <clocale>
-#include <locale.h>
 #include <cwchar>
+#include <locale.h>
 #include <sstream>
 
 #include <gtest/gtest.h>

@@ -64,6 +64,33 @@ TEST(CodeSet, DecodeUtf8MarksEachBadByte) {
     EXPECT_EQ(out, "\xEF\xBF\xBD\xF4\x8F\xBF\xBF");
 }
 
+TEST(CodeSet, WithoutControlsReplacesEachControlCharacterOfTheCodeSet) {
+    struct Case {
+        const char* codeSet;
+        std::string text;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"UTF-8", "a\nb\rc\td\x1b[2J\x7f", "a?b?c?d?[2J?"},
+        {"UTF-8", std::string("nul\0x", 5), "nul?x"},
+        {"UTF-8",
+         "\xc2\x9b"
+         "31m \xc2\x85",
+         "?31m ?"}, // C1 controls: one '?' each
+        {"UTF-8", "Z\xc3\xbcrich \xc2\xa0\xe6\x97\xa5", "Z\xc3\xbcrich \xc2\xa0\xe6\x97\xa5"},
+        {"UTF-8", "\xc2", "\xc2"}, // no character: left as it is
+        {"ISO-8859-1",
+         "\x9b"
+         "2J\x85\x1b\xe9\xa0",
+         "?2J??\xe9\xa0"},
+        {"EUC-JP", "\x8e\xb1\xc6\xfc\n", "\x8e\xb1\xc6\xfc?"}, // 0x8E starts a character
+        {"NO-SUCH-CODESET", "a\x1b", "a?"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CodeSet(c.codeSet).withoutControls(c.text), c.expected) << c.codeSet;
+    }
+}
+
 TEST(CodeSet, FromCurrentLocaleNamesTheLocaleCodeSet) {
     // The "C" locale's code set is ASCII under some name.
     const auto codeSet = CodeSet::fromCurrentLocale();

@@ -28,21 +28,16 @@ public:
     /// Converts Unicode code points into this code set, with the same substitution.
     std::string fromCodePoints(std::u32string_view codePoints) const;
 
-    /// Text already in this code set with every control character (C0, DEL, and C1 where this
-    /// code set writes one) replaced by '?', as a character the code set cannot hold is: text
-    /// taken from a certificate or a command line can then neither break a line nor reach a
-    /// terminal as a control sequence. Bytes that are no character of the code set stay as
-    /// they are.
+    /// Text already in this code set with every control character (C0, DEL and C1) replaced by
+    /// '?', as a character the code set cannot hold is: text taken from a certificate or a
+    /// command line can then neither break a line nor reach a terminal as a control sequence.
+    /// Bytes that form no character of the code set stay as they are, unless they are C0 or
+    /// DEL bytes.
     std::string withoutControls(std::string_view text) const;
 
 private:
-    /// True when this code set writes U+0080..U+009F as the single bytes 0x80..0x9F, as the
-    /// ISO 8859 sets do; worked out on first use.
-    bool holdsC1AsBytes() const;
-
     std::string m_name;
     bool m_isUtf8 = false;
-    mutable signed char m_c1AsBytes = -1; // unknown until holdsC1AsBytes() is first asked
 };
 
 /// withoutControls for UTF-8 text, in place and without allocating (safe in a signal handler):
