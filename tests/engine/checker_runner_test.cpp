@@ -14,7 +14,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <locale.h>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace kvx::engine {
@@ -133,14 +135,21 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- RunProcessCaptured against the fake checker ---------------------------------------------
 
-// The wizard decodes in the locale's code set; run these tests as a UTF-8 console would.
+// The wizard decodes in the code set of the user's locale; run these tests as a user of a UTF-8
+// console would.
 class RunProcessCapturedTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        previousLocale = std::setlocale(LC_ALL, nullptr);
-        ASSERT_NE(std::setlocale(LC_ALL, "C.UTF-8"), nullptr);
+        if (const char* lcAll = std::getenv("LC_ALL"))
+            previousLcAll = lcAll;
+        setenv("LC_ALL", "C.UTF-8", 1);
     }
-    static void TearDownTestSuite() { std::setlocale(LC_ALL, previousLocale.c_str()); }
+    static void TearDownTestSuite() {
+        if (previousLcAll)
+            setenv("LC_ALL", previousLcAll->c_str(), 1);
+        else
+            unsetenv("LC_ALL");
+    }
 
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
     void TearDown() override {
@@ -157,7 +166,7 @@ protected:
         return path;
     }
 
-    static inline std::string previousLocale;
+    static inline std::optional<std::string> previousLcAll;
     QTemporaryDir dir;
 };
 
@@ -257,9 +266,10 @@ protected:
         std::filesystem::copy_file(KVX_FAKE_CHECKER_PATH, (directory + "kvxchain").toStdString());
     }
 
-    std::unique_ptr<CStoreEntry> MakeEntry(const QString& storePath) {
-        auto entry = std::make_unique<CStoreEntry>(StoreEntryContext{}, storePath, QString(),
-                                                   CStoreEntry::kFromStore);
+    std::unique_ptr<CStoreEntry> MakeEntry(const QString& storePath,
+                                           const StoreEntryContext& context = {}) {
+        auto entry =
+            std::make_unique<CStoreEntry>(context, storePath, QString(), CStoreEntry::kFromStore);
         entry->moduleDir = moduleDir;
         entry->installBinDir = installBinDir;
         entry->fCheckerInInstall = false;
@@ -344,6 +354,37 @@ TEST_F(RunCheckerTest, ExitStatusBecomesItsState) {
         EXPECT_EQ(entry->GetStdOutText(), "checker says");
         EXPECT_EQ(entry->GetStdErrText(), "");
     }
+}
+
+TEST_F(RunCheckerTest, OutputIsDecodedInTheUserLocaleCodeSetWhateverLocaleIsCurrent) {
+    // A user of an ISO 8859-1 locale; locale selection then makes a UTF-8 locale current for the
+    // wizard's thread, as it does when only the language's UTF-8 locale is installed.
+    setenv("LC_ALL", "de_DE.ISO-8859-1", 1);
+    const locale_t latin1 =
+        ::newlocale(LC_ALL_MASK, "de_DE.ISO-8859-1", static_cast<locale_t>(nullptr));
+    const locale_t utf8 = ::newlocale(LC_ALL_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+    if (latin1 == static_cast<locale_t>(nullptr) || utf8 == static_cast<locale_t>(nullptr)) {
+        setenv("LC_ALL", "C.UTF-8", 1);
+        GTEST_SKIP() << "needs the locales de_DE.ISO-8859-1 and C.UTF-8";
+    }
+    ::freelocale(latin1);
+    const StoreEntryContext atStartUp = StoreEntryContext::ForCurrentProcess(nullptr);
+    EXPECT_EQ(atStartUp.checkerCodeSet, "ISO-8859-1");
+
+    InstallChecker(moduleDir);
+    setenv("KVX_FAKE_STDOUT",
+           WriteFile("out", "Zertifikat f\xfcr M\xfcller\n").toLocal8Bit().constData(), 1);
+    setenv("KVX_FAKE_STDERR", WriteFile("err", "\xe9t\xe9").toLocal8Bit().constData(), 1);
+    const locale_t previous = ::uselocale(utf8);
+    auto entry = MakeEntry("/srv/key.sto", atStartUp);
+    const int result = RunChecker(*entry);
+    ::uselocale(previous);
+    ::freelocale(utf8);
+    setenv("LC_ALL", "C.UTF-8", 1);
+
+    ASSERT_EQ(result, RUNNER_OK);
+    EXPECT_EQ(entry->GetStdOutText(), QString::fromUtf8("Zertifikat f\xc3\xbcr M\xc3\xbcller"));
+    EXPECT_EQ(entry->GetStdErrText(), QString::fromUtf8("\xc3\xa9t\xc3\xa9"));
 }
 
 TEST_F(RunCheckerTest, FailedRunKeepsStateFlagsAndEarlierOutput) {

@@ -7,6 +7,7 @@
 
 #include <cwctype>
 #include <langinfo.h>
+#include <locale.h>
 
 namespace kvx::engine {
 namespace {
@@ -70,13 +71,28 @@ QString DecodePipeText(QByteArrayView bytes, const char* codeSetName) {
     return text;
 }
 
-QString DecodePipeText(QByteArrayView bytes) {
-    return DecodePipeText(bytes, nl_langinfo(CODESET));
+QByteArray UserLocaleCodeSet() {
+    // A locale of its own, made from the environment as the child's setlocale(LC_ALL, "") makes
+    // it: neither the global locale nor the one uselocale made current for this thread counts.
+    locale_t user = ::newlocale(LC_ALL_MASK, "", static_cast<locale_t>(nullptr));
+    if (user == static_cast<locale_t>(nullptr))
+        user = ::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    if (user == static_cast<locale_t>(nullptr))
+        return QByteArrayLiteral("ANSI_X3.4-1968");
+    QByteArray codeSet(::nl_langinfo_l(CODESET, user));
+    ::freelocale(user);
+    return codeSet;
 }
 
-QString ReadPipeText(QProcess& process, QProcess::ProcessChannel channel) {
+QString DecodePipeText(QByteArrayView bytes) {
+    return DecodePipeText(bytes, UserLocaleCodeSet().constData());
+}
+
+QString ReadPipeText(QProcess& process, QProcess::ProcessChannel channel,
+                     const QByteArray& codeSet) {
     process.setReadChannel(channel);
-    return DecodePipeText(process.readAll());
+    const QByteArray bytes = process.readAll();
+    return codeSet.isEmpty() ? DecodePipeText(bytes) : DecodePipeText(bytes, codeSet.constData());
 }
 
 int RunChecker(CStoreEntry& entry) {
@@ -87,9 +103,9 @@ int RunChecker(CStoreEntry& entry) {
 
     // One argument in a list, never a command line for a shell: whatever the store path holds
     // reaches the checker as data.
-    const int result =
-        RunProcessCaptured(checkerDir + QString::fromUtf16(kCheckerFileName), {storeArgument},
-                           entry.exitCode, entry.stdOutText, entry.stdErrText);
+    const int result = RunProcessCaptured(checkerDir + QString::fromUtf16(kCheckerFileName),
+                                          {storeArgument}, entry.exitCode, entry.stdOutText,
+                                          entry.stdErrText, entry.Context().checkerCodeSet);
     if (result == RUNNER_OK) {
         entry.flags |= kEntryChecked;
         entry.state = StateFromExitCode(entry.exitCode);
@@ -113,7 +129,7 @@ StoreState StateFromExitCode(int exitCode) {
 }
 
 int RunProcessCaptured(const QString& program, const QStringList& arguments, int& exitCode,
-                       QString& stdOutText, QString& stdErrText) {
+                       QString& stdOutText, QString& stdErrText, const QByteArray& codeSet) {
     QProcess process;
     process.setProcessChannelMode(QProcess::SeparateChannels);
     process.setStandardInputFile(QProcess::nullDevice());
@@ -131,8 +147,8 @@ int RunProcessCaptured(const QString& program, const QStringList& arguments, int
         return RUNNER_NO_EXIT_CODE;
 
     exitCode = process.exitCode();
-    stdOutText = ReadPipeText(process, QProcess::StandardOutput);
-    stdErrText = ReadPipeText(process, QProcess::StandardError);
+    stdOutText = ReadPipeText(process, QProcess::StandardOutput, codeSet);
+    stdErrText = ReadPipeText(process, QProcess::StandardError, codeSet);
     return RUNNER_OK;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "kvx/engine/store_entry.h"
 
+#include "kvx/engine/checker_runner.h"
 #include "kvx/registry/registry.h"
 
 #include <QFile>
@@ -129,6 +130,7 @@ StateDisplay DisplayOfState(StoreState state) {
 StoreEntryContext StoreEntryContext::ForCurrentProcess(const kvx::registry::Registry* registry) {
     StoreEntryContext context;
     context.registry = registry;
+    context.checkerCodeSet = UserLocaleCodeSet();
     std::string buffer(4096, '\0');
     const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
     if (length > 0 && static_cast<std::size_t>(length) < buffer.size()) {

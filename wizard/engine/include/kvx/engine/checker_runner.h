@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QProcess>
 #include <QString>
@@ -54,17 +55,26 @@ QString FormatCheckerCommandLine(const QString& checkerDir, const QString& store
 /// Starts `program` with `arguments` (no shell, standard input /dev/null, the wizard's
 /// environment and current directory), reads both output channels to their end while the child
 /// runs, and waits for it without a time-out and without processing events. On RUNNER_OK the
-/// out parameters hold the exit status and both decoded output texts; on any other result they
-/// are left unchanged.
+/// out parameters hold the exit status and both output texts, decoded in `codeSet` (empty: the
+/// code set of the user's locale, UserLocaleCodeSet); on any other result they are left
+/// unchanged.
 int RunProcessCaptured(const QString& program, const QStringList& arguments, int& exitCode,
-                       QString& stdOutText, QString& stdErrText);
+                       QString& stdOutText, QString& stdErrText, const QByteArray& codeSet = {});
 
-/// Everything buffered on one channel of a finished process, decoded with DecodePipeText.
-QString ReadPipeText(QProcess& process, QProcess::ProcessChannel channel);
+/// Everything buffered on one channel of a finished process, decoded with DecodePipeText in
+/// `codeSet`.
+QString ReadPipeText(QProcess& process, QProcess::ProcessChannel channel,
+                     const QByteArray& codeSet);
 
-/// Decodes a child's whole output in the console code set (that of the current locale), turns
-/// every CR not followed by LF into a space and removes trailing white space. Decoding the whole
-/// text at once means no character is ever split.
+/// The code set of the user's locale as the environment names it (LC_ALL, LC_CTYPE, LANG), which
+/// is the code set a child started with the wizard's environment writes in. A locale the wizard
+/// makes current for itself does not change it. The C locale's code set when the environment
+/// names no locale the system has, as the child then falls back to that locale too.
+QByteArray UserLocaleCodeSet();
+
+/// Decodes a child's whole output in the console code set (UserLocaleCodeSet), turns every CR
+/// not followed by LF into a space and removes trailing white space. Decoding the whole text at
+/// once means no character is ever split.
 QString DecodePipeText(QByteArrayView bytes);
 
 /// As above with an explicit code set name ("UTF-8", "ISO-8859-1", ...); an unknown name decodes

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 
+#include <QByteArray>
 #include <QIODevice>
 #include <QString>
 #include <QStringView>
@@ -80,8 +81,14 @@ struct StoreEntryContext {
     /// The machine's registry; null behaves as an installation without "FilePath". Must outlive
     /// the entries made with this context.
     const kvx::registry::Registry* registry = nullptr;
+    /// Code set of the checker's output ("UTF-8", "ISO-8859-1", ...): that of the user's locale,
+    /// in which the checker, started with the wizard's environment, writes. Empty: read from the
+    /// environment at each run (UserLocaleCodeSet).
+    QByteArray checkerCodeSet;
 
-    /// The running program's path (from /proc/self/exe), with the given registry.
+    /// The running program's path (from /proc/self/exe), with the given registry, and the code
+    /// set of the user's locale as it is now. Made at start-up, before locale selection can make
+    /// another locale current.
     static StoreEntryContext ForCurrentProcess(const kvx::registry::Registry* registry);
 };
 
@@ -125,6 +132,9 @@ public:
     /// Appends the entry's line with CR LF to an 8-bit list file. False (and nothing written)
     /// when the line holds a character beyond U+00FF, or when the device refuses the bytes.
     bool WriteLine(QIODevice& file) const;
+
+    /// Where the entry looks for the wizard and the installed checker.
+    const StoreEntryContext& Context() const { return m_context; }
 
     int GetExitCode() const { return exitCode; }
     const QString& GetCommandLine() const { return commandLine; }
