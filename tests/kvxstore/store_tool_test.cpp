@@ -91,6 +91,15 @@ TEST_F(StoreToolTest, IntermediateClassWhenIssuerDiffers) {
     EXPECT_TRUE(rows[1].starts_with("1  intermediate  Mid CA   Root CA")) << rows[1];
 }
 
+TEST_F(StoreToolTest, ListShowsControlCharactersOfNamesAsQuestionMarks) {
+    const auto forged = CertSpec{}.subject("CN=Evil\nCA\x1b[2J").build();
+    const auto sto = dir.file("evil.sto").string();
+    ASSERT_EQ(run({"create", sto, dir.write("evil.der", forged.der).string()}).status, 0);
+    const auto rows = lines(run({"list", sto}).out);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_TRUE(rows[1].starts_with("1  root   Evil?CA?[2J  Evil?CA?[2J")) << rows[1];
+}
+
 struct BadCall {
     const char* name;
     std::vector<std::string> args; // "@" stands for the temporary directory

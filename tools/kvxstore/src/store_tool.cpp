@@ -149,7 +149,9 @@ int list(std::span<const std::string> args, std::ostream& out, std::ostream& err
         auto serial = cert.serialNumberLittleEndian();
         std::reverse(serial.begin(), serial.end());
         const auto* thumbprint = cert.property(certstore::CERT_SHA1_HASH_PROP_ID);
-        rows.push_back({std::to_string(++number), kind, std::move(subject), std::move(issuer),
+        // Names may hold line feeds or escape sequences: the table shows them as '?'.
+        rows.push_back({std::to_string(++number), kind, codeSet.withoutControls(subject),
+                        codeSet.withoutControls(issuer),
                         hex(serial), dateTime(cert.notBefore()), dateTime(cert.notAfter()),
                         thumbprint ? hex(*thumbprint) : std::string(), personal ? "yes" : "no"});
     }
