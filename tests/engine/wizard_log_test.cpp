@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -255,6 +256,43 @@ TEST_F(WizardLogTest, LockedLogFileLeavesEntriesInTheTemporaryFile) {
     EXPECT_EQ(ReadAll(logPath), QByteArray());
     EXPECT_EQ(ReadAll(log.TempPath()),
               "\r\n" + Entry("Enumerating queue managers") + Entry("Found a total of 0 qmgrs"));
+}
+
+TEST_F(WizardLogTest, LogThatIsNoRegularFileIsNotOpenedAndNothingIsWrittenThroughIt) {
+    // What lies at the log's path, made by each case; "target" is a file that must stay as it is.
+    const QString target = dir.filePath("target");
+    const QByteArray targetBytes = "someone else's file\n";
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"link to a file", [&] { ASSERT_TRUE(QFile::link(target, logPath)); }},
+        {"link to nothing", [&] { ASSERT_TRUE(QFile::link(dir.filePath("absent"), logPath)); }},
+        {"FIFO", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(logPath).constData(), 0600), 0); }},
+        {"directory", [&] { ASSERT_TRUE(QDir(dir.path()).mkdir("kvxprepw.txt")); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            QFile file(target);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(targetBytes);
+        }
+        c.make();
+        CWizardLog log(Options());
+        log.SetEnabled(true);
+        log.LogMessage(1005);
+        log.Open(logPath); // a FIFO without reader would block an open that waits
+        EXPECT_FALSE(log.IsFileOpen());
+        log.LogMessage(1007, QStringLiteral("0"));
+        EXPECT_EQ(ReadAll(target), targetBytes);
+        EXPECT_FALSE(QFile::exists(dir.filePath("absent")));
+        EXPECT_EQ(ReadAll(log.TempPath()),
+                  "\r\n" + Entry("Enumerating queue managers") + Entry("Found a total of 0 qmgrs"));
+        QFile::remove(logPath);
+        QDir(dir.path()).rmdir("kvxprepw.txt");
+    }
 }
 
 TEST_F(WizardLogTest, FailedOpenReturnsToTheEarlierLogFile) {

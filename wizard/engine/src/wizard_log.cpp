@@ -3,6 +3,7 @@
 
 #include "kvx/text/code_set.h"
 #include "kvx/wizardres/neutral_strings.h"
+#include "regular_file.h"
 
 #include <QFile>
 
@@ -164,8 +165,11 @@ CWizardLog::~CWizardLog() {
 }
 
 bool CWizardLog::OpenForAppend(const QString& path) {
-    CFileDescriptor fd(
-        ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
+    // Never through a symbolic link and never anything but a regular file: a link planted in the
+    // data directory must not have the wizard append to the file it points at, and a FIFO must
+    // not keep it waiting. Such a log counts as one that cannot be opened.
+    QString reason;
+    CFileDescriptor fd = OpenRegularFile(path, O_RDWR | O_CREAT, reason);
     // Others may read the log while it is open, but only one writer may append to it.
     if (!fd.IsOpen() || ::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0 ||
         ::lseek(fd.Get(), 0, SEEK_END) < 0) {

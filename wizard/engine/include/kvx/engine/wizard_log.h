@@ -55,6 +55,8 @@ public:
     int Get() const { return m_fd; }
     bool IsOpen() const { return m_fd >= 0; }
     void Reset();
+    /// Hands the descriptor over without closing it.
+    int Release() { return std::exchange(m_fd, -1); }
 
 private:
     int m_fd = -1;
