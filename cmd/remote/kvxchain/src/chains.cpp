@@ -64,6 +64,10 @@ private:
 
 } // namespace
 
+// One analysis of one store. Each pass is a function of its own; where the pass looks names
+// up, its two variants stand side by side: the scans, which write every comparison to the
+// trace, and the sorted indexes, which give the same marks, messages and order in n log n.
+// A pass returns false when a table could not be allocated.
 struct Checker::Analysis {
     struct IntermediateEntry {
         std::uint32_t bDone = 0;
@@ -75,15 +79,32 @@ struct Checker::Analysis {
         bool haveDn = false;
     };
 
-    explicit Analysis(const certstore::Store& s) : store(s) {}
+    Analysis(Checker& c, const certstore::Store& s) : checker(c), store(s) {}
 
-    const certstore::Store& store;
-    const text::CodeSet compareSet{"UTF-8"};
-    std::vector<std::string> parentTable; // cRoot = size()
-    std::vector<std::string> saveParentTable;
-    std::vector<IntermediateEntry> intermediateTable; // cIntermediate = size()
-    unsigned long cPersonal = 0;
-    bool failed = false;
+    std::uint32_t run();
+
+    bool sortCertificates();
+    bool saveRoots();
+    bool markIssuedChains();
+    bool markIssuedChainsScanning(std::vector<std::string> parents);
+    bool markIssuedChainsIndexed(std::vector<std::string> parents);
+    void markSignedByIntermediates();
+    void markSignedByIntermediatesScanning();
+    void markSignedByIntermediatesIndexed();
+    void reportOrphans();
+    void checkPersonalCertificates();
+    const IntermediateEntry* intermediateIssuerScanning(const std::string& issuer) const;
+    const IntermediateEntry* intermediateIssuerIndexed(const std::string& issuer) const;
+    bool isRootScanning(const std::string& issuer);
+    bool isRootIndexed(const std::string& issuer) const;
+
+    void heading(const char* text) {
+        checker.traceData(kCheckChains, " ");
+        checker.traceData(kCheckChains, "%s", text);
+        checker.traceData(kCheckChains, " ");
+    }
+    void traceTable(const char* label);
+    bool allowParents(std::size_t count) { return checker.growTable(count * kParentSlotSize); }
 
     // Names are compared on a rendering that keeps every character: the console's code set
     // could turn two different names into the same string of '?'.
@@ -100,6 +121,19 @@ struct Checker::Analysis {
         }
         return entry;
     }
+
+    Checker& checker;
+    const certstore::Store& store;
+    const text::CodeSet compareSet{"UTF-8"};
+    bool scanning = false;
+    std::vector<std::string> parentTable; // cRoot = size()
+    std::vector<std::string> saveParentTable;
+    std::vector<IntermediateEntry> intermediateTable; // cIntermediate = size()
+    unsigned long cPersonal = 0;
+    bool failed = false;
+    // The sorted indexes of the personal pass, made when it starts.
+    NameIndex intermediateBySubject;
+    NameIndex roots;
 };
 
 bool Checker::growTable(std::size_t newBytes) {
@@ -130,358 +164,405 @@ std::uint32_t Checker::CheckChains() {
 }
 
 std::uint32_t Checker::AnalyseStore(const certstore::Store& store) {
-    Analysis analysis(store);
+    Analysis analysis(*this, store);
+    analysis.scanning = m_options.lookup == Lookup::Scanning ||
+                        (m_options.lookup == Lookup::Automatic && traceActive());
     try {
-        return analyse(analysis);
+        return analysis.run();
     } catch (const std::bad_alloc&) {
         ShowMessage(107, nullptr);
         return CHK_NO_MEMORY;
     }
 }
 
-std::uint32_t Checker::analyse(Analysis& a) {
-    const bool scanning = m_options.lookup == Lookup::Scanning ||
-                          (m_options.lookup == Lookup::Automatic && traceActive());
-    const auto heading = [this](const char* text) {
-        traceData(kCheckChains, " ");
-        traceData(kCheckChains, "%s", text);
-        traceData(kCheckChains, " ");
-    };
-    const auto outOfMemory = [this]() {
-        ShowMessage(107, nullptr);
-        return CHK_NO_MEMORY;
-    };
-    const auto& certs = a.store.certificates();
-    auto& table = a.intermediateTable;
-
+std::uint32_t Checker::Analysis::run() {
     // Count.
-    const std::string count = std::to_string(static_cast<unsigned long>(certs.size()));
+    const std::string count =
+        std::to_string(static_cast<unsigned long>(store.certificates().size()));
     const char* countInserts[] = {g_szFileName.c_str(), count.c_str()};
-    ShowMessage(106, countInserts);
-    blankLine();
-    traceData(kCheckChains, " ");
-    traceData(kCheckChains,
-              "=====  START OF CERTIFICATE INFO FOR STORE '%s%s' =====", g_szFileName.c_str(),
-              ".sto");
-    traceData(kCheckChains, " ");
+    checker.ShowMessage(106, countInserts);
+    checker.blankLine();
 
-    // First pass: sort into personal, root and intermediate certificates.
+    const bool allocated =
+        sortCertificates() && saveRoots() && (intermediateTable.empty() || markIssuedChains());
+    if (!allocated) {
+        checker.ShowMessage(107, nullptr);
+        return CHK_NO_MEMORY;
+    }
+    if (!intermediateTable.empty()) {
+        markSignedByIntermediates();
+        reportOrphans();
+    }
+    if (cPersonal != 0) {
+        checkPersonalCertificates();
+    }
+    return failed ? CHK_SOME_FAILURES : CHK_PASSED;
+}
+
+// First pass: personal certificates are counted for later, the others sorted into roots
+// (subject equals issuer) and intermediates. Expired certificates are reported and left out.
+bool Checker::Analysis::sortCertificates() {
+    checker.traceData(kCheckChains, " ");
+    checker.traceData(kCheckChains, "=====  START OF CERTIFICATE INFO FOR STORE '%s%s' =====",
+                      g_szFileName.c_str(), ".sto");
+    checker.traceData(kCheckChains, " ");
+    const auto& certs = store.certificates();
     for (std::size_t i = 0; i < certs.size(); ++i) {
         const Certificate& cert = certs[i];
-        if (traceActive()) {
+        if (checker.traceActive()) {
             char text[40];
             std::snprintf(text, sizeof text, "Certificate %lu", static_cast<unsigned long>(i + 1));
-            DumpCertificate(cert, text);
+            checker.DumpCertificate(cert, text);
         }
-        if (CheckValidity(cert) == 1) {
+        if (checker.CheckValidity(cert) == 1) {
             continue;
         }
         if (cert.hasProperty(certstore::CERT_KEY_PROV_INFO_PROP_ID)) {
-            ++a.cPersonal;
-            traceData(kCheckChains, "Personal Cert Found, Ignore For Now");
+            ++cPersonal;
+            checker.traceData(kCheckChains, "Personal Cert Found, Ignore For Now");
             continue;
         }
-        std::string issuer = a.display(cert, NameKind::Issuer);
-        std::string subject = a.display(cert, NameKind::Subject);
-        traceData(kCheckChains,
-                  "Subject & Issuer Of Signer Cert To Be Checked, szSubject='%s', szIssuer='%s'",
-                  subject.c_str(), issuer.c_str());
+        std::string issuer = display(cert, NameKind::Issuer);
+        std::string subject = display(cert, NameKind::Subject);
+        checker.traceData(
+            kCheckChains,
+            "Subject & Issuer Of Signer Cert To Be Checked, szSubject='%s', szIssuer='%s'",
+            subject.c_str(), issuer.c_str());
         if (subject == issuer) {
-            traceData(kCheckChains, "Subject & Issuer Are Identical, Signer Cert Is Root Cert");
-            const std::size_t cRoot = a.parentTable.size() + 1;
-            traceData(kCheckChains, "Maintain Parent Table: cRoot=%lu, dwSize=%lu",
-                      static_cast<unsigned long>(cRoot),
-                      static_cast<unsigned long>(cRoot * kParentSlotSize));
-            if (!growTable(cRoot * kParentSlotSize)) {
-                return outOfMemory();
+            checker.traceData(kCheckChains,
+                              "Subject & Issuer Are Identical, Signer Cert Is Root Cert");
+            const std::size_t cRoot = parentTable.size() + 1;
+            checker.traceData(kCheckChains, "Maintain Parent Table: cRoot=%lu, dwSize=%lu",
+                              static_cast<unsigned long>(cRoot),
+                              static_cast<unsigned long>(cRoot * kParentSlotSize));
+            if (!allowParents(cRoot)) {
+                return false;
             }
-            a.parentTable.push_back(std::move(subject));
+            parentTable.push_back(std::move(subject));
         } else {
-            traceData(kCheckChains,
-                      "Subject & Issuer Are Not Identical, Signer Cert Is An Intermediate Cert");
-            const std::size_t cIntermediate = table.size() + 1;
-            traceData(kCheckChains, "Maintain Intermediate Table: cIntermediate=%lu, dwSize=%lu",
-                      static_cast<unsigned long>(cIntermediate),
-                      static_cast<unsigned long>(cIntermediate * kIntermediateEntrySize));
-            if (!growTable(cIntermediate * kIntermediateEntrySize)) {
-                return outOfMemory();
+            checker.traceData(
+                kCheckChains,
+                "Subject & Issuer Are Not Identical, Signer Cert Is An Intermediate Cert");
+            const std::size_t cIntermediate = intermediateTable.size() + 1;
+            checker.traceData(kCheckChains,
+                              "Maintain Intermediate Table: cIntermediate=%lu, dwSize=%lu",
+                              static_cast<unsigned long>(cIntermediate),
+                              static_cast<unsigned long>(cIntermediate * kIntermediateEntrySize));
+            if (!checker.growTable(cIntermediate * kIntermediateEntrySize)) {
+                return false;
             }
-            Analysis::IntermediateEntry entry;
+            IntermediateEntry entry;
             entry.pIntermediateCert = &cert;
             entry.subject = std::move(subject);
             entry.issuer = std::move(issuer);
-            table.push_back(std::move(entry));
+            intermediateTable.push_back(std::move(entry));
         }
     }
-    traceData(kCheckChains, " ");
-    traceData(kCheckChains, "=====  END OF CERTIFICATE INFO  =====");
-    traceData(kCheckChains, " ");
+    checker.traceData(kCheckChains, " ");
+    checker.traceData(kCheckChains, "=====  END OF CERTIFICATE INFO  =====");
+    checker.traceData(kCheckChains, " ");
+    return true;
+}
 
-    // Keep the roots for the personal pass: the rounds consume the Parent Table.
-    const std::size_t cRoot = a.parentTable.size();
-    if (cRoot != 0) {
-        traceData(kCheckChains,
-                  "Saving Parent Table: cSaveRoot=%lu, dwSize=%lu, sizeof Parent Table Entry=%lu",
-                  static_cast<unsigned long>(cRoot),
-                  static_cast<unsigned long>(cRoot * kParentSlotSize),
-                  static_cast<unsigned long>(kParentSlotSize));
-        if (!growTable(cRoot * kParentSlotSize)) {
-            return outOfMemory();
+// Keeps the roots for the personal pass: the rounds consume the Parent Table.
+bool Checker::Analysis::saveRoots() {
+    const std::size_t cRoot = parentTable.size();
+    if (cRoot == 0) {
+        return true;
+    }
+    checker.traceData(
+        kCheckChains,
+        "Saving Parent Table: cSaveRoot=%lu, dwSize=%lu, sizeof Parent Table Entry=%lu",
+        static_cast<unsigned long>(cRoot), static_cast<unsigned long>(cRoot * kParentSlotSize),
+        static_cast<unsigned long>(kParentSlotSize));
+    if (!allowParents(cRoot)) {
+        return false;
+    }
+    saveParentTable = parentTable;
+    if (checker.traceActive()) {
+        heading("Contents Of Save Parent Table Follow");
+        for (std::size_t i = 0; i < saveParentTable.size(); ++i) {
+            checker.traceData(kCheckChains, "Save Parent Table: dwIndex=%lu, Subject='%s'",
+                              static_cast<unsigned long>(i), saveParentTable[i].c_str());
         }
-        a.saveParentTable = a.parentTable;
-        if (traceActive()) {
-            heading("Contents Of Save Parent Table Follow");
-            for (std::size_t i = 0; i < a.saveParentTable.size(); ++i) {
-                traceData(kCheckChains, "Save Parent Table: dwIndex=%lu, Subject='%s'",
-                          static_cast<unsigned long>(i), a.saveParentTable[i].c_str());
-            }
-            heading("Contents Of Parent Table Follow");
-            for (std::size_t i = 0; i < a.parentTable.size(); ++i) {
-                traceData(kCheckChains, "Parent Table: dwIndex=%lu, Subject='%s'",
-                          static_cast<unsigned long>(i), a.parentTable[i].c_str());
-            }
+        heading("Contents Of Parent Table Follow");
+        for (std::size_t i = 0; i < parentTable.size(); ++i) {
+            checker.traceData(kCheckChains, "Parent Table: dwIndex=%lu, Subject='%s'",
+                              static_cast<unsigned long>(i), parentTable[i].c_str());
         }
     }
+    return true;
+}
 
-    const auto traceTable = [&](const char* label) {
-        for (std::size_t i = 0; i < table.size(); ++i) {
-            auto& entry = a.withDn(table[i]);
-            traceData(kCheckChains,
-                      "%s: dwIndex=%lu, bDone=%d, pIntermediateCert=%p, szSubject='%s', "
-                      "szIssuer='%s'",
-                      label, static_cast<unsigned long>(i), static_cast<int>(entry.bDone),
-                      static_cast<const void*>(entry.pIntermediateCert), entry.subjectDn.c_str(),
-                      entry.issuerDn.c_str());
-        }
-    };
+void Checker::Analysis::traceTable(const char* label) {
+    for (std::size_t i = 0; i < intermediateTable.size(); ++i) {
+        auto& entry = withDn(intermediateTable[i]);
+        checker.traceData(kCheckChains,
+                          "%s: dwIndex=%lu, bDone=%d, pIntermediateCert=%p, szSubject='%s', "
+                          "szIssuer='%s'",
+                          label, static_cast<unsigned long>(i), static_cast<int>(entry.bDone),
+                          static_cast<const void*>(entry.pIntermediateCert),
+                          entry.subjectDn.c_str(), entry.issuerDn.c_str());
+    }
+}
 
-    if (!table.empty()) {
-        if (traceActive()) {
-            heading("Contents Of Intermediate Table Follow");
-            traceTable("Intermediate Table Before Processing");
-        }
+// Processing rounds: round 1 marks the intermediates issued by a root, round k those issued by
+// an intermediate marked in round k-1.
+bool Checker::Analysis::markIssuedChains() {
+    if (checker.traceActive()) {
+        heading("Contents Of Intermediate Table Follow");
+        traceTable("Intermediate Table Before Processing");
+    }
+    heading("Processing Intermediate Table");
+    std::vector<std::string> parents = std::move(parentTable);
+    parentTable.clear();
+    const bool allocated = scanning ? markIssuedChainsScanning(std::move(parents))
+                                    : markIssuedChainsIndexed(std::move(parents));
+    if (allocated && checker.traceActive()) {
+        heading("Contents Of Intermediate Table After Processing Follow");
+        traceTable("Intermediate Table After Processing");
+    }
+    return allocated;
+}
 
-        // Processing rounds: round 1 marks the intermediates issued by a root, round k those
-        // issued by an intermediate marked in round k-1.
-        heading("Processing Intermediate Table");
-        std::vector<std::string> parents = std::move(a.parentTable);
-        a.parentTable.clear();
-        if (scanning) {
-            while (!parents.empty()) {
-                std::vector<std::string> newParents;
-                for (std::size_t i = 0; i < table.size(); ++i) {
-                    auto& entry = table[i];
-                    traceData(kCheckChains, "dwIndex=%lu, bDone=%d, pIntermediateCert='%d'",
-                              static_cast<unsigned long>(i), static_cast<int>(entry.bDone),
-                              static_cast<int>(
-                                  reinterpret_cast<std::uintptr_t>(entry.pIntermediateCert)));
-                    if (entry.bDone == 1) {
-                        continue;
-                    }
-                    traceData(kCheckChains, "szIssuer: '%s'", entry.issuer.c_str());
-                    for (std::size_t p = 0; p < parents.size(); ++p) {
-                        if (entry.issuer != parents[p]) {
-                            continue;
-                        }
-                        traceData(kCheckChains,
-                                  "Intermediate certificate number = %d, Parent certificate "
-                                  "number = %d",
-                                  static_cast<int>(i), static_cast<int>(p));
-                        const std::size_t cNewParent = newParents.size() + 1;
-                        traceData(kCheckChains, "szSubject: '%s'", entry.subject.c_str());
-                        traceData(kCheckChains, "cNewParent=%lu, dwSize=%lu",
+bool Checker::Analysis::markIssuedChainsScanning(std::vector<std::string> parents) {
+    while (!parents.empty()) {
+        std::vector<std::string> newParents;
+        for (std::size_t i = 0; i < intermediateTable.size(); ++i) {
+            auto& entry = intermediateTable[i];
+            checker.traceData(
+                kCheckChains, "dwIndex=%lu, bDone=%d, pIntermediateCert='%d'",
+                static_cast<unsigned long>(i), static_cast<int>(entry.bDone),
+                static_cast<int>(reinterpret_cast<std::uintptr_t>(entry.pIntermediateCert)));
+            if (entry.bDone == 1) {
+                continue;
+            }
+            checker.traceData(kCheckChains, "szIssuer: '%s'", entry.issuer.c_str());
+            for (std::size_t p = 0; p < parents.size(); ++p) {
+                if (entry.issuer != parents[p]) {
+                    continue;
+                }
+                checker.traceData(
+                    kCheckChains,
+                    "Intermediate certificate number = %d, Parent certificate number = %d",
+                    static_cast<int>(i), static_cast<int>(p));
+                const std::size_t cNewParent = newParents.size() + 1;
+                checker.traceData(kCheckChains, "szSubject: '%s'", entry.subject.c_str());
+                checker.traceData(kCheckChains, "cNewParent=%lu, dwSize=%lu",
                                   static_cast<unsigned long>(cNewParent),
                                   static_cast<unsigned long>(cNewParent * kParentSlotSize));
-                        if (!growTable(cNewParent * kParentSlotSize)) {
-                            return outOfMemory();
-                        }
-                        newParents.push_back(entry.subject);
-                        entry.bDone = 1;
-                        break;
-                    }
+                if (!allowParents(cNewParent)) {
+                    return false;
                 }
-                parents = std::move(newParents);
-            }
-        } else {
-            // The same rounds, level by level: the entries a round marks are exactly the
-            // unmarked ones whose issuer is the subject of a parent of the round before. Each
-            // issuer name is looked up once; later rounds find its entries already marked.
-            NameIndex waitingByIssuer;
-            for (std::size_t i = 0; i < table.size(); ++i) {
-                waitingByIssuer.add(table[i].issuer, i);
-            }
-            waitingByIssuer.sort();
-            while (!parents.empty()) {
-                std::vector<std::size_t> marked;
-                for (const std::string& parent : parents) {
-                    for (const auto& [issuer, i] : waitingByIssuer.take(parent)) {
-                        marked.push_back(i);
-                    }
-                }
-                std::vector<std::string> newParents;
-                for (const std::size_t i : marked) {
-                    if (!growTable((newParents.size() + 1) * kParentSlotSize)) {
-                        return outOfMemory();
-                    }
-                    newParents.push_back(table[i].subject);
-                    table[i].bDone = 1;
-                }
-                parents = std::move(newParents);
+                newParents.push_back(entry.subject);
+                entry.bDone = 1;
+                break;
             }
         }
-        if (traceActive()) {
-            heading("Contents Of Intermediate Table After Processing Follow");
-            traceTable("Intermediate Table After Processing");
-        }
+        parents = std::move(newParents);
+    }
+    return true;
+}
 
-        // No-parent pass: an intermediate whose issuer is the subject of any intermediate of
-        // the store (itself included) passes; a break further up is reported on that signer.
-        heading("Check Intermediates With No Parent, To See If Parent Is In Intermediate Table");
-        if (scanning) {
-            for (std::size_t i = 0; i < table.size(); ++i) {
-                auto& entry = a.withDn(table[i]);
-                traceData(kCheckChains,
+// The same rounds, level by level: the entries a round marks are exactly the unmarked ones
+// whose issuer is the subject of a parent of the round before. Each issuer name is looked up
+// once; later rounds find its entries already marked.
+bool Checker::Analysis::markIssuedChainsIndexed(std::vector<std::string> parents) {
+    NameIndex waitingByIssuer;
+    for (std::size_t i = 0; i < intermediateTable.size(); ++i) {
+        waitingByIssuer.add(intermediateTable[i].issuer, i);
+    }
+    waitingByIssuer.sort();
+    while (!parents.empty()) {
+        std::vector<std::size_t> marked;
+        for (const std::string& parent : parents) {
+            for (const auto& [issuer, i] : waitingByIssuer.take(parent)) {
+                marked.push_back(i);
+            }
+        }
+        std::vector<std::string> newParents;
+        for (const std::size_t i : marked) {
+            if (!allowParents(newParents.size() + 1)) {
+                return false;
+            }
+            newParents.push_back(intermediateTable[i].subject);
+            intermediateTable[i].bDone = 1;
+        }
+        parents = std::move(newParents);
+    }
+    return true;
+}
+
+// No-parent pass: an intermediate whose issuer is the subject of any intermediate of the store
+// (itself included) passes; a break further up is reported on that signer.
+void Checker::Analysis::markSignedByIntermediates() {
+    heading("Check Intermediates With No Parent, To See If Parent Is In Intermediate Table");
+    if (scanning) {
+        markSignedByIntermediatesScanning();
+    } else {
+        markSignedByIntermediatesIndexed();
+    }
+}
+
+void Checker::Analysis::markSignedByIntermediatesScanning() {
+    auto& table = intermediateTable;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        auto& entry = withDn(table[i]);
+        checker.traceData(kCheckChains,
                           "Processing dwIndex Loop: dwIndex=%lu, bDone=%d, pIntermediateCert=%p, "
                           "szSubject='%s', szIssuer='%s'",
                           static_cast<unsigned long>(i), static_cast<int>(entry.bDone),
                           static_cast<const void*>(entry.pIntermediateCert),
                           entry.subjectDn.c_str(), entry.issuerDn.c_str());
-                if (entry.bDone == 1) {
-                    traceData(kCheckChains, "Skip - Parent Already Found: dwIndex=%lu",
+        if (entry.bDone == 1) {
+            checker.traceData(kCheckChains, "Skip - Parent Already Found: dwIndex=%lu",
                               static_cast<unsigned long>(i));
-                    continue;
-                }
-                for (std::size_t j = 0; j < table.size(); ++j) {
-                    auto& other = a.withDn(table[j]);
-                    traceData(kCheckChains,
+            continue;
+        }
+        for (std::size_t j = 0; j < table.size(); ++j) {
+            auto& other = withDn(table[j]);
+            checker.traceData(kCheckChains,
                               "Processing dwIndex2 Loop: dwIndex2=%lu, bDone=%d, "
                               "pIntermediateCert=%p, szSubject='%s'",
                               static_cast<unsigned long>(j), static_cast<int>(other.bDone),
                               static_cast<const void*>(other.pIntermediateCert),
                               other.subjectDn.c_str());
-                    if (entry.issuerDn == other.subjectDn) {
-                        traceData(kCheckChains, "Parent Found");
-                        entry.bDone = 1;
-                        break;
-                    }
-                }
+            if (entry.issuerDn == other.subjectDn) {
+                checker.traceData(kCheckChains, "Parent Found");
+                entry.bDone = 1;
+                break;
             }
+        }
+    }
+}
+
+void Checker::Analysis::markSignedByIntermediatesIndexed() {
+    const bool anyOpen = std::any_of(intermediateTable.begin(), intermediateTable.end(),
+                                     [](const IntermediateEntry& e) { return e.bDone == 0; });
+    if (!anyOpen) {
+        return; // the distinguished names are not needed
+    }
+    NameIndex subjects;
+    for (std::size_t i = 0; i < intermediateTable.size(); ++i) {
+        subjects.add(withDn(intermediateTable[i]).subjectDn, i);
+    }
+    subjects.sort();
+    for (auto& entry : intermediateTable) {
+        if (entry.bDone == 0 && subjects.contains(entry.issuerDn)) {
+            entry.bDone = 1;
+        }
+    }
+}
+
+void Checker::Analysis::reportOrphans() {
+    heading("Check Intermediate Table For Orphans");
+    for (auto& entry : intermediateTable) {
+        if (entry.bDone != 0) {
+            continue;
+        }
+        failed = true;
+        const std::string issuer = certstore::nameString(*entry.pIntermediateCert, NameKind::Issuer,
+                                                         checker.m_options.codeSet);
+        const char* inserts[] = {issuer.c_str()};
+        checker.ShowMessage(108, inserts);
+        checker.ReportCertificate(*entry.pIntermediateCert, 0);
+    }
+}
+
+// Personal pass: a personal certificate passes when it is self-signed, or its issuer is the
+// subject of an intermediate (complete or not: a break there was reported on that one) or of a
+// root.
+void Checker::Analysis::checkPersonalCertificates() {
+    heading("Process Personal Certs");
+    if (!scanning) {
+        for (std::size_t i = 0; i < intermediateTable.size(); ++i) {
+            intermediateBySubject.add(intermediateTable[i].subject, i);
+        }
+        intermediateBySubject.sort();
+        for (std::size_t i = 0; i < saveParentTable.size(); ++i) {
+            roots.add(saveParentTable[i], i);
+        }
+        roots.sort();
+    }
+    const auto& certs = store.certificates();
+    for (std::size_t i = 0; i < certs.size(); ++i) {
+        const Certificate& cert = certs[i];
+        if (!cert.hasProperty(certstore::CERT_KEY_PROV_INFO_PROP_ID)) {
+            continue;
+        }
+        checker.traceData(kCheckChains, "Personal Cert Found - Process It");
+        if (checker.traceActive()) {
+            const std::string text = "Store1=[" + g_szFileName + "], Certificate " +
+                                     std::to_string(static_cast<unsigned long>(i + 1));
+            checker.DumpCertificate(cert, text);
+        }
+        if (checker.CheckValidity(cert) == 1) {
+            continue;
+        }
+        const std::string issuer = display(cert, NameKind::Issuer);
+        const std::string subject = display(cert, NameKind::Subject);
+        checker.traceData(kCheckChains, "Issuer (Of Personal Cert): %s", issuer.c_str());
+        checker.traceData(kCheckChains, "Subject (Of Personal Cert): %s", subject.c_str());
+        if (issuer == subject) {
+            checker.traceData(kCheckChains,
+                              "Subject and issuer identical. Self-signed certificate found");
+            continue;
+        }
+        checker.traceData(kCheckChains, "Check Intermediate Table For Issuer");
+        bool passed = false;
+        const IntermediateEntry* issuerEntry =
+            scanning ? intermediateIssuerScanning(issuer) : intermediateIssuerIndexed(issuer);
+        if (issuerEntry != nullptr) {
+            checker.traceData(kCheckChains, "Issuer Found In Intermediate Table");
+            if (issuerEntry->bDone == 0) {
+                checker.traceData(kCheckChains,
+                                  "Incomplete Chain: Issuer Of Personal Cert Is An Orphan");
+            }
+            passed = true;
         } else {
-            NameIndex subjects;
-            bool anyOpen = false;
-            for (const auto& entry : table) {
-                anyOpen = anyOpen || entry.bDone == 0;
-            }
-            if (anyOpen) {
-                for (std::size_t i = 0; i < table.size(); ++i) {
-                    subjects.add(a.withDn(table[i]).subjectDn, i);
-                }
-                subjects.sort();
-                for (auto& entry : table) {
-                    if (entry.bDone == 0 && subjects.contains(entry.issuerDn)) {
-                        entry.bDone = 1;
-                    }
-                }
-            }
+            checker.traceData(kCheckChains, "Check Save Parent Table For Issuer");
+            passed = scanning ? isRootScanning(issuer) : isRootIndexed(issuer);
         }
-
-        heading("Check Intermediate Table For Orphans");
-        for (auto& entry : table) {
-            if (entry.bDone != 0) {
-                continue;
-            }
-            a.failed = true;
-            const std::string issuer = certstore::nameString(*entry.pIntermediateCert,
-                                                             NameKind::Issuer, m_options.codeSet);
-            const char* inserts[] = {issuer.c_str()};
-            ShowMessage(108, inserts);
-            ReportCertificate(*entry.pIntermediateCert, 0);
+        if (!passed) {
+            checker.traceData(kCheckChains, "Personal Cert Is An Orphan");
+            failed = true;
+            const std::string shown = checker.showName(cert, NameKind::Issuer);
+            const char* inserts[] = {shown.c_str()};
+            checker.ShowMessage(108, inserts);
+            checker.ReportCertificate(cert, 0);
         }
     }
+}
 
-    // Personal pass.
-    if (a.cPersonal != 0) {
-        heading("Process Personal Certs");
-        NameIndex intermediateBySubject;
-        NameIndex roots;
-        if (!scanning) {
-            for (std::size_t i = 0; i < table.size(); ++i) {
-                intermediateBySubject.add(table[i].subject, i);
-            }
-            intermediateBySubject.sort();
-            for (std::size_t i = 0; i < a.saveParentTable.size(); ++i) {
-                roots.add(a.saveParentTable[i], i);
-            }
-            roots.sort();
-        }
-        for (std::size_t i = 0; i < certs.size(); ++i) {
-            const Certificate& cert = certs[i];
-            if (!cert.hasProperty(certstore::CERT_KEY_PROV_INFO_PROP_ID)) {
-                continue;
-            }
-            traceData(kCheckChains, "Personal Cert Found - Process It");
-            if (traceActive()) {
-                const std::string text = "Store1=[" + g_szFileName + "], Certificate " +
-                                         std::to_string(static_cast<unsigned long>(i + 1));
-                DumpCertificate(cert, text);
-            }
-            if (CheckValidity(cert) == 1) {
-                continue;
-            }
-            const std::string issuer = a.display(cert, NameKind::Issuer);
-            const std::string subject = a.display(cert, NameKind::Subject);
-            traceData(kCheckChains, "Issuer (Of Personal Cert): %s", issuer.c_str());
-            traceData(kCheckChains, "Subject (Of Personal Cert): %s", subject.c_str());
-            if (issuer == subject) {
-                traceData(kCheckChains,
-                          "Subject and issuer identical. Self-signed certificate found");
-                continue;
-            }
-            traceData(kCheckChains, "Check Intermediate Table For Issuer");
-            bool passed = false;
-            const Analysis::IntermediateEntry* issuerEntry = nullptr;
-            if (scanning) {
-                for (const auto& entry : table) {
-                    if (entry.subject == issuer) {
-                        issuerEntry = &entry;
-                        break;
-                    }
-                }
-            } else if (const auto found = intermediateBySubject.find(issuer); !found.empty()) {
-                issuerEntry = &table[found.front().second]; // the first of that name
-            }
-            if (issuerEntry != nullptr) {
-                traceData(kCheckChains, "Issuer Found In Intermediate Table");
-                if (issuerEntry->bDone == 0) {
-                    traceData(kCheckChains,
-                              "Incomplete Chain: Issuer Of Personal Cert Is An Orphan");
-                }
-                passed = true;
-            } else {
-                traceData(kCheckChains, "Check Save Parent Table For Issuer");
-                if (scanning) {
-                    for (const std::string& root : a.saveParentTable) {
-                        traceData(kCheckChains,
-                                  "Comparing [Issuer] With [Save ParentTable Subject]: [%s]  [%s]",
-                                  issuer.c_str(), root.c_str());
-                        passed = passed || root == issuer;
-                    }
-                } else {
-                    passed = roots.contains(issuer);
-                }
-            }
-            if (!passed) {
-                traceData(kCheckChains, "Personal Cert Is An Orphan");
-                a.failed = true;
-                const std::string shown = showName(cert, NameKind::Issuer);
-                const char* inserts[] = {shown.c_str()};
-                ShowMessage(108, inserts);
-                ReportCertificate(cert, 0);
-            }
+const Checker::Analysis::IntermediateEntry*
+Checker::Analysis::intermediateIssuerScanning(const std::string& issuer) const {
+    for (const auto& entry : intermediateTable) {
+        if (entry.subject == issuer) {
+            return &entry;
         }
     }
+    return nullptr;
+}
 
-    return a.failed ? CHK_SOME_FAILURES : CHK_PASSED;
+const Checker::Analysis::IntermediateEntry*
+Checker::Analysis::intermediateIssuerIndexed(const std::string& issuer) const {
+    const auto found = intermediateBySubject.find(issuer);
+    return found.empty() ? nullptr : &intermediateTable[found.front().second]; // the first
+}
+
+bool Checker::Analysis::isRootScanning(const std::string& issuer) {
+    bool found = false;
+    for (const std::string& root : saveParentTable) {
+        checker.traceData(kCheckChains,
+                          "Comparing [Issuer] With [Save ParentTable Subject]: [%s]  [%s]",
+                          issuer.c_str(), root.c_str());
+        found = found || root == issuer;
+    }
+    return found;
+}
+
+bool Checker::Analysis::isRootIndexed(const std::string& issuer) const {
+    return roots.contains(issuer);
 }
 
 int Checker::CheckValidity(const Certificate& cert) {

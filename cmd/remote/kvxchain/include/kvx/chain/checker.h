@@ -109,7 +109,6 @@ public:
 
 private:
     struct Analysis;
-    std::uint32_t analyse(Analysis& a);
     bool growTable(std::size_t newBytes);
     void blankLine();
     std::string showName(const certstore::Certificate& cert, certstore::NameKind kind);
