@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "kvx/testsupport/checker_access.h"
 #include "kvx/testsupport/temp_dir.h"
 #include "store_fixture.h"
 
@@ -203,6 +204,9 @@ TEST_P(EndToEnd, PrintsTheMessagesAndEndsWithTheExitCode) {
     const Expectation expect = GetParam().prepare(dir);
     if (expect.asNobody && ::geteuid() != 0) {
         GTEST_SKIP() << "running as another user needs root";
+    }
+    if (!expect.asNobody) {
+        KVX_SKIP_UNLESS_CHECKER_SERVES_THIS_USER();
     }
     const ProgramRun run = runProgram(expect.args, expect.env, dir, expect.asNobody);
     EXPECT_EQ(linesOf(run.out), std::vector<std::string>{kBanner} + expect.lines)
@@ -471,6 +475,7 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, EndToEnd, ::testing::ValuesIn(scenarios()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EndToEndReports, ServicesReasonsGoToStandardError) {
+    KVX_SKIP_UNLESS_CHECKER_SERVES_THIS_USER();
     TempDir dir;
     const ProgramRun run = runProgram({"relative"}, {}, dir);
     EXPECT_EQ(run.status, 39);
@@ -479,6 +484,7 @@ TEST(EndToEndReports, ServicesReasonsGoToStandardError) {
 }
 
 TEST(EndToEndTrace, TraceDirectoryReceivesRecordsAndDataLines) {
+    KVX_SKIP_UNLESS_CHECKER_SERVES_THIS_USER();
     TempDir dir;
     TempDir traceDir;
     const std::string store = writeStore(dir, {{cert("CN=Server", "CN=Gone", 0x2A), true}});
@@ -509,6 +515,7 @@ TEST(EndToEndTrace, TraceDirectoryReceivesRecordsAndDataLines) {
 }
 
 TEST(EndToEndFault, SignalTakenWhileBlockedOnOutputEndsWith50AndTheTraceKeepsTheExitRecord) {
+    KVX_SKIP_UNLESS_CHECKER_SERVES_THIS_USER();
     // The checker is stopped in the middle of writing a report (standard output is a full pipe
     // nobody reads, so it waits inside stdio with its lock held) and a SIGSEGV arrives: the
     // fault path must neither hang on that lock nor lose the end of the trace.
