@@ -27,6 +27,7 @@ public:
 class NullUi final : public IUserInterface {
 public:
     void ShowMessageBox(unsigned, unsigned, Icon) override {}
+    void ShowFileError(unsigned, unsigned, const QString&, const QString&) override {}
     bool OpenDocument(const QString&) override { return false; }
 };
 
