@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs, from Debian's packages, everything needed to build, test, benchmark and fuzz
-# the project. Safe to run again: apt-get skips what is already there.
+# the project, and generates the locales the tests use. Safe to run again: it only installs
+# what is missing. Without root (or password-less sudo) it installs nothing and says what it
+# would install, so that a build on a prepared machine needs no privileges.
 set -euo pipefail
 
 packages=(
@@ -8,29 +10,49 @@ packages=(
   libssl-dev openssl
   qt6-base-dev qt6-base-dev-tools
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   locales util-linux
 )
+# The locales the tests switch to, each checked on its own.
+locales=(en_US.UTF-8 de_DE.UTF-8 fr_FR.UTF-8 ja_JP.UTF-8 de_DE.ISO-8859-1 es_ES.ISO-8859-1
+         ja_JP.EUC-JP)
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 
-sudo_cmd=()
-[ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+# "de_DE.UTF-8" is listed by `locale -a` as "de_DE.utf8", "ja_JP.EUC-JP" as "ja_JP.eucjp".
+normalized() { local code=${1#*.}; code=${code,,}; echo "${1%%.*}.${code//-/}"; }
+available=$(locale -a 2>/dev/null | tr '[:upper:]' '[:lower:]')
+missing_locales=()
+for l in "${locales[@]}"; do
+  n=$(normalized "$l")
+  grep -qx "${n,,}" <<<"$available" || missing_locales+=("$l")
+done
+
+[ "${#missing[@]}" -gt 0 ] || [ "${#missing_locales[@]}" -gt 0 ] || exit 0
+
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then
+  if command -v sudo >/dev/null && sudo -n true 2>/dev/null; then
+    as_root=(sudo -n)
+  else
+    [ "${#missing[@]}" -eq 0 ] || echo "install-deps: not root; would install: ${missing[*]}" >&2
+    [ "${#missing_locales[@]}" -eq 0 ] ||
+      echo "install-deps: not root; would generate the locales: ${missing_locales[*]}" >&2
+    exit 0
+  fi
+fi
 
 if [ "${#missing[@]}" -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
-  "${sudo_cmd[@]}" apt-get update -qq
-  "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  "${as_root[@]}" apt-get update -qq
+  "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
-
-# The tests switch between a few locales; generate them once.
-if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf8$'; then
-  for l in en_US.UTF-8 de_DE.UTF-8 fr_FR.UTF-8 ja_JP.UTF-8 de_DE.ISO-8859-1; do
-    grep -q "^${l} " /etc/locale.gen 2>/dev/null || \
-      echo "${l} ${l#*.}" | "${sudo_cmd[@]}" tee -a /etc/locale.gen >/dev/null
+if [ "${#missing_locales[@]}" -gt 0 ]; then
+  for l in "${missing_locales[@]}"; do
+    "${as_root[@]}" localedef -i "${l%%.*}" -f "${l#*.}" "${l%%.*}.${l#*.}" ||
+      echo "install-deps: could not generate the locale $l" >&2
   done
-  "${sudo_cmd[@]}" locale-gen >/dev/null
 fi
