@@ -60,6 +60,7 @@ public:
 class NoUserInterface final : public IUserInterface {
 public:
     void ShowMessageBox(unsigned, unsigned, Icon) override {}
+    void ShowFileError(unsigned, unsigned, const QString&, const QString&) override {}
     bool OpenDocument(const QString&) override { return false; }
 };
 

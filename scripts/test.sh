@@ -7,11 +7,13 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
 dir=build
-flags=()
+# The benchmarks are built with everything else, so that they cannot rot; running them is
+# separate (README, "Measured").
+flags=(-DKVX_BUILD_BENCH=ON)
 if [ "${1:-}" = "--sanitize" ]; then
   dir=build-asan
   san="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
-  flags=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS=$san" "-DCMAKE_EXE_LINKER_FLAGS=$san"
+  flags+=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS=$san" "-DCMAKE_EXE_LINKER_FLAGS=$san"
          "-DCMAKE_SHARED_LINKER_FLAGS=$san")
   export ASAN_OPTIONS=abort_on_error=0:halt_on_error=1:detect_leaks=1:exitcode=99
   export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
