@@ -18,9 +18,6 @@ using certstore::NameKind;
 
 namespace {
 
-constexpr unsigned kCheckChains = 2;
-constexpr unsigned kCheckValidity = 8;
-
 // Names looked up through a sorted index, never a hash table: the names are chosen by whoever
 // made the store, and a hash with a fixed seed can be flooded with names that share one value.
 // Sorting keeps every analysis within n log n, whatever the names.
@@ -99,9 +96,9 @@ struct Checker::Analysis {
     bool isRootIndexed(const std::string& issuer) const;
 
     void heading(const char* text) {
-        checker.traceData(kCheckChains, " ");
-        checker.traceData(kCheckChains, "%s", text);
-        checker.traceData(kCheckChains, " ");
+        checker.traceData(TraceFunction::CheckChains, " ");
+        checker.traceData(TraceFunction::CheckChains, "%s", text);
+        checker.traceData(TraceFunction::CheckChains, " ");
     }
     void traceTable(const char* label);
     bool allowParents(std::size_t count) { return checker.growTable(count * kParentSlotSize); }
@@ -141,8 +138,8 @@ bool Checker::growTable(std::size_t newBytes) {
 }
 
 std::uint32_t Checker::CheckChains() {
-    traceEntry(kCheckChains);
-    traceData(kCheckChains, "Globals: g_szFileName='%s'", g_szFileName.c_str());
+    traceEntry(TraceFunction::CheckChains);
+    traceData(TraceFunction::CheckChains, "Globals: g_szFileName='%s'", g_szFileName.c_str());
     std::uint32_t rc = CheckStoreFile();
     if (rc == 0) {
         std::uint32_t error = 0;
@@ -154,13 +151,13 @@ std::uint32_t Checker::CheckChains() {
             char code[16];
             std::snprintf(code, sizeof code, "0x%lX", static_cast<unsigned long>(error));
             const char* inserts[] = {g_szFileName.c_str(), code};
-            ShowMessage(105, inserts);
+            ShowMessage(MSG_STORE_NOT_OPENED, inserts);
         } else {
             rc = AnalyseStore(*store);
         }
     }
-    ShowMessage(rc == 0 ? 109 : 110, nullptr);
-    return traceExit(kCheckChains, rc);
+    ShowMessage(rc == 0 ? MSG_CHECK_PASSED : MSG_CHECK_FAILED, nullptr);
+    return traceExit(TraceFunction::CheckChains, rc);
 }
 
 std::uint32_t Checker::AnalyseStore(const certstore::Store& store) {
@@ -170,7 +167,7 @@ std::uint32_t Checker::AnalyseStore(const certstore::Store& store) {
     try {
         return analysis.run();
     } catch (const std::bad_alloc&) {
-        ShowMessage(107, nullptr);
+        ShowMessage(MSG_NO_MEMORY, nullptr);
         return CHK_NO_MEMORY;
     }
 }
@@ -180,13 +177,13 @@ std::uint32_t Checker::Analysis::run() {
     const std::string count =
         std::to_string(static_cast<unsigned long>(store.certificates().size()));
     const char* countInserts[] = {g_szFileName.c_str(), count.c_str()};
-    checker.ShowMessage(106, countInserts);
+    checker.ShowMessage(MSG_CERTIFICATE_COUNT, countInserts);
     checker.blankLine();
 
     const bool allocated =
         sortCertificates() && saveRoots() && (intermediateTable.empty() || markIssuedChains());
     if (!allocated) {
-        checker.ShowMessage(107, nullptr);
+        checker.ShowMessage(MSG_NO_MEMORY, nullptr);
         return CHK_NO_MEMORY;
     }
     if (!intermediateTable.empty()) {
@@ -202,10 +199,11 @@ std::uint32_t Checker::Analysis::run() {
 // First pass: personal certificates are counted for later, the others sorted into roots
 // (subject equals issuer) and intermediates. Expired certificates are reported and left out.
 bool Checker::Analysis::sortCertificates() {
-    checker.traceData(kCheckChains, " ");
-    checker.traceData(kCheckChains, "=====  START OF CERTIFICATE INFO FOR STORE '%s%s' =====",
-                      g_szFileName.c_str(), ".sto");
-    checker.traceData(kCheckChains, " ");
+    checker.traceData(TraceFunction::CheckChains, " ");
+    checker.traceData(
+        TraceFunction::CheckChains,
+        "=====  START OF CERTIFICATE INFO FOR STORE '%s%s' =====", g_szFileName.c_str(), ".sto");
+    checker.traceData(TraceFunction::CheckChains, " ");
     const auto& certs = store.certificates();
     for (std::size_t i = 0; i < certs.size(); ++i) {
         const Certificate& cert = certs[i];
@@ -219,20 +217,21 @@ bool Checker::Analysis::sortCertificates() {
         }
         if (cert.hasProperty(certstore::CERT_KEY_PROV_INFO_PROP_ID)) {
             ++cPersonal;
-            checker.traceData(kCheckChains, "Personal Cert Found, Ignore For Now");
+            checker.traceData(TraceFunction::CheckChains, "Personal Cert Found, Ignore For Now");
             continue;
         }
         std::string issuer = display(cert, NameKind::Issuer);
         std::string subject = display(cert, NameKind::Subject);
         checker.traceData(
-            kCheckChains,
+            TraceFunction::CheckChains,
             "Subject & Issuer Of Signer Cert To Be Checked, szSubject='%s', szIssuer='%s'",
             subject.c_str(), issuer.c_str());
         if (subject == issuer) {
-            checker.traceData(kCheckChains,
+            checker.traceData(TraceFunction::CheckChains,
                               "Subject & Issuer Are Identical, Signer Cert Is Root Cert");
             const std::size_t cRoot = parentTable.size() + 1;
-            checker.traceData(kCheckChains, "Maintain Parent Table: cRoot=%lu, dwSize=%lu",
+            checker.traceData(TraceFunction::CheckChains,
+                              "Maintain Parent Table: cRoot=%lu, dwSize=%lu",
                               static_cast<unsigned long>(cRoot),
                               static_cast<unsigned long>(cRoot * kParentSlotSize));
             if (!allowParents(cRoot)) {
@@ -241,10 +240,10 @@ bool Checker::Analysis::sortCertificates() {
             parentTable.push_back(std::move(subject));
         } else {
             checker.traceData(
-                kCheckChains,
+                TraceFunction::CheckChains,
                 "Subject & Issuer Are Not Identical, Signer Cert Is An Intermediate Cert");
             const std::size_t cIntermediate = intermediateTable.size() + 1;
-            checker.traceData(kCheckChains,
+            checker.traceData(TraceFunction::CheckChains,
                               "Maintain Intermediate Table: cIntermediate=%lu, dwSize=%lu",
                               static_cast<unsigned long>(cIntermediate),
                               static_cast<unsigned long>(cIntermediate * kIntermediateEntrySize));
@@ -258,9 +257,9 @@ bool Checker::Analysis::sortCertificates() {
             intermediateTable.push_back(std::move(entry));
         }
     }
-    checker.traceData(kCheckChains, " ");
-    checker.traceData(kCheckChains, "=====  END OF CERTIFICATE INFO  =====");
-    checker.traceData(kCheckChains, " ");
+    checker.traceData(TraceFunction::CheckChains, " ");
+    checker.traceData(TraceFunction::CheckChains, "=====  END OF CERTIFICATE INFO  =====");
+    checker.traceData(TraceFunction::CheckChains, " ");
     return true;
 }
 
@@ -271,7 +270,7 @@ bool Checker::Analysis::saveRoots() {
         return true;
     }
     checker.traceData(
-        kCheckChains,
+        TraceFunction::CheckChains,
         "Saving Parent Table: cSaveRoot=%lu, dwSize=%lu, sizeof Parent Table Entry=%lu",
         static_cast<unsigned long>(cRoot), static_cast<unsigned long>(cRoot * kParentSlotSize),
         static_cast<unsigned long>(kParentSlotSize));
@@ -282,12 +281,13 @@ bool Checker::Analysis::saveRoots() {
     if (checker.traceActive()) {
         heading("Contents Of Save Parent Table Follow");
         for (std::size_t i = 0; i < saveParentTable.size(); ++i) {
-            checker.traceData(kCheckChains, "Save Parent Table: dwIndex=%lu, Subject='%s'",
+            checker.traceData(TraceFunction::CheckChains,
+                              "Save Parent Table: dwIndex=%lu, Subject='%s'",
                               static_cast<unsigned long>(i), saveParentTable[i].c_str());
         }
         heading("Contents Of Parent Table Follow");
         for (std::size_t i = 0; i < parentTable.size(); ++i) {
-            checker.traceData(kCheckChains, "Parent Table: dwIndex=%lu, Subject='%s'",
+            checker.traceData(TraceFunction::CheckChains, "Parent Table: dwIndex=%lu, Subject='%s'",
                               static_cast<unsigned long>(i), parentTable[i].c_str());
         }
     }
@@ -297,7 +297,7 @@ bool Checker::Analysis::saveRoots() {
 void Checker::Analysis::traceTable(const char* label) {
     for (std::size_t i = 0; i < intermediateTable.size(); ++i) {
         auto& entry = withDn(intermediateTable[i]);
-        checker.traceData(kCheckChains,
+        checker.traceData(TraceFunction::CheckChains,
                           "%s: dwIndex=%lu, bDone=%d, pIntermediateCert=%p, szSubject='%s', "
                           "szIssuer='%s'",
                           label, static_cast<unsigned long>(i), static_cast<int>(entry.bDone),
@@ -331,24 +331,25 @@ bool Checker::Analysis::markIssuedChainsScanning(std::vector<std::string> parent
         for (std::size_t i = 0; i < intermediateTable.size(); ++i) {
             auto& entry = intermediateTable[i];
             checker.traceData(
-                kCheckChains, "dwIndex=%lu, bDone=%d, pIntermediateCert='%d'",
+                TraceFunction::CheckChains, "dwIndex=%lu, bDone=%d, pIntermediateCert='%d'",
                 static_cast<unsigned long>(i), static_cast<int>(entry.bDone),
                 static_cast<int>(reinterpret_cast<std::uintptr_t>(entry.pIntermediateCert)));
             if (entry.bDone == 1) {
                 continue;
             }
-            checker.traceData(kCheckChains, "szIssuer: '%s'", entry.issuer.c_str());
+            checker.traceData(TraceFunction::CheckChains, "szIssuer: '%s'", entry.issuer.c_str());
             for (std::size_t p = 0; p < parents.size(); ++p) {
                 if (entry.issuer != parents[p]) {
                     continue;
                 }
                 checker.traceData(
-                    kCheckChains,
+                    TraceFunction::CheckChains,
                     "Intermediate certificate number = %d, Parent certificate number = %d",
                     static_cast<int>(i), static_cast<int>(p));
                 const std::size_t cNewParent = newParents.size() + 1;
-                checker.traceData(kCheckChains, "szSubject: '%s'", entry.subject.c_str());
-                checker.traceData(kCheckChains, "cNewParent=%lu, dwSize=%lu",
+                checker.traceData(TraceFunction::CheckChains, "szSubject: '%s'",
+                                  entry.subject.c_str());
+                checker.traceData(TraceFunction::CheckChains, "cNewParent=%lu, dwSize=%lu",
                                   static_cast<unsigned long>(cNewParent),
                                   static_cast<unsigned long>(cNewParent * kParentSlotSize));
                 if (!allowParents(cNewParent)) {
@@ -408,27 +409,28 @@ void Checker::Analysis::markSignedByIntermediatesScanning() {
     auto& table = intermediateTable;
     for (std::size_t i = 0; i < table.size(); ++i) {
         auto& entry = withDn(table[i]);
-        checker.traceData(kCheckChains,
+        checker.traceData(TraceFunction::CheckChains,
                           "Processing dwIndex Loop: dwIndex=%lu, bDone=%d, pIntermediateCert=%p, "
                           "szSubject='%s', szIssuer='%s'",
                           static_cast<unsigned long>(i), static_cast<int>(entry.bDone),
                           static_cast<const void*>(entry.pIntermediateCert),
                           entry.subjectDn.c_str(), entry.issuerDn.c_str());
         if (entry.bDone == 1) {
-            checker.traceData(kCheckChains, "Skip - Parent Already Found: dwIndex=%lu",
+            checker.traceData(TraceFunction::CheckChains,
+                              "Skip - Parent Already Found: dwIndex=%lu",
                               static_cast<unsigned long>(i));
             continue;
         }
         for (std::size_t j = 0; j < table.size(); ++j) {
             auto& other = withDn(table[j]);
-            checker.traceData(kCheckChains,
+            checker.traceData(TraceFunction::CheckChains,
                               "Processing dwIndex2 Loop: dwIndex2=%lu, bDone=%d, "
                               "pIntermediateCert=%p, szSubject='%s'",
                               static_cast<unsigned long>(j), static_cast<int>(other.bDone),
                               static_cast<const void*>(other.pIntermediateCert),
                               other.subjectDn.c_str());
             if (entry.issuerDn == other.subjectDn) {
-                checker.traceData(kCheckChains, "Parent Found");
+                checker.traceData(TraceFunction::CheckChains, "Parent Found");
                 entry.bDone = 1;
                 break;
             }
@@ -464,7 +466,7 @@ void Checker::Analysis::reportOrphans() {
         const std::string issuer = certstore::nameString(*entry.pIntermediateCert, NameKind::Issuer,
                                                          checker.m_options.codeSet);
         const char* inserts[] = {issuer.c_str()};
-        checker.ShowMessage(108, inserts);
+        checker.ShowMessage(MSG_SIGNER_MISSING, inserts);
         checker.ReportCertificate(*entry.pIntermediateCert, 0);
     }
 }
@@ -490,7 +492,7 @@ void Checker::Analysis::checkPersonalCertificates() {
         if (!cert.hasProperty(certstore::CERT_KEY_PROV_INFO_PROP_ID)) {
             continue;
         }
-        checker.traceData(kCheckChains, "Personal Cert Found - Process It");
+        checker.traceData(TraceFunction::CheckChains, "Personal Cert Found - Process It");
         if (checker.traceActive()) {
             const std::string text = "Store1=[" + g_szFileName + "], Certificate " +
                                      std::to_string(static_cast<unsigned long>(i + 1));
@@ -501,34 +503,36 @@ void Checker::Analysis::checkPersonalCertificates() {
         }
         const std::string issuer = display(cert, NameKind::Issuer);
         const std::string subject = display(cert, NameKind::Subject);
-        checker.traceData(kCheckChains, "Issuer (Of Personal Cert): %s", issuer.c_str());
-        checker.traceData(kCheckChains, "Subject (Of Personal Cert): %s", subject.c_str());
+        checker.traceData(TraceFunction::CheckChains, "Issuer (Of Personal Cert): %s",
+                          issuer.c_str());
+        checker.traceData(TraceFunction::CheckChains, "Subject (Of Personal Cert): %s",
+                          subject.c_str());
         if (issuer == subject) {
-            checker.traceData(kCheckChains,
+            checker.traceData(TraceFunction::CheckChains,
                               "Subject and issuer identical. Self-signed certificate found");
             continue;
         }
-        checker.traceData(kCheckChains, "Check Intermediate Table For Issuer");
+        checker.traceData(TraceFunction::CheckChains, "Check Intermediate Table For Issuer");
         bool passed = false;
         const IntermediateEntry* issuerEntry =
             scanning ? intermediateIssuerScanning(issuer) : intermediateIssuerIndexed(issuer);
         if (issuerEntry != nullptr) {
-            checker.traceData(kCheckChains, "Issuer Found In Intermediate Table");
+            checker.traceData(TraceFunction::CheckChains, "Issuer Found In Intermediate Table");
             if (issuerEntry->bDone == 0) {
-                checker.traceData(kCheckChains,
+                checker.traceData(TraceFunction::CheckChains,
                                   "Incomplete Chain: Issuer Of Personal Cert Is An Orphan");
             }
             passed = true;
         } else {
-            checker.traceData(kCheckChains, "Check Save Parent Table For Issuer");
+            checker.traceData(TraceFunction::CheckChains, "Check Save Parent Table For Issuer");
             passed = scanning ? isRootScanning(issuer) : isRootIndexed(issuer);
         }
         if (!passed) {
-            checker.traceData(kCheckChains, "Personal Cert Is An Orphan");
+            checker.traceData(TraceFunction::CheckChains, "Personal Cert Is An Orphan");
             failed = true;
             const std::string shown = checker.showName(cert, NameKind::Issuer);
             const char* inserts[] = {shown.c_str()};
-            checker.ShowMessage(108, inserts);
+            checker.ShowMessage(MSG_SIGNER_MISSING, inserts);
             checker.ReportCertificate(cert, 0);
         }
     }
@@ -553,7 +557,7 @@ Checker::Analysis::intermediateIssuerIndexed(const std::string& issuer) const {
 bool Checker::Analysis::isRootScanning(const std::string& issuer) {
     bool found = false;
     for (const std::string& root : saveParentTable) {
-        checker.traceData(kCheckChains,
+        checker.traceData(TraceFunction::CheckChains,
                           "Comparing [Issuer] With [Save ParentTable Subject]: [%s]  [%s]",
                           issuer.c_str(), root.c_str());
         found = found || root == issuer;
@@ -566,18 +570,18 @@ bool Checker::Analysis::isRootIndexed(const std::string& issuer) const {
 }
 
 int Checker::CheckValidity(const Certificate& cert) {
-    traceEntry(kCheckValidity);
-    traceData(kCheckValidity, "Inputs: pCert=%p", static_cast<const void*>(&cert));
+    traceEntry(TraceFunction::CheckValidity);
+    traceData(TraceFunction::CheckValidity, "Inputs: pCert=%p", static_cast<const void*>(&cert));
     const certstore::UtcTime now = m_options.now ? m_options.now() : certstore::utcNow();
     // A present moment equal to either bound is inside the period.
     const int bExpired =
         now.fileTime < cert.notBefore().fileTime || now.fileTime > cert.notAfter().fileTime ? 1 : 0;
     if (bExpired == 1) {
-        ShowMessage(112, nullptr);
+        ShowMessage(MSG_INVALID_DATE, nullptr);
         ReportCertificate(cert, 1);
     }
-    traceData(kCheckValidity, "Outputs: bExpired=%d", bExpired);
-    traceExit(kCheckValidity, 0);
+    traceData(TraceFunction::CheckValidity, "Outputs: bExpired=%d", bExpired);
+    traceExit(TraceFunction::CheckValidity, 0);
     return bExpired;
 }
 

@@ -18,19 +18,7 @@ std::string g_szFileName;
 
 namespace {
 
-constexpr std::uint32_t kFunctionIdBase = kTraceComponent * 1024; // 0xB400
 constexpr std::uint32_t kEntryMark = 0xF0000000;
-
-constexpr const char* kFunctionNames[] = {
-    "kvxchain",        "CheckArguments",     "CheckChains",      "CheckStoreFile",
-    "DumpCertificate", "FormatSerialNumber", "FormatThumbprint", "ReportCertificate",
-    "CheckValidity",   "ShowMessage",
-};
-
-constexpr unsigned kMain = 0;
-constexpr unsigned kCheckArguments = 1;
-constexpr unsigned kCheckStoreFile = 3;
-constexpr unsigned kShowMessage = 9;
 
 // The guarded region: processor faults while the main sequence runs are offered to the
 // services' exception filter.
@@ -63,7 +51,7 @@ void onProcessorFault(int signalNumber, siginfo_t* info, void* context) {
         if (rc == CHK_PASSED) {
             rc = svc::REASON_PROGRAM_FAULT;
         }
-        g_guard.checker->traceExit(kMain, rc);
+        g_guard.checker->traceExit(TraceFunction::kvxchain, rc);
         ::_exit(svc::exitStatusFor(rc));
     }
     case svc::FilterVerdict::PassOn:
@@ -116,42 +104,43 @@ private:
 Checker::Checker(svc::Services& services, CheckerOptions options)
     : m_services(services), m_options(std::move(options)) {}
 
-void Checker::traceEntry(unsigned function) {
-    const std::uint32_t record = kEntryMark | (kFunctionIdBase + function);
+void Checker::traceEntry(TraceFunction function) {
+    const std::uint32_t record = kEntryMark | traceFunctionId(function);
     m_functionHistory[m_historyNext] = record;
     m_historyNext = (m_historyNext + 1) % m_functionHistory.size();
     m_functionStack.push_back(record);
     if (m_services.SvcTraceActive()) {
-        m_services.SvcTraceEntry(record, kFunctionNames[function]);
+        m_services.SvcTraceEntry(record, traceFunctionName(function));
     }
 }
 
-std::uint32_t Checker::traceExit(unsigned function, std::uint32_t rc) {
-    const std::uint32_t record = ((rc & 0xFFFFu) << 16) | (kFunctionIdBase + function);
+std::uint32_t Checker::traceExit(TraceFunction function, std::uint32_t rc) {
+    const std::uint32_t record = ((rc & 0xFFFFu) << 16) | traceFunctionId(function);
     if (!m_functionStack.empty()) {
         m_functionStack.pop_back();
     }
     m_functionHistory[m_historyNext] = record;
     m_historyNext = (m_historyNext + 1) % m_functionHistory.size();
     if (m_services.SvcTraceActive()) {
-        m_services.SvcTraceExit(record, rc, kFunctionNames[function]);
+        m_services.SvcTraceExit(record, rc, traceFunctionName(function));
     }
     return rc;
 }
 
-void Checker::traceData(unsigned function, const char* format, ...) {
+void Checker::traceData(TraceFunction function, const char* format, ...) {
     if (!m_services.SvcTraceActive()) {
         return;
     }
     va_list args;
     va_start(args, format);
-    m_services.SvcTraceDataV(kTraceComponent, function, kFunctionNames[function], format, args);
+    m_services.SvcTraceDataV(kTraceComponent, static_cast<unsigned>(function),
+                             traceFunctionName(function), format, args);
     va_end(args);
 }
 
 std::uint32_t Checker::RunMain(int argc, char** argv) {
     m_services.SvcProgramInit(argc, argv, 0);
-    traceEntry(kMain);
+    traceEntry(TraceFunction::kvxchain);
     std::uint32_t rc = 0;
     bool servicesInitialized = false;
     {
@@ -161,14 +150,15 @@ std::uint32_t Checker::RunMain(int argc, char** argv) {
         if (rc == 0) {
             servicesInitialized = true;
             m_services.SvcShowBanner();
-            traceData(kMain, "Inputs: argc=%d", argc);
+            traceData(TraceFunction::kvxchain, "Inputs: argc=%d", argc);
             for (int i = 0; i < argc; ++i) {
-                traceData(kMain, "Inputs: argv[%d]='%s'", i, argv[i] != nullptr ? argv[i] : "");
+                traceData(TraceFunction::kvxchain, "Inputs: argv[%d]='%s'", i,
+                          argv[i] != nullptr ? argv[i] : "");
             }
             rc = m_services.SvcCheckAuthorization();
             if (rc == svc::REASON_NOT_AUTHORIZED) {
                 rc = CHK_USER_NOT_AUTHORIZED;
-                ShowMessage(102, nullptr);
+                ShowMessage(MSG_NOT_AUTHORIZED, nullptr);
             } else if (rc != 0) {
                 m_services.SvcReportReason(svc::SvcMiniPool, rc, inserts, svc::REPORT_DISPLAY,
                                            __FILE__, __LINE__);
@@ -182,29 +172,29 @@ std::uint32_t Checker::RunMain(int argc, char** argv) {
                 rc = CheckChains();
             }
         }
-        ShowMessage(101, nullptr);
+        ShowMessage(MSG_COMMAND_COMPLETED, nullptr);
         if (servicesInitialized) {
             m_services.SvcTerminate(svc::SvcNullPool, 7);
         }
         m_options.out->flush();
     }
-    return traceExit(kMain, rc);
+    return traceExit(TraceFunction::kvxchain, rc);
 }
 
 std::uint32_t Checker::CheckArguments(int argc, char** argv) {
-    traceEntry(kCheckArguments);
+    traceEntry(TraceFunction::CheckArguments);
     std::uint32_t rc = 0;
     const std::string argument = argc == 2 && argv[1] != nullptr ? argv[1] : "";
     if (argc == 1) {
-        ShowMessage(100, nullptr);
+        ShowMessage(MSG_USAGE, nullptr);
         rc = CHK_USAGE;
     } else if (argc != 2) {
         rc = svc::REASON_BAD_ARGUMENT_COUNT;
         m_services.SvcReportReason(svc::SvcMiniPool, rc, svc::MessageInsertBlock{},
                                    svc::REPORT_DISPLAY, __FILE__, __LINE__);
-        ShowMessage(100, nullptr);
+        ShowMessage(MSG_USAGE, nullptr);
     } else if (argument == "-?" || argument == "/?" || argument == "?") {
-        ShowMessage(100, nullptr);
+        ShowMessage(MSG_USAGE, nullptr);
         rc = CHK_USAGE;
     } else {
         // A name of 260 characters or more does not fit the store path; cutting it would
@@ -222,23 +212,24 @@ std::uint32_t Checker::CheckArguments(int argc, char** argv) {
             inserts.stringInserts[1] = argv[0];
             m_services.SvcReportReason(svc::SvcMiniPool, rc, inserts, svc::REPORT_DISPLAY, __FILE__,
                                        __LINE__);
-            ShowMessage(100, nullptr);
+            ShowMessage(MSG_USAGE, nullptr);
         }
     }
-    traceData(kCheckArguments, "Outputs: Global g_szFileName='%s'", g_szFileName.c_str());
-    return traceExit(kCheckArguments, rc);
+    traceData(TraceFunction::CheckArguments, "Outputs: Global g_szFileName='%s'",
+              g_szFileName.c_str());
+    return traceExit(TraceFunction::CheckArguments, rc);
 }
 
 std::uint32_t Checker::CheckStoreFile() {
-    traceEntry(kCheckStoreFile);
-    traceData(kCheckStoreFile, "Globals: g_szFileName='%s'", g_szFileName.c_str());
+    traceEntry(TraceFunction::CheckStoreFile);
+    traceData(TraceFunction::CheckStoreFile, "Globals: g_szFileName='%s'", g_szFileName.c_str());
     const std::string path = g_szFileName + ".sto";
     const char* nameInsert[] = {g_szFileName.c_str()};
 
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0 && (errno == ENOENT || errno == ENOTDIR)) {
-        ShowMessage(103, nameInsert);
-        return traceExit(kCheckStoreFile, CHK_FILE_NOT_FOUND);
+        ShowMessage(MSG_FILE_NOT_FOUND, nameInsert);
+        return traceExit(TraceFunction::CheckStoreFile, CHK_FILE_NOT_FOUND);
     }
     // Opened once and read from this descriptor only: the name may be swapped for something
     // else while the check runs. Non-blocking, so that a FIFO named like a store cannot hang it.
@@ -250,42 +241,42 @@ std::uint32_t Checker::CheckStoreFile() {
         m_storeFile.reset();
         errno = EISDIR;
     }
-    traceData(kCheckStoreFile, "_open Completed: fd=%d", m_storeFile.get());
+    traceData(TraceFunction::CheckStoreFile, "_open Completed: fd=%d", m_storeFile.get());
     if (!m_storeFile) {
         const int error = errno;
-        traceData(kCheckStoreFile, "_open Failed: errno=%d", error);
+        traceData(TraceFunction::CheckStoreFile, "_open Failed: errno=%d", error);
         const std::string number = std::to_string(error);
         const char* inserts[] = {"_open", number.c_str()};
-        ShowMessage(111, inserts);
-        return traceExit(kCheckStoreFile, CHK_WIN_ERROR);
+        ShowMessage(MSG_OPERATION_FAILED, inserts);
+        return traceExit(TraceFunction::CheckStoreFile, CHK_WIN_ERROR);
     }
     std::uint32_t rc = 0;
     if (!haveStatus) {
         const int error = errno;
-        traceData(kCheckStoreFile, "_filelength Completed: result=%ld", -1L);
-        traceData(kCheckStoreFile, "_filelength Failed: errno=%d", error);
+        traceData(TraceFunction::CheckStoreFile, "_filelength Completed: result=%ld", -1L);
+        traceData(TraceFunction::CheckStoreFile, "_filelength Failed: errno=%d", error);
         const std::string number = std::to_string(error);
         const char* inserts[] = {"_filelength", number.c_str()};
-        ShowMessage(111, inserts);
+        ShowMessage(MSG_OPERATION_FAILED, inserts);
         rc = CHK_WIN_ERROR;
     } else {
-        traceData(kCheckStoreFile, "_filelength Completed: result=%ld",
+        traceData(TraceFunction::CheckStoreFile, "_filelength Completed: result=%ld",
                   static_cast<long>(opened.st_size));
         if (opened.st_size == 0) {
-            ShowMessage(104, nameInsert);
+            ShowMessage(MSG_FILE_EMPTY, nameInsert);
             rc = CHK_EMPTY_FILE;
         }
     }
-    return traceExit(kCheckStoreFile, rc);
+    return traceExit(TraceFunction::CheckStoreFile, rc);
 }
 
 void Checker::ShowMessage(std::uint32_t dwMsgId, const char* const* pInserts) {
-    traceEntry(kShowMessage);
-    traceData(kShowMessage, "Inputs: dwMsgId=%lu, pInserts=%p", static_cast<unsigned long>(dwMsgId),
-              static_cast<const void*>(pInserts));
+    traceEntry(TraceFunction::ShowMessage);
+    traceData(TraceFunction::ShowMessage, "Inputs: dwMsgId=%lu, pInserts=%p",
+              static_cast<unsigned long>(dwMsgId), static_cast<const void*>(pInserts));
     const std::string_view utf8 = messageText(m_options.language, dwMsgId);
     const std::string loaded = m_options.codeSet.fromUtf8(utf8);
-    traceData(kShowMessage, "LoadString Completed: irc=%d, szBuf='%s'",
+    traceData(TraceFunction::ShowMessage, "LoadString Completed: irc=%d, szBuf='%s'",
               static_cast<int>(loaded.size()), loaded.c_str());
 
     // Inserts are put in after the conversion: they are already in the console's code set,
@@ -304,11 +295,11 @@ void Checker::ShowMessage(std::uint32_t dwMsgId, const char* const* pInserts) {
         }
     }
     formatted += m_options.codeSet.fromUtf8(utf8.substr(start));
-    traceData(kShowMessage, "FormatMessage Completed: winrc=%lu, lpBuf='%s'",
+    traceData(TraceFunction::ShowMessage, "FormatMessage Completed: winrc=%lu, lpBuf='%s'",
               static_cast<unsigned long>(formatted.size()), formatted.c_str());
     formatted.push_back('\n');
     *m_options.out << formatted; // one piece: standard output is written through line by line
-    traceExit(kShowMessage, 0);
+    traceExit(TraceFunction::ShowMessage, 0);
 }
 
 void Checker::blankLine() {

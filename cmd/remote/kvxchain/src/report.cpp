@@ -17,11 +17,6 @@ using certstore::NameKind;
 
 namespace {
 
-constexpr unsigned kDumpCertificate = 4;
-constexpr unsigned kFormatSerialNumber = 5;
-constexpr unsigned kFormatThumbprint = 6;
-constexpr unsigned kReportCertificate = 7;
-
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
 void appendHexByte(std::string& out, std::uint8_t byte) {
@@ -96,51 +91,53 @@ std::string Checker::showName(const Certificate& cert, NameKind kind) {
 
 std::string Checker::FormatSerialNumber(const Certificate& cert) {
     std::string text = formatSerialText(cert.serialNumberLittleEndian());
-    traceData(kFormatSerialNumber, "Serial Number:         '%s'", text.c_str());
+    traceData(TraceFunction::FormatSerialNumber, "Serial Number:         '%s'", text.c_str());
     return text;
 }
 
 std::string Checker::FormatThumbprint(const Certificate& cert) {
     std::string text;
     if (const auto* hash = cert.property(certstore::CERT_SHA1_HASH_PROP_ID); hash != nullptr) {
-        traceData(kFormatThumbprint, "cbData=%lu", static_cast<unsigned long>(hash->size()));
+        traceData(TraceFunction::FormatThumbprint, "cbData=%lu",
+                  static_cast<unsigned long>(hash->size()));
         text = formatThumbprintText(*hash);
     }
-    traceData(kFormatThumbprint, "ThumbPrint:            '%s'", text.c_str());
+    traceData(TraceFunction::FormatThumbprint, "ThumbPrint:            '%s'", text.c_str());
     return text;
 }
 
 void Checker::ReportCertificate(const Certificate& cert, int withIssuer) {
-    traceEntry(kReportCertificate);
-    traceData(kReportCertificate, "Inputs: pCert=%p", static_cast<const void*>(&cert));
-    traceData(kReportCertificate, "Globals: g_szFileName='%s'", g_szFileName.c_str());
+    traceEntry(TraceFunction::ReportCertificate);
+    traceData(TraceFunction::ReportCertificate, "Inputs: pCert=%p",
+              static_cast<const void*>(&cert));
+    traceData(TraceFunction::ReportCertificate, "Globals: g_szFileName='%s'", g_szFileName.c_str());
     const std::string issuer = showName(cert, NameKind::Issuer);
     const std::string subject = showName(cert, NameKind::Subject);
     const std::string serial = FormatSerialNumber(cert);
 
     const char* store[] = {g_szFileName.c_str()};
-    ShowMessage(113, store);
+    ShowMessage(MSG_DETAIL_STORE, store);
     const char* subjectInsert[] = {subject.c_str()};
-    ShowMessage(114, subjectInsert);
+    ShowMessage(MSG_DETAIL_SUBJECT, subjectInsert);
     if (withIssuer != 0) {
         const char* issuerInsert[] = {issuer.c_str()};
-        ShowMessage(115, issuerInsert);
+        ShowMessage(MSG_DETAIL_ISSUER, issuerInsert);
     }
     const char* serialInsert[] = {serial.c_str()};
-    ShowMessage(116, serialInsert);
+    ShowMessage(MSG_DETAIL_SERIAL_NUMBER, serialInsert);
 
     const auto& format = m_options.formatDate ? m_options.formatDate : formatShortDate;
     const std::string from = format(cert.notBefore());
     const std::string to = format(cert.notAfter());
     // The formatter's result as the platform gives it: characters written with the terminator.
-    traceData(kReportCertificate, "GetDateFormat For NotBefore Completed: irc=%d",
+    traceData(TraceFunction::ReportCertificate, "GetDateFormat For NotBefore Completed: irc=%d",
               from.empty() ? 0 : static_cast<int>(from.size() + 1));
-    traceData(kReportCertificate, "GetDateFormat For NotAfter  Completed: irc=%d",
+    traceData(TraceFunction::ReportCertificate, "GetDateFormat For NotAfter  Completed: irc=%d",
               to.empty() ? 0 : static_cast<int>(to.size() + 1));
     const char* dates[] = {from.c_str(), to.c_str()};
-    ShowMessage(117, dates);
+    ShowMessage(MSG_DETAIL_VALIDITY, dates);
     blankLine();
-    traceExit(kReportCertificate, 0);
+    traceExit(TraceFunction::ReportCertificate, 0);
 }
 
 void Checker::DumpCertificate(const Certificate& cert, const std::string& text) {
@@ -148,21 +145,21 @@ void Checker::DumpCertificate(const Certificate& cert, const std::string& text) 
     if (!traceActive()) {
         return;
     }
-    traceEntry(kDumpCertificate);
+    traceEntry(TraceFunction::DumpCertificate);
     const text::CodeSet utf8("UTF-8");
-    traceData(kDumpCertificate, "Inputs: pCert=%p, pszText='%s'", static_cast<const void*>(&cert),
-              text.c_str());
-    traceData(kDumpCertificate, " ");
-    traceData(kDumpCertificate, "'%s'", text.c_str());
-    traceData(kDumpCertificate, "Version:               %lu",
+    traceData(TraceFunction::DumpCertificate, "Inputs: pCert=%p, pszText='%s'",
+              static_cast<const void*>(&cert), text.c_str());
+    traceData(TraceFunction::DumpCertificate, " ");
+    traceData(TraceFunction::DumpCertificate, "'%s'", text.c_str());
+    traceData(TraceFunction::DumpCertificate, "Version:               %lu",
               static_cast<unsigned long>(cert.version()));
     FormatSerialNumber(cert);
-    traceData(kDumpCertificate, "Signature Algorithm:   '%s'",
+    traceData(TraceFunction::DumpCertificate, "Signature Algorithm:   '%s'",
               cert.signatureAlgorithmOid().c_str());
-    traceData(kDumpCertificate, "Issuer:                '%s'",
+    traceData(TraceFunction::DumpCertificate, "Issuer:                '%s'",
               certstore::nameString(cert, NameKind::Issuer, utf8).c_str());
     const auto traceTime = [this](const char* prefix, const certstore::UtcTime& t) {
-        traceData(kDumpCertificate,
+        traceData(TraceFunction::DumpCertificate,
                   "%swYear=%d, wMonth=%d, wDayOfWeek=%d, wDay=%d, wHour=%d, wMinute=%d, "
                   "wSecond=%d, wMilliseconds=%d, dwLowDateTime=%lx, dwHighDateTime=%lx",
                   prefix, t.year, t.month, t.dayOfWeek, t.day, t.hour, t.minute, t.second,
@@ -171,26 +168,26 @@ void Checker::DumpCertificate(const Certificate& cert, const std::string& text) 
     };
     traceTime("NotBefore:             ", cert.notBefore());
     traceTime("NotAfter:              ", cert.notAfter());
-    traceData(kDumpCertificate, "Subject:               '%s'",
+    traceData(TraceFunction::DumpCertificate, "Subject:               '%s'",
               certstore::nameString(cert, NameKind::Subject, utf8).c_str());
 
     // Usage names come from the built-in table; this platform has no identifier configuration
     // to register them in.
     const certstore::EnhancedKeyUsage usage = cert.enhancedKeyUsage();
     if (usage.notFound) {
-        traceData(kDumpCertificate, "Usage:                 '<All>'");
+        traceData(TraceFunction::DumpCertificate, "Usage:                 '<All>'");
     } else {
         for (const std::string& oid : usage.oids) {
             const std::string shown = certstore::findOidName(oid).value_or(oid);
-            traceData(kDumpCertificate, "Usage Name:            '%s'", shown.c_str());
+            traceData(TraceFunction::DumpCertificate, "Usage Name:            '%s'", shown.c_str());
         }
     }
     FormatThumbprint(cert);
-    traceData(kDumpCertificate, "Issuer Friendly Name:  '%s'",
+    traceData(TraceFunction::DumpCertificate, "Issuer Friendly Name:  '%s'",
               certstore::friendlyDisplayName(cert, NameKind::Issuer, utf8).c_str());
-    traceData(kDumpCertificate, "Subject Friendly Name: '%s'",
+    traceData(TraceFunction::DumpCertificate, "Subject Friendly Name: '%s'",
               certstore::friendlyDisplayName(cert, NameKind::Subject, utf8).c_str());
-    traceExit(kDumpCertificate, 0);
+    traceExit(TraceFunction::DumpCertificate, 0);
 }
 
 } // namespace kvx::chain

@@ -33,6 +33,52 @@ inline constexpr std::uint32_t CHK_WIN_ERROR = 8;
 /// Trace component of the checker; a function's trace id is 45 * 1024 + its number.
 inline constexpr std::uint32_t kTraceComponent = 45;
 
+/// The checker's traced functions, by their numbers.
+enum class TraceFunction : unsigned {
+    kvxchain = 0, // the main function
+    CheckArguments = 1,
+    CheckChains = 2,
+    CheckStoreFile = 3,
+    DumpCertificate = 4,
+    FormatSerialNumber = 5,
+    FormatThumbprint = 6,
+    ReportCertificate = 7,
+    CheckValidity = 8,
+    ShowMessage = 9,
+};
+
+/// The name a function's trace lines carry.
+constexpr const char* traceFunctionName(TraceFunction function) {
+    switch (function) {
+    case TraceFunction::kvxchain:
+        return "kvxchain";
+    case TraceFunction::CheckArguments:
+        return "CheckArguments";
+    case TraceFunction::CheckChains:
+        return "CheckChains";
+    case TraceFunction::CheckStoreFile:
+        return "CheckStoreFile";
+    case TraceFunction::DumpCertificate:
+        return "DumpCertificate";
+    case TraceFunction::FormatSerialNumber:
+        return "FormatSerialNumber";
+    case TraceFunction::FormatThumbprint:
+        return "FormatThumbprint";
+    case TraceFunction::ReportCertificate:
+        return "ReportCertificate";
+    case TraceFunction::CheckValidity:
+        return "CheckValidity";
+    case TraceFunction::ShowMessage:
+        return "ShowMessage";
+    }
+    return "?";
+}
+
+/// The trace id of a function: 45 * 1024 + its number.
+constexpr std::uint32_t traceFunctionId(TraceFunction function) {
+    return kTraceComponent * 1024 + static_cast<unsigned>(function);
+}
+
 /// Longest store path (without ".sto") the checker takes, exclusive.
 inline constexpr std::size_t kMaxFileName = 260;
 /// Byte size of one Parent Table slot and of one Intermediate Table entry, as traced.
@@ -100,10 +146,10 @@ public:
     const std::vector<std::uint32_t>& functionStack() const { return m_functionStack; }
 
     // Trace plumbing, public for the guarded region.
-    void traceEntry(unsigned function);
-    std::uint32_t traceExit(unsigned function, std::uint32_t rc);
+    void traceEntry(TraceFunction function);
+    std::uint32_t traceExit(TraceFunction function, std::uint32_t rc);
     bool traceActive() { return m_services.SvcTraceActive(); }
-    void traceData(unsigned function, const char* format, ...)
+    void traceData(TraceFunction function, const char* format, ...)
         __attribute__((format(printf, 3, 4)));
     svc::Services& services() { return m_services; }
 
