@@ -46,7 +46,6 @@ TEST_P(SerialNumber, StoredLeastSignificantFirst) {
     ASSERT_TRUE(store) << std::hex << error;
     const auto& cert = store->certificates().at(0);
     EXPECT_EQ(cert.serialNumberLittleEndian(), GetParam().stored);
-    EXPECT_NE(cert.x509(), nullptr);
 }
 
 Bytes longSerial() {

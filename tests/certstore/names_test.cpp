@@ -18,7 +18,7 @@ using testsupport::parseName;
 using ST = testsupport::StringType;
 
 Certificate certificateOf(const testsupport::IssuedCert& issued) {
-    return Certificate(issued.parse(), issued.der, {});
+    return Certificate::fromEncoded(issued.der, {}).value();
 }
 
 Store storeOf(const testsupport::IssuedCert& issued) {
@@ -200,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "ISO-8859-1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Values OpenSSL will not build into a certificate, given to the renderings directly.
+// Values OpenSSL will not build into a certificate, given to the rendering directly.
 TEST(NameRendering, OddValuesRenderWithoutOverrun) {
     struct Odd {
         int type;
@@ -222,19 +222,9 @@ TEST(NameRendering, OddValuesRenderWithoutOverrun) {
                       hex += "61";
                   return hex;
               }()}}) {
-        ossl::X509NamePtr name(X509_NAME_new());
-        ASSERT_EQ(X509_NAME_add_entry_by_txt(name.get(), "CN", V_ASN1_UTF8STRING,
-                                             reinterpret_cast<const unsigned char*>("x"), 1, -1, 0),
-                  1);
-        ossl::X509Ptr x509(X509_new());
-        ASSERT_EQ(X509_set_subject_name(x509.get(), name.get()), 1);
-        // Changed in place: the certificate's copy of the name is never encoded again.
-        ASN1_STRING* value =
-            X509_NAME_ENTRY_get_data(X509_NAME_get_entry(X509_get_subject_name(x509.get()), 0));
-        ASSERT_EQ(ASN1_STRING_set(value, bytes.data(), static_cast<int>(bytes.size())), 1);
-        value->type = type;
-        const Certificate odd(std::move(x509), {}, {});
-        EXPECT_EQ(displayName(odd, NameKind::Subject, text::CodeSet("UTF-8")), expected);
+        const ossl::Asn1StringPtr value(ASN1_STRING_type_new(type));
+        ASSERT_EQ(ASN1_STRING_set(value.get(), bytes.data(), static_cast<int>(bytes.size())), 1);
+        EXPECT_EQ(attributeValueText(value.get(), text::CodeSet("UTF-8")), expected);
     }
 }
 
@@ -242,7 +232,8 @@ TEST(FriendlyDisplayName, PropertyForSubjectOnly) {
     const auto issued = CertSpec{}.subject("CN=Subject").issuer("CN=Issuer").build();
     const text::CodeSet utf8("UTF-8");
     const std::vector<std::uint8_t> friendly{'M', 0, 0xE9, 0, 0x3D, 0xD8, 0x00, 0xDE, 0, 0, 'x', 0};
-    const Certificate named(issued.parse(), issued.der, {{CERT_FRIENDLY_NAME_PROP_ID, friendly}});
+    const auto named =
+        Certificate::fromEncoded(issued.der, {{CERT_FRIENDLY_NAME_PROP_ID, friendly}}).value();
     EXPECT_EQ(friendlyDisplayName(named, NameKind::Subject, utf8), "M\xC3\xA9\xF0\x9F\x98\x80");
     EXPECT_EQ(friendlyDisplayName(named, NameKind::Subject, text::CodeSet("ISO-8859-1")), "M\xE9?");
     EXPECT_EQ(friendlyDisplayName(named, NameKind::Issuer, utf8), "Issuer");
@@ -251,8 +242,9 @@ TEST(FriendlyDisplayName, PropertyForSubjectOnly) {
     EXPECT_EQ(friendlyDisplayName(plain, NameKind::Subject, utf8), "Subject");
 
     // A name without its terminating zero, ending in half a code unit.
-    const Certificate unterminated(issued.parse(), issued.der,
-                                   {{CERT_FRIENDLY_NAME_PROP_ID, {'a', 0, 'b'}}});
+    const auto unterminated =
+        Certificate::fromEncoded(issued.der, {{CERT_FRIENDLY_NAME_PROP_ID, {'a', 0, 'b'}}})
+            .value();
     EXPECT_EQ(friendlyDisplayName(unterminated, NameKind::Subject, utf8), "a");
 }
 

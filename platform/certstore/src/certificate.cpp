@@ -239,12 +239,6 @@ UtcTime timeAt(std::span<const std::uint8_t> der) {
 
 } // namespace
 
-Certificate::Certificate(ossl::X509Ptr x509, std::vector<std::uint8_t> encoded,
-                         std::map<std::uint32_t, std::vector<std::uint8_t>> properties)
-    : m_encoded(std::move(encoded)),
-      m_layout(detail::certificateLayout(m_encoded).value_or(Layout{})),
-      m_properties(std::move(properties)), m_x509(std::move(x509)) {}
-
 Certificate::Certificate(std::vector<std::uint8_t> encoded, Layout layout,
                          std::map<std::uint32_t, std::vector<std::uint8_t>> properties)
     : m_encoded(std::move(encoded)), m_layout(layout), m_properties(std::move(properties)) {}
@@ -261,22 +255,6 @@ Certificate::fromEncoded(std::vector<std::uint8_t> encoded,
     if (!layout)
         return std::nullopt;
     return Certificate(std::move(encoded), *layout, std::move(properties));
-}
-
-const X509* Certificate::x509() const {
-    if (!m_x509) {
-        const unsigned char* p = m_encoded.data();
-        m_x509.reset(d2i_X509(nullptr, &p, static_cast<long>(m_encoded.size())));
-        if (!m_x509) {
-            std::vector<std::uint8_t> retagged = m_encoded;
-            if (detail::adaptForOpenSsl(retagged)) {
-                p = retagged.data();
-                m_x509.reset(d2i_X509(nullptr, &p, static_cast<long>(retagged.size())));
-            }
-        }
-        ossl::takeErrors();
-    }
-    return m_x509.get();
 }
 
 const std::vector<std::uint8_t>* Certificate::property(std::uint32_t id) const {

@@ -8,17 +8,9 @@
 namespace kvx::certstore {
 namespace {
 
-// The name from the kept parsed certificate, or parsed from the encoding for this call.
+// The name parsed from the encoding for this call.
 struct NameOf {
-    NameOf(const Certificate& cert, NameKind kind) {
-        if (const X509* x509 = cert.keptX509()) {
-            name = kind == NameKind::Subject ? X509_get_subject_name(x509)
-                                             : X509_get_issuer_name(x509);
-        } else {
-            owned = cert.name(kind);
-            name = owned.get();
-        }
-    }
+    NameOf(const Certificate& cert, NameKind kind) : owned(cert.name(kind)), name(owned.get()) {}
     ossl::X509NamePtr owned;
     const X509_NAME* name = nullptr;
 };
@@ -54,8 +46,9 @@ std::u32string decodeWide(const unsigned char* data, std::size_t length, std::si
     return out;
 }
 
-// The text of one attribute value in the output code set.
-std::string valueText(const ASN1_STRING* value, const text::CodeSet& codeSet) {
+} // namespace
+
+std::string attributeValueText(const ASN1_STRING* value, const text::CodeSet& codeSet) {
     const unsigned char* data = ASN1_STRING_get0_data(value);
     const auto length = static_cast<std::size_t>(ASN1_STRING_length(value));
     switch (ASN1_STRING_type(value)) {
@@ -111,6 +104,8 @@ std::string valueText(const ASN1_STRING* value, const text::CodeSet& codeSet) {
     }
     }
 }
+
+namespace {
 
 bool isWhiteSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
@@ -172,12 +167,12 @@ std::string displayName(const Certificate& cert, NameKind kind, const text::Code
     for (const int nid : kPrecedence) {
         const int index = X509_NAME_get_index_by_NID(name, nid, -1);
         if (index >= 0)
-            return valueText(X509_NAME_ENTRY_get_data(X509_NAME_get_entry(name, index)), codeSet);
+            return attributeValueText(X509_NAME_ENTRY_get_data(X509_NAME_get_entry(name, index)), codeSet);
     }
     if (auto email = altNameEmail(cert, kind))
         return *std::move(email);
     if (X509_NAME_entry_count(name) > 0)
-        return valueText(X509_NAME_ENTRY_get_data(X509_NAME_get_entry(name, 0)), codeSet);
+        return attributeValueText(X509_NAME_ENTRY_get_data(X509_NAME_get_entry(name, 0)), codeSet);
     return {};
 }
 
@@ -194,7 +189,7 @@ std::string nameString(const Certificate& cert, NameKind kind, const text::CodeS
         if (i > 0)
             out += set == previousSet ? " + " : ", ";
         previousSet = set;
-        appendQuotedIfNeeded(out, valueText(X509_NAME_ENTRY_get_data(entry), codeSet));
+        appendQuotedIfNeeded(out, attributeValueText(X509_NAME_ENTRY_get_data(entry), codeSet));
     }
     return out;
 }

@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "kvx/registry/registry.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <iterator>
 #include <map>
-#include <sstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kvx::registry {
 
@@ -496,6 +501,72 @@ void RegFileRegistry::parseValueLine(std::string_view line,
 
 constexpr const char* kSystemRegistryPath = "/etc/corvane-tessel/registry.reg";
 
+/// Closes a file descriptor on every path.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+std::string systemError(const std::string& path, int error) {
+    return path + ": " + std::strerror(error);
+}
+
+/// Reads the whole registry file into `content`; returns why it could not ("" when it was read,
+/// or when there is no file, which is a machine without the product). Only a regular file is
+/// read: the open never blocks (a FIFO would otherwise wait for a writer) and a device such as
+/// /dev/zero, which never ends, is refused before any byte is read. A file beyond
+/// kMaxRegistryFileSize is no registry this product writes and is treated as malformed.
+std::string readRegistryFile(const std::string& path, std::string& content) {
+    content.clear();
+    const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (fd.get() < 0) {
+        const int error = errno;
+        return error == ENOENT || error == ENOTDIR ? std::string() : systemError(path, error);
+    }
+    struct stat status {};
+    if (::fstat(fd.get(), &status) != 0)
+        return systemError(path, errno);
+    if (!S_ISREG(status.st_mode))
+        return path + ": not a regular file";
+    const std::string tooLarge =
+        path + ": larger than " + std::to_string(kMaxRegistryFileSize / (1024 * 1024)) + " MB";
+    if (status.st_size > kMaxRegistryFileSize)
+        return tooLarge;
+
+    // The size may change while the file is read; never read past the limit whatever it says.
+    std::string bytes(static_cast<std::size_t>(status.st_size), '\0');
+    std::size_t got = 0;
+    while (true) {
+        if (got == bytes.size()) {
+            if (bytes.size() > static_cast<std::size_t>(kMaxRegistryFileSize))
+                return tooLarge;
+            bytes.resize(std::min<std::size_t>(bytes.size() + 64 * 1024,
+                                               static_cast<std::size_t>(kMaxRegistryFileSize) + 1));
+        }
+        const ssize_t n = ::read(fd.get(), bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return systemError(path, errno);
+        if (n == 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    bytes.resize(got);
+    content = std::move(bytes);
+    return {};
+}
+
 } // namespace
 
 std::unique_ptr<Registry> parseRegistry(std::string_view content) {
@@ -504,13 +575,13 @@ std::unique_ptr<Registry> parseRegistry(std::string_view content) {
     return registry;
 }
 
-std::unique_ptr<Registry> loadRegistryFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return parseRegistry({});
-    std::ostringstream content;
-    content << in.rdbuf();
-    return parseRegistry(in.bad() ? std::string() : content.str());
+std::unique_ptr<Registry> loadRegistryFile(const std::string& path, std::string* problem) {
+    std::string content;
+    std::string why = readRegistryFile(path, content);
+    if (problem != nullptr)
+        *problem = std::move(why);
+    // Whatever could not be read leaves the registry empty, as a missing file does.
+    return parseRegistry(content);
 }
 
 std::string registryFilePath() {

@@ -72,16 +72,11 @@ enum class NameKind { Subject, Issuer };
 /// large stores need little more memory than their files.
 class Certificate {
 public:
-    /// From a parsed certificate and its encoding; the parsed form is kept for x509().
-    Certificate(ossl::X509Ptr x509, std::vector<std::uint8_t> encoded,
-                std::map<std::uint32_t, std::vector<std::uint8_t>> properties);
     /// From an encoding alone. Returns nullopt when it is not a certificate.
     static std::optional<Certificate>
     fromEncoded(std::vector<std::uint8_t> encoded,
                 std::map<std::uint32_t, std::vector<std::uint8_t>> properties);
 
-    /// The parsed certificate, made on first use and kept from then on.
-    const X509* x509() const;
     std::span<const std::uint8_t> encoded() const { return m_encoded; }
 
     bool hasProperty(std::uint32_t id) const { return m_properties.contains(id); }
@@ -101,8 +96,6 @@ public:
     UtcTime notAfter() const;
     EnhancedKeyUsage enhancedKeyUsage() const;
 
-    /// The parsed certificate when one is kept (given or made by x509()), else nullptr.
-    const X509* keptX509() const { return m_x509.get(); }
     /// The subject or issuer name, parsed anew (nullptr when it does not parse).
     ossl::X509NamePtr name(NameKind kind) const;
     /// The value (the content of the OCTET STRING) of the first extension of this type, or
@@ -130,9 +123,13 @@ private:
     std::vector<std::uint8_t> m_encoded;
     Layout m_layout;
     std::map<std::uint32_t, std::vector<std::uint8_t>> m_properties;
-    mutable ossl::X509Ptr m_x509;
 };
 
+/// The text of one attribute value of a name in `codeSet`: the 8-bit string types byte for
+/// byte, UTF8String, BMPString and UniversalString converted (what the code set cannot hold,
+/// or a code unit left over, becomes '?'), anything else '#' and the hexadecimal of its
+/// encoding.
+std::string attributeValueText(const ASN1_STRING* value, const text::CodeSet& codeSet);
 /// Simple display name (first commonName, organizationalUnitName, organizationName,
 /// emailAddress; then the first rfc822Name of the alternative name; then the first attribute).
 std::string displayName(const Certificate& cert, NameKind kind, const text::CodeSet& codeSet);

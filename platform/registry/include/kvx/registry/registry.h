@@ -35,8 +35,14 @@ public:
     virtual std::vector<std::string> subkeys(std::string_view keyPath) const = 0;
 };
 
-/// Reads a .reg file. A missing file gives an empty registry; malformed lines are skipped.
-std::unique_ptr<Registry> loadRegistryFile(const std::string& path);
+/// The largest registry file that is read; a larger one counts as malformed.
+inline constexpr std::int64_t kMaxRegistryFileSize = 64 * 1024 * 1024;
+
+/// Reads a .reg file. A missing file gives an empty registry; malformed lines are skipped. A file
+/// that cannot be read whole (no regular file, such as a FIFO or a device; larger than
+/// kMaxRegistryFileSize; a read error) gives an empty registry too, and `problem`, when given,
+/// says why in one line naming the path; it is left empty when the file was read or is missing.
+std::unique_ptr<Registry> loadRegistryFile(const std::string& path, std::string* problem = nullptr);
 /// Parses .reg content already in memory.
 std::unique_ptr<Registry> parseRegistry(std::string_view content);
 /// KVX_REGISTRY when set and not empty, else the system path /etc/corvane-tessel/registry.reg.
