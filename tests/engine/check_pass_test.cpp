@@ -41,7 +41,18 @@ using testing::HasSubstr;
 class SilentUserInterface : public IUserInterface {
 public:
     void ShowMessageBox(unsigned, unsigned, Icon) override {}
+    void ShowFileError(unsigned captionId, unsigned, const QString& path,
+                       const QString& reason) override {
+        fileErrors.push_back({captionId, path, reason});
+    }
     bool OpenDocument(const QString&) override { return false; }
+
+    struct FileError {
+        unsigned caption;
+        QString path;
+        QString reason;
+    };
+    std::vector<FileError> fileErrors;
 };
 
 std::string Entry(unsigned id, const QString& a = {}, const QString& b = {}) {
@@ -112,7 +123,7 @@ TEST_F(CheckPassTest, CheckerMissingLeavesStateAndLogsTheFailure) {
     CStoreEntry& entry = AddClient(path);
     log.entries.clear();
 
-    RunCheckPass(*list, true, log);
+    EXPECT_TRUE(RunCheckPass(*list, true, log));
 
     const QString commandLine = '"' + root + "/module/kvxchain\" \"" + root + "/client\"";
     EXPECT_THAT(log.entries, ElementsAre(kSeparator, Entry(1112, path), Entry(1119, "3", "-1"),
@@ -121,6 +132,20 @@ TEST_F(CheckPassTest, CheckerMissingLeavesStateAndLogsTheFailure) {
     EXPECT_EQ(entry.state, StoreState::UNKNOWN);
     EXPECT_EQ(entry.flags, kEntryCreated);
     EXPECT_EQ(ListFileBytes(), "UNKNOWN," + path.toLatin1() + ",-\r\n");
+}
+
+TEST_F(CheckPassTest, ListFileThatCannotBeWrittenIsReportedToTheCaller) {
+    AddClient(root + "/client.sto");
+    ASSERT_TRUE(QFile::link(root + "/elsewhere", list->ListFile()));
+
+    EXPECT_FALSE(RunCheckPass(*list, true, log));
+
+    ASSERT_EQ(ui.fileErrors.size(), 1u);
+    EXPECT_EQ(ui.fileErrors[0].caption, 376u);
+    EXPECT_EQ(ui.fileErrors[0].path, list->ListFile());
+    EXPECT_EQ(ui.fileErrors[0].reason, "it is a symbolic link");
+    EXPECT_EQ(log.entries.back(), Entry(1018, "0"));
+    EXPECT_FALSE(QFile::exists(root + "/elsewhere"));
 }
 
 #if defined(KVX_CHECKER_PATH) && defined(KVX_HAVE_TESTSUPPORT)

@@ -19,6 +19,7 @@ class SilentUi final : public IUserInterface {
 public:
     int boxes = 0;
     void ShowMessageBox(unsigned, unsigned, Icon) override { ++boxes; }
+    void ShowFileError(unsigned, unsigned, const QString&, const QString&) override { ++boxes; }
     bool OpenDocument(const QString&) override { return false; }
 };
 

@@ -268,13 +268,57 @@ TEST_F(StoreEntryTest, WriteLineAppendsEightBitBytesWithCrLf) {
     EXPECT_EQ(file.data(), "KVXMOVEC_SCH_USAG\xa3,/st\xf6re.sto,QM1\r\nUNKNOWN,/x.sto,-\r\n");
 }
 
-TEST_F(StoreEntryTest, WriteLineRefusesCharactersBeyondEightBitsAndWritesNothing) {
+TEST_F(StoreEntryTest, WriteLineRefusesAnEntryWhoseLineWouldReadBackAsAnotherAndWritesNothing) {
+    struct Case {
+        const char* name;
+        QString qmgr;
+        QString path;
+        ListFieldProblem problem;
+    };
+    const Case cases[] = {
+        // Read back, this took over queue manager QM1's entry.
+        {"comma in client path", "-", "/home/u/a,QM1,b.sto", ListFieldProblem::Comma},
+        // Read back, this was a second line that marked QM1's store as migrated.
+        {"line feed in path", "-", "/a\nMIGRATED,/x.sto,QM1", ListFieldProblem::LineBreak},
+        {"carriage return in path", "-", "/a\r.sto", ListFieldProblem::LineBreak},
+        {"NUL in path", "-", QString::fromUtf16(u"/a\u0000b.sto", 8), ListFieldProblem::Nul},
+        {"euro sign in path", "-", QString::fromUtf16(u"/\u20ac.sto"),
+         ListFieldProblem::BeyondEightBits},
+        // A queue manager whose store is not identified yet: "UNKNOWN,,QM1" reads back as a
+        // client store named "QM1".
+        {"empty path", "QM1", "", ListFieldProblem::Empty},
+        {"comma in queue manager name", "QM,1", "-", ListFieldProblem::Comma},
+        {"empty queue manager name", "", "/a.sto", ListFieldProblem::Empty},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CStoreEntry entry = Make(c.path, "", CStoreEntry::kFromStore);
+        entry.qmgrName = c.qmgr;
+        entry.state = StoreState::PASSED;
+        EXPECT_EQ(entry.RecordProblem(), c.problem);
+        EXPECT_FALSE(ListFieldProblemText(c.problem).isEmpty());
+        QBuffer file;
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        EXPECT_FALSE(entry.WriteLine(file));
+        EXPECT_EQ(file.data(), QByteArray());
+    }
+
+    // Every other 8-bit character is held and reads back as written.
+    QString path = "/";
+    for (char16_t c = 1; c <= 0xFF; ++c) {
+        if (c != u',' && c != u'\r' && c != u'\n')
+            path += QChar(c);
+    }
+    CStoreEntry entry = Make(path, "", CStoreEntry::kFromStore);
+    entry.qmgrName = QString::fromUtf16(u"Q M\u00ff");
     QBuffer file;
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    const CStoreEntry entry =
-        Make(QString::fromUtf16(u"/stores/\u20ac.sto"), "", CStoreEntry::kFromStore);
-    EXPECT_FALSE(entry.WriteLine(file));
-    EXPECT_EQ(file.data(), QByteArray());
+    ASSERT_EQ(entry.RecordProblem(), ListFieldProblem::None);
+    ASSERT_TRUE(entry.WriteLine(file));
+    const CStoreEntry back =
+        Make(QString::fromLatin1(file.data().chopped(2)), "", CStoreEntry::kFromLine);
+    EXPECT_EQ(back.storePath, path);
+    EXPECT_EQ(back.qmgrName, entry.qmgrName);
 }
 
 } // namespace

@@ -6,14 +6,22 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <functional>
 #include <string>
-#include <sys/resource.h>
 #include <vector>
+
+#include <grp.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace kvx::engine {
 namespace {
@@ -23,11 +31,21 @@ using testing::ElementsAre;
 class RecordingUi final : public IUserInterface {
 public:
     int duplicateBoxes = 0;
+    /// Each file error as "caption|text|path|reason".
+    std::vector<std::string> fileErrors;
+
     void ShowMessageBox(unsigned captionId, unsigned textId, Icon icon) override {
         EXPECT_EQ(captionId, 370u);
         EXPECT_EQ(textId, 371u);
         EXPECT_EQ(icon, Icon::Error);
         ++duplicateBoxes;
+    }
+    void ShowFileError(unsigned captionId, unsigned textId, const QString& path,
+                       const QString& reason) override {
+        fileErrors.push_back(
+            QStringList{QString::number(captionId), QString::number(textId), path, reason}
+                .join('|')
+                .toStdString());
     }
     bool OpenDocument(const QString&) override { return false; }
 };
@@ -170,6 +188,8 @@ struct ListFileCase {
     int linesRead;
     int duplicateBoxes;
     QByteArray written;
+    /// Entries the list file cannot record, left out on writing: "store path|queue manager".
+    std::vector<std::string> leftOut = {};
 };
 
 void PrintTo(const ListFileCase& c, std::ostream* os) {
@@ -189,10 +209,14 @@ TEST_P(ListFileTest, ReadsAndWritesBack) {
     EXPECT_EQ(ui.duplicateBoxes, c.duplicateBoxes);
 
     log.entries.clear();
-    list.WriteStoreList();
+    EXPECT_TRUE(list.WriteStoreList());
     EXPECT_EQ(ReadAll(list.ListFile()), c.written);
-    EXPECT_THAT(log.entries, ElementsAre("1017:" + list.ListFile().toStdString(),
-                                         "1018:" + std::to_string(c.written.count('\n'))));
+    std::vector<std::string> expectedLog{"1017:" + list.ListFile().toStdString()};
+    for (const std::string& entry : c.leftOut)
+        expectedLog.push_back("1200:" + entry);
+    expectedLog.push_back("1018:" + std::to_string(c.written.count('\n')));
+    EXPECT_EQ(log.entries, expectedLog);
+    EXPECT_THAT(ui.fileErrors, ElementsAre());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -204,19 +228,22 @@ INSTANTIATE_TEST_SUITE_P(
                      2,
                      0,
                      "SOME_FAILURES,/c/b.sto,-\r\nPASSED,/c/a.sto,-\r\n"},
+        // QM3's store is not identified yet: "UNKNOWN,,QM3" would read back as a client store
+        // "QM3", so QM3 has no line until it has a store path or "-".
         ListFileCase{"QueueManagerLinesUpdateDiscoveredOnes",
                      {"QM1", "QM2", "QM3"},
                      "PASSED,/d/qm2/key.sto,QM2\r\nUNKNOWN,-,QM1\r\nPASSED,/c/a.sto,-\r\n",
                      3,
                      0,
-                     "UNKNOWN,-,QM1\r\nPASSED,/d/qm2/key.sto,QM2\r\nUNKNOWN,,QM3\r\n"
-                     "PASSED,/c/a.sto,-\r\n"},
+                     "UNKNOWN,-,QM1\r\nPASSED,/d/qm2/key.sto,QM2\r\nPASSED,/c/a.sto,-\r\n",
+                     {"|QM3"}},
         ListFileCase{"UndiscoveredQueueManagerDropped",
                      {"QM1"},
                      "PASSED,/x/key.sto,QM9\r\n",
                      1,
                      0,
-                     "UNKNOWN,,QM1\r\n"},
+                     "",
+                     {"|QM1"}},
         ListFileCase{"LaterLineForAQueueManagerWins",
                      {"QM1"},
                      "PASSED,/a.sto,QM1\r\nSOME_FAILURES,/b.sto,QM1\r\n",
@@ -235,8 +262,14 @@ INSTANTIATE_TEST_SUITE_P(
                      2,
                      0,
                      "PASSED,/a.sto,-\r\nEMPTY_FILE,/b.sto,-\r\n"},
-        ListFileCase{
-            "CrOnlyDroppedBeforeLf", {}, "PASSED,/a\rb.sto,-\r\n", 1, 0, "PASSED,/a\rb.sto,-\r\n"},
+        // Read as it is, but a path with a CR in it is not written back.
+        ListFileCase{"CrOnlyDroppedBeforeLf",
+                     {},
+                     "PASSED,/a\rb.sto,-\r\nPASSED,/c.sto,-\r\n",
+                     2,
+                     0,
+                     "PASSED,/c.sto,-\r\n",
+                     {"/a\rb.sto|-"}},
         ListFileCase{"OnlyLeadingSpacesRemoved",
                      {},
                      "   PASSED,/a.sto,-\r\n\tPASSED,/b.sto,-\r\n",
@@ -249,12 +282,8 @@ INSTANTIATE_TEST_SUITE_P(
                      1,
                      0,
                      "KVXMOVEC_SCH_USAG\xa3,/st\xf6re \xff.sto,-\r\n"},
-        ListFileCase{"EmptyFieldSkipped",
-                     {"QM1"},
-                     "PASSED,,QM1\r\n",
-                     1,
-                     0,
-                     "UNKNOWN,,QM1\r\nPASSED,QM1,-\r\n"},
+        ListFileCase{
+            "EmptyFieldSkipped", {"QM1"}, "PASSED,,QM1\r\n", 1, 0, "PASSED,QM1,-\r\n", {"|QM1"}},
         ListFileCase{
             "CommaInClientPathMakesAQueueManagerLine", {}, "PASSED,/my,dir/a.sto,-\r\n", 1, 0, ""},
         ListFileCase{
@@ -263,23 +292,223 @@ INSTANTIATE_TEST_SUITE_P(
         ListFileCase{"EmptyFile", {}, "", 0, 0, ""}),
     [](const testing::TestParamInfo<ListFileCase>& info) { return std::string(info.param.name); });
 
-// ---- Failed writes keep the last good list file -------------------------------------------
+// ---- What the list file cannot record -----------------------------------------------------
 
-TEST_F(StoreListTest, LineBeyondEightBitsKeepsThePreviousListFile) {
-    const QByteArray previous = "PASSED,/c/old.sto,-\r\n";
-    WriteFile(list.ListFile(), previous);
+TEST_F(StoreListTest, EntriesTheListFileCannotRecordAreLeftOutAndTheRestIsWritten) {
+    Discover("QM1");
+    ASSERT_FALSE(list.AddStoreFile(Line("PASSED,/q/qm1.sto,QM1"), false));
+    // Entries that got into the list without being asked about (a page, or a name from the
+    // registry): written as they are, each would read back as something else.
+    const QString cannot[] = {"/home/u/a,QM1,b.sto", "/a\nMIGRATED,/x.sto,QM1",
+                              QString::fromUtf16(u"/c/\u20ac.sto")};
     ASSERT_TRUE(list.AddStoreFile(Client("/c/a.sto"), true));
-    ASSERT_TRUE(list.AddStoreFile(Client(QString::fromUtf16(u"/c/\u20ac.sto")), true));
+    for (const QString& path : cannot)
+        ASSERT_TRUE(list.AddStoreFile(Client(path), true));
     ASSERT_TRUE(list.AddStoreFile(Client("/c/b.sto"), true));
     log.entries.clear();
 
-    list.WriteStoreList();
-    EXPECT_EQ(ReadAll(list.ListFile()), previous);
-    EXPECT_THAT(log.entries, ElementsAre("1017:" + list.ListFile().toStdString(), "1018:1"));
-    EXPECT_EQ(list.GetStoreList().size(), 3u) << "the list in memory is unchanged";
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"KVXPREPW.lst"})
-        << "no temporary file is left behind";
+    EXPECT_TRUE(list.WriteStoreList());
+    const QByteArray written =
+        "PASSED,/q/qm1.sto,QM1\r\nUNKNOWN,/c/a.sto,-\r\nUNKNOWN,/c/b.sto,-\r\n";
+    EXPECT_EQ(ReadAll(list.ListFile()), written);
+    std::vector<std::string> expectedLog{"1017:" + list.ListFile().toStdString()};
+    for (const QString& path : cannot)
+        expectedLog.push_back("1200:" + path.toStdString() + "|-");
+    expectedLog.push_back("1018:3");
+    EXPECT_EQ(log.entries, expectedLog);
+    EXPECT_EQ(list.GetStoreList().size(), 6u) << "the list in memory is unchanged";
+
+    // Read back by the next run, QM1 keeps its own line and nothing else claims it.
+    RecordingLog nextLog;
+    CStoreList next(nextLog, ui, context);
+    next.SetListFile(list.ListFile());
+    auto qm1 =
+        std::make_unique<CStoreEntry>(context, "QM1", "/srv/Qmgrs/QM1", CStoreEntry::kForQmgr);
+    qm1->storePath.clear();
+    ASSERT_TRUE(next.AddStoreFile(std::move(qm1), true));
+    next.ReadStoreList();
+    QStringList lines;
+    for (const auto& entry : next.GetStoreList())
+        lines << entry->ListLine();
+    EXPECT_EQ(lines,
+              (QStringList{"PASSED,/q/qm1.sto,QM1", "UNKNOWN,/c/a.sto,-", "UNKNOWN,/c/b.sto,-"}));
 }
+
+TEST_F(StoreListTest, StorePathTheListFileCannotRecordIsNotAcceptedFromTheUser) {
+    struct Case {
+        QString path;
+        const char* reason;
+    };
+    const Case refused[] = {
+        {"/home/u/a,QM1,b.sto", "it contains a comma"},
+        {"/a\nMIGRATED,/x.sto,QM1", "it contains a line break"},
+        {"/a\r.sto", "it contains a line break"},
+        {QString::fromUtf16(u"/a\u0000.sto", 7), "it contains a NUL character"},
+        {QString::fromUtf16(u"/\u20ac.sto"),
+         "it contains a character beyond U+00FF, which the list file cannot hold"},
+        {"", "it is empty"},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.reason);
+        log.entries.clear();
+        ui.fileErrors.clear();
+        EXPECT_FALSE(list.AddClientStoreFile(c.path));
+        EXPECT_THAT(log.entries, ElementsAre(RecordingLog::Format(1201, {c.path, c.reason})));
+        EXPECT_THAT(ui.fileErrors, ElementsAre("374|375|" + c.path.toStdString() + "|" + c.reason));
+        EXPECT_TRUE(list.GetStoreList().empty());
+    }
+
+    ui.fileErrors.clear();
+    EXPECT_TRUE(list.CanRecordStoreFile(QString::fromUtf16(u"/st\u00f6re \u00ff.sto")));
+    EXPECT_TRUE(list.AddClientStoreFile("/c/a.sto"));
+    EXPECT_FALSE(list.AddClientStoreFile("/c/a.sto")) << "a duplicate is still refused";
+    EXPECT_EQ(ui.duplicateBoxes, 1);
+    EXPECT_THAT(ui.fileErrors, ElementsAre());
+    EXPECT_EQ(Lines(), QStringList{"UNKNOWN,/c/a.sto,-"});
+}
+
+// ---- Only a regular file is read or written ----------------------------------------------
+
+TEST_F(StoreListTest, ListFileThatIsNoRegularFileIsNeitherReadNorWritten) {
+    const QString target = dir.filePath("elsewhere.lst");
+    const QByteArray targetBytes = "PASSED,/c/other.sto,-\r\n";
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        const char* reason;
+    };
+    const QByteArray path = QFile::encodeName(list.ListFile());
+    const Case cases[] = {
+        {"link to a list file", [&] { ASSERT_TRUE(QFile::link(target, list.ListFile())); },
+         "it is a symbolic link"},
+        {"link to nothing",
+         [&] { ASSERT_TRUE(QFile::link(dir.filePath("absent"), list.ListFile())); },
+         "it is a symbolic link"},
+        {"FIFO", [&] { ASSERT_EQ(::mkfifo(path.constData(), 0600), 0); },
+         "it is not a regular file"},
+        {"directory", [&] { ASSERT_TRUE(QDir(dir.path()).mkdir("KVXPREPW.lst")); },
+         "it is not a regular file"},
+    };
+    ASSERT_TRUE(list.AddStoreFile(Client("/c/a.sto"), true));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(target, targetBytes);
+        c.make();
+        log.entries.clear();
+        ui.fileErrors.clear();
+
+        list.ReadStoreList(); // a FIFO without writer would block an open that waits
+        EXPECT_EQ(log.entries.back(), "1016:0");
+        EXPECT_EQ(list.GetStoreList().size(), 1u);
+
+        log.entries.clear();
+        EXPECT_FALSE(list.WriteStoreList());
+        const std::string listFile = list.ListFile().toStdString();
+        EXPECT_THAT(log.entries,
+                    ElementsAre("1017:" + listFile, "1202:" + listFile + "|" + c.reason, "1018:0"));
+        EXPECT_THAT(ui.fileErrors, ElementsAre("376|377|" + listFile + "|" + c.reason));
+        EXPECT_EQ(ReadAll(target), targetBytes);
+        EXPECT_FALSE(QFile::exists(dir.filePath("absent")));
+        EXPECT_EQ(
+            QDir(dir.path()).entryList({"*.lst.*"}, QDir::AllEntries | QDir::System | QDir::Hidden),
+            QStringList())
+            << "no temporary file is left behind";
+        QFile::remove(list.ListFile());
+        QDir(dir.path()).rmdir("KVXPREPW.lst");
+    }
+}
+
+TEST_F(StoreListTest, NewListFileIsAtMost0644AndAnExistingOneKeepsItsMode) {
+    struct Case {
+        const char* name;
+        mode_t umask;
+        int existingMode; // -1: no list file yet
+        mode_t expected;
+    };
+    const Case cases[] = {
+        {"new, umask 0", 0, -1, 0644},      {"new, umask 002", 002, -1, 0644},
+        {"new, umask 077", 077, -1, 0600},  {"existing 0600", 0, 0600, 0600},
+        {"existing 0664", 022, 0664, 0664},
+    };
+    ASSERT_TRUE(list.AddStoreFile(Client("/c/a.sto"), true));
+    const QByteArray path = QFile::encodeName(list.ListFile());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(list.ListFile());
+        if (c.existingMode >= 0) {
+            WriteFile(list.ListFile(), "PASSED,/c/old.sto,-\r\n");
+            ASSERT_EQ(::chmod(path.constData(), static_cast<mode_t>(c.existingMode)), 0);
+        }
+        const mode_t previous = ::umask(c.umask);
+        const bool written = list.WriteStoreList();
+        ::umask(previous);
+        ASSERT_TRUE(written);
+        EXPECT_EQ(ReadAll(list.ListFile()), "UNKNOWN,/c/a.sto,-\r\n");
+        struct stat status {};
+        ASSERT_EQ(::stat(path.constData(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, c.expected);
+    }
+}
+
+// Runs `write` in a child process that may not create files in the data directory: as nobody
+// when the tests run as root (whom permissions do not stop), else in the read-only directory as
+// it is. The child's exit status says whether the write succeeded.
+bool WriteWithoutDirectoryWrite(const std::function<bool()>& write) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::geteuid() == 0 &&
+            (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0 ||
+             ::setresuid(65534, 65534, 65534) != 0))
+            ::_exit(2);
+        ::_exit(write() ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
+TEST_F(StoreListTest, ReadOnlyDirectoryWithWritableListFileIsWrittenInPlace) {
+    // The data directory may not be written to, the list file may: nothing can be created
+    // beside it, so the file is written where it is rather than not at all.
+    const QString data = dir.filePath("data");
+    ASSERT_TRUE(QDir().mkpath(data));
+    list.SetListFile(CStoreList::MakeListFilePath(data + '/'));
+    const QByteArray path = QFile::encodeName(list.ListFile());
+    WriteFile(list.ListFile(), "SOME_FAILURES,/c/a-long-old-path-that-is-cut-off.sto,-\r\n"
+                               "PASSED,/c/second.sto,-\r\n");
+    ASSERT_EQ(::chmod(path.constData(), 0666), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(data).constData(), 0555), 0);
+    struct stat before {};
+    ASSERT_EQ(::stat(path.constData(), &before), 0);
+
+    ASSERT_TRUE(list.AddStoreFile(Client("/c/a.sto"), true));
+    EXPECT_TRUE(WriteWithoutDirectoryWrite([this] { return list.WriteStoreList(); }));
+    EXPECT_EQ(ReadAll(list.ListFile()), "UNKNOWN,/c/a.sto,-\r\n");
+    struct stat after {};
+    ASSERT_EQ(::stat(path.constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "written in place";
+    EXPECT_EQ(after.st_mode & 07777, 0666u);
+    EXPECT_EQ(QDir(data).entryList(QDir::Files | QDir::Hidden), QStringList{"KVXPREPW.lst"});
+
+    // A write that fails part way there is undone: the file reads as before.
+    for (int i = 0; i < 200; ++i)
+        ASSERT_TRUE(list.AddStoreFile(Client(QString("/c/store%1.sto").arg(i)), true));
+    EXPECT_FALSE(WriteWithoutDirectoryWrite([this] {
+        rlimit limited{1024, 1024};
+        std::signal(SIGXFSZ, SIG_IGN);
+        return ::setrlimit(RLIMIT_FSIZE, &limited) == 0 && list.WriteStoreList();
+    }));
+    EXPECT_EQ(ReadAll(list.ListFile()), "UNKNOWN,/c/a.sto,-\r\n");
+
+    // Without a list file there is nothing to write in place; the user is told.
+    QFile::remove(list.ListFile());
+    EXPECT_FALSE(WriteWithoutDirectoryWrite([this] { return list.WriteStoreList(); }));
+    EXPECT_FALSE(QFile::exists(list.ListFile()));
+    ::chmod(QFile::encodeName(data).constData(), 0755);
+}
+
+// ---- Failed writes keep the last good list file -------------------------------------------
 
 TEST_F(StoreListTest, DiskFullKeepsThePreviousListFile) {
     const QByteArray previous = "PASSED,/c/old.sto,-\r\n";
@@ -296,22 +525,27 @@ TEST_F(StoreListTest, DiskFullKeepsThePreviousListFile) {
     limited.rlim_cur = 1024;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
     log.entries.clear();
-    list.WriteStoreList();
+    const bool written = list.WriteStoreList();
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, savedHandler);
 
+    EXPECT_FALSE(written);
     EXPECT_EQ(ReadAll(list.ListFile()), previous);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"KVXPREPW.lst"});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"KVXPREPW.lst"});
     EXPECT_EQ(log.entries.back(), "1018:0") << "none of the lines reached the list file";
+    ASSERT_EQ(ui.fileErrors.size(), 1u);
+    EXPECT_THAT(ui.fileErrors[0], testing::StartsWith("376|377|" + list.ListFile().toStdString()));
 }
 
-TEST_F(StoreListTest, ListFileThatCannotBeCreatedWritesNothing) {
+TEST_F(StoreListTest, ListFileThatCannotBeCreatedWritesNothingAndTellsTheUser) {
     list.SetListFile(dir.filePath("missing/KVXPREPW.lst"));
     ASSERT_TRUE(list.AddStoreFile(Client("/c/a.sto"), true));
     log.entries.clear();
-    list.WriteStoreList();
+    EXPECT_FALSE(list.WriteStoreList());
     EXPECT_FALSE(QFile::exists(list.ListFile()));
     EXPECT_EQ(log.entries.back(), "1018:0");
+    EXPECT_THAT(ui.fileErrors, ElementsAre("376|377|" + list.ListFile().toStdString() +
+                                           "|No such file or directory"));
 }
 
 } // namespace

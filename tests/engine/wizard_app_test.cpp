@@ -42,6 +42,10 @@ public:
     void ShowMessageBox(unsigned captionId, unsigned textId, Icon icon) override {
         boxes.push_back({captionId, textId, icon});
     }
+    void ShowFileError(unsigned captionId, unsigned textId, const QString&,
+                       const QString&) override {
+        boxes.push_back({captionId, textId, Icon::Error});
+    }
     bool OpenDocument(const QString& path) override {
         opened.push_back(path);
         return openSucceeds;

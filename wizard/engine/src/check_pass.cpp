@@ -30,7 +30,7 @@ int StateNumber(const CStoreEntry& entry) {
 
 } // namespace
 
-void RunCheckPass(CStoreList& list, bool fTestAll, ILogWriter& log) {
+bool RunCheckPass(CStoreList& list, bool fTestAll, ILogWriter& log) {
     int storeFiles = 0;
     for (const auto& owned : list.GetStoreList()) {
         CStoreEntry& entry = *owned;
@@ -63,10 +63,10 @@ void RunCheckPass(CStoreList& list, bool fTestAll, ILogWriter& log) {
         }
     }
 
-    if (storeFiles > 0) {
-        log.LogMessage(kLogSeparator);
-        list.WriteStoreList();
-    }
+    if (storeFiles == 0)
+        return true;
+    log.LogMessage(kLogSeparator);
+    return list.WriteStoreList();
 }
 
 } // namespace kvx::engine

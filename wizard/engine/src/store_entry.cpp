@@ -209,13 +209,59 @@ QString CStoreEntry::ListLine() const {
     return StateToKeyword(state) + u',' + storePath + u',' + qmgrName;
 }
 
+ListFieldProblem CStoreEntry::RecordProblem() const {
+    const ListFieldProblem path = ListFieldProblemOf(storePath);
+    return path != ListFieldProblem::None ? path : ListFieldProblemOf(qmgrName);
+}
+
 bool CStoreEntry::WriteLine(QIODevice& file) const {
     QByteArray bytes;
-    if (!EncodeListFileText(ListLine(), bytes)) {
+    if (!CanBeRecorded() || !EncodeListFileText(ListLine(), bytes)) {
         return false;
     }
     bytes.append("\r\n");
     return file.write(bytes) == bytes.size();
+}
+
+ListFieldProblem ListFieldProblemOf(QStringView text) {
+    if (text.isEmpty()) {
+        return ListFieldProblem::Empty;
+    }
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u',':
+            return ListFieldProblem::Comma;
+        case u'\r':
+        case u'\n':
+            return ListFieldProblem::LineBreak;
+        case u'\0':
+            return ListFieldProblem::Nul;
+        default:
+            if (c.unicode() > 0xFF) {
+                return ListFieldProblem::BeyondEightBits;
+            }
+        }
+    }
+    return ListFieldProblem::None;
+}
+
+QString ListFieldProblemText(ListFieldProblem problem) {
+    switch (problem) {
+    case ListFieldProblem::None:
+        break;
+    case ListFieldProblem::Empty:
+        return QStringLiteral("it is empty");
+    case ListFieldProblem::Comma:
+        return QStringLiteral("it contains a comma");
+    case ListFieldProblem::LineBreak:
+        return QStringLiteral("it contains a line break");
+    case ListFieldProblem::Nul:
+        return QStringLiteral("it contains a NUL character");
+    case ListFieldProblem::BeyondEightBits:
+        return QStringLiteral("it contains a character beyond U+00FF, which the list file "
+                              "cannot hold");
+    }
+    return {};
 }
 
 bool EncodeListFileText(QStringView text, QByteArray& out) {

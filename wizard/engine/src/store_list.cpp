@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "kvx/engine/store_list.h"
 
+#include "regular_file.h"
+
+#include <QBuffer>
 #include <QFile>
-#include <QSaveFile>
+
+#include <fcntl.h>
 
 #include <algorithm>
 #include <utility>
@@ -21,9 +25,16 @@ constexpr unsigned kMsgReading = 1015;
 constexpr unsigned kMsgReadTotal = 1016;
 constexpr unsigned kMsgWriting = 1017;
 constexpr unsigned kMsgWrittenTotal = 1018;
+constexpr unsigned kMsgLeftOut = 1200;
+constexpr unsigned kMsgNotAccepted = 1201;
+constexpr unsigned kMsgNotWritten = 1202;
 
 constexpr unsigned kDuplicateCaption = 370;
 constexpr unsigned kDuplicateText = 371;
+constexpr unsigned kNotAcceptedCaption = 374;
+constexpr unsigned kNotAcceptedText = 375;
+constexpr unsigned kNotSavedCaption = 376;
+constexpr unsigned kNotSavedText = 377;
 
 const QString kNoFile = QStringLiteral("-");
 const QString kClientQmgr = QStringLiteral("-");
@@ -65,6 +76,25 @@ bool CStoreList::IsDuplicateStoreFile(const QString& path) {
     }
     m_log.LogFlag(kMsgDuplicateResult, duplicate);
     return duplicate;
+}
+
+bool CStoreList::CanRecordStoreFile(const QString& path) {
+    const ListFieldProblem problem = ListFieldProblemOf(path);
+    if (problem == ListFieldProblem::None) {
+        return true;
+    }
+    const QString reason = ListFieldProblemText(problem);
+    m_log.LogMessage(kMsgNotAccepted, path, reason);
+    m_ui.ShowFileError(kNotAcceptedCaption, kNotAcceptedText, path, reason);
+    return false;
+}
+
+bool CStoreList::AddClientStoreFile(const QString& path) {
+    if (!CanRecordStoreFile(path)) {
+        return false;
+    }
+    return AddStoreFile(
+        std::make_unique<CStoreEntry>(m_context, path, QString(), CStoreEntry::kFromStore), true);
 }
 
 bool CStoreList::AddStoreFile(std::unique_ptr<CStoreEntry> entry, bool addIfNew) {
@@ -120,9 +150,15 @@ QString CStoreList::MakeListFilePath(const QString& dataDirectory) {
 void CStoreList::ReadStoreList() {
     m_log.LogMessage(kMsgReading, m_strListFile);
     int lines = 0;
-    QFile file(m_strListFile);
-    if (file.open(QIODevice::ReadOnly)) {
-        lines = ReadStoreLines(file);
+    // Read from the descriptor that was checked, so that what is read is the regular file the
+    // check saw.
+    QString reason;
+    const CFileDescriptor fd = OpenRegularFile(m_strListFile, O_RDONLY, reason);
+    if (fd.IsOpen()) {
+        QFile file;
+        if (file.open(fd.Get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
+            lines = ReadStoreLines(file);
+        }
     }
     m_log.LogNumber(kMsgReadTotal, lines);
 }
@@ -144,33 +180,36 @@ int CStoreList::ReadStoreLines(QIODevice& device) {
     return lines;
 }
 
-void CStoreList::WriteStoreList() {
+bool CStoreList::WriteStoreList() {
     m_log.LogMessage(kMsgWriting, m_strListFile);
-    int written = 0;
-    // The new content replaces the old file only once every line is written, so a failure part
-    // way (disk full, a character the 8-bit file cannot hold) leaves the last good list in place.
-    // The count logged is where writing stopped: the lines before a line that cannot be
-    // written, or 0 when the file as a whole could not be stored.
-    QSaveFile file(m_strListFile);
-    if (file.open(QIODevice::WriteOnly)) {
-        bool complete = false;
-        written = WriteStoreLines(file, complete);
-        if (!complete) {
-            file.cancelWriting();
-        }
-        // commit() does not notice a write that failed while flushing the buffer, so the data
-        // must reach the file before the old one is replaced.
-        else if (!file.flush() || file.error() != QFileDevice::NoError || !file.commit()) {
-            file.cancelWriting();
-            written = 0;
-        }
+    QBuffer content;
+    content.open(QIODevice::WriteOnly);
+    bool complete = false;
+    const int lines = WriteStoreLines(content, complete);
+
+    // All lines or none: a failure part way (a full disk, a crash) leaves the list file as the
+    // last successful write made it, never a list that reads back otherwise.
+    QString reason;
+    const bool written = complete && ReplaceRegularFile(m_strListFile, content.data(), reason);
+    if (!written) {
+        m_log.LogMessage(kMsgNotWritten, m_strListFile, reason);
     }
-    m_log.LogNumber(kMsgWrittenTotal, written);
+    m_log.LogNumber(kMsgWrittenTotal, written ? lines : 0);
+    if (!written) {
+        m_ui.ShowFileError(kNotSavedCaption, kNotSavedText, m_strListFile, reason);
+    }
+    return written;
 }
 
 int CStoreList::WriteStoreLines(QIODevice& device, bool& complete) const {
     int written = 0;
     for (const auto& entry : m_entries) {
+        // A line that would read back as another entry, or as more than one line, is not
+        // written at all.
+        if (!entry->CanBeRecorded()) {
+            m_log.LogMessage(kMsgLeftOut, entry->storePath, entry->qmgrName);
+            continue;
+        }
         if (!entry->WriteLine(device)) {
             complete = false;
             return written;

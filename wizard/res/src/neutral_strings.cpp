@@ -55,6 +55,12 @@ constexpr std::array kLogMessages{
     NeutralString{1122, u"* Store file '%1' specified for '%2'"},
     NeutralString{1123, u"* Total %1 entries, of which %2 have no associated file"},
     NeutralString{1124, u"**** Active page set to CPageComplete"},
+    // The list file's and the data directory's own faults.
+    NeutralString{1200,
+                  u"Store file '%1' for qmgr '%2' left out of the list, which cannot record it"},
+    NeutralString{1201, u"Store file '%1' not accepted, the list cannot record it: %2"},
+    NeutralString{1202, u"List of store files not written to '%1': %2"},
+    NeutralString{1203, u"Data directory '%1' not locked against a second wizard: %2"},
 };
 
 constexpr std::array kHelpTopics{

@@ -74,6 +74,16 @@ struct StateDisplay {
 /// 365 "Untested" for everything else) with image 2.
 StateDisplay DisplayOfState(StoreState state);
 
+/// Why a text cannot be a field of a list-file line. The lines are fields joined by "," without
+/// quoting or escapes, one line per LF, one byte per character, and are read back (here and by
+/// the transfer step) by splitting at "," and skipping empty fields; a field that is empty or
+/// holds a comma, a CR, an LF, a NUL or a character beyond U+00FF would read back as something
+/// else, or as another line.
+enum class ListFieldProblem { None, Empty, Comma, LineBreak, Nul, BeyondEightBits };
+ListFieldProblem ListFieldProblemOf(QStringView text);
+/// The problem as the end of a sentence, "it contains a comma".
+QString ListFieldProblemText(ListFieldProblem problem);
+
 /// Where every new entry looks for the wizard's own directory and the installed checker.
 struct StoreEntryContext {
     /// Full path of the wizard's executable; empty when it cannot be obtained.
@@ -129,8 +139,12 @@ public:
     /// The entry's list-file line: keyword, store path and queue manager name joined by ",",
     /// without line end.
     QString ListLine() const;
+    /// Whether the list file can record the entry: its line must read back as this entry (see
+    /// ListFieldProblemOf), judged on the store path first, then the queue manager name.
+    ListFieldProblem RecordProblem() const;
+    bool CanBeRecorded() const { return RecordProblem() == ListFieldProblem::None; }
     /// Appends the entry's line with CR LF to an 8-bit list file. False (and nothing written)
-    /// when the line holds a character beyond U+00FF, or when the device refuses the bytes.
+    /// when the entry cannot be recorded, or when the device refuses the bytes.
     bool WriteLine(QIODevice& file) const;
 
     /// Where the entry looks for the wizard and the installed checker.

@@ -39,6 +39,14 @@ public:
     /// True when another entry already holds `path` as its store file ("-" and the empty path
     /// never do); shows the duplicate store message box in that case.
     bool IsDuplicateStoreFile(const QString& path);
+    /// Tests a store path the user chose before it enters the list: false, with a message to
+    /// the user naming the path and the reason and log entry 1201, when the list file cannot
+    /// record it (ListFieldProblemOf). The pages ask this before they add or assign a path.
+    bool CanRecordStoreFile(const QString& path);
+    /// The client page's "Add...": a client entry for `path` unless the list file cannot record
+    /// the path (see CanRecordStoreFile); then offered with AddStoreFile, appended unless it is
+    /// a duplicate. True when it was appended.
+    bool AddClientStoreFile(const QString& path);
 
     /// "<dataDirectory>KVXPREPW.lst"; the data directory ends with "/".
     static QString MakeListFilePath(const QString& dataDirectory);
@@ -46,16 +54,21 @@ public:
     const QString& ListFile() const { return m_strListFile; }
 
     /// Reads the list file into the list: client lines are appended, queue manager lines update
-    /// the entry of that queue manager. A missing or unreadable file reads nothing.
+    /// the entry of that queue manager. A missing or unreadable file reads nothing, and so does
+    /// anything that is not a regular file or is a symbolic link.
     void ReadStoreList();
-    /// Replaces the list file with one line per entry, atomically: when any line cannot be
-    /// written, the file keeps its previous content.
-    void WriteStoreList();
+    /// Replaces the list file with one line per entry that it can record; an entry it cannot
+    /// (see CStoreEntry::RecordProblem) is left out and logged (1200). The file is replaced
+    /// whole or not at all (see ReplaceRegularFile, which also refuses a symbolic link or
+    /// anything but a regular file). When it could not be written the user is told the path and
+    /// the reason, 1202 and 1018 with 0 are logged, and the result is false.
+    bool WriteStoreList();
 
     /// Reads list-file lines from an open device; returns the number of lines read.
     int ReadStoreLines(QIODevice& device);
-    /// Writes one line per entry to an open device, stopping at the first line that cannot be
-    /// written; returns the number of lines written and sets `complete` when all were.
+    /// Writes one line per entry that the list file can record to an open device, leaving out
+    /// and logging the others, and stopping at the first line the device refuses; returns the
+    /// number of lines written and sets `complete` unless the device refused one.
     int WriteStoreLines(QIODevice& device, bool& complete) const;
 
 private:

@@ -5,7 +5,7 @@
 
 namespace kvx::engine {
 
-/// What the engine asks of the user interface: its two message boxes and the opening of a help
+/// What the engine asks of the user interface: its message boxes and the opening of a help
 /// page. The widgets implement it; tests replace it.
 class IUserInterface {
 public:
@@ -15,6 +15,11 @@ public:
     /// table (370/371 duplicate store, 372/373 help topic not found). Owned by the sheet window
     /// when there is one, else without owner.
     virtual void ShowMessageBox(unsigned captionId, unsigned textId, Icon icon) = 0;
+    /// A modal OK message box with the error icon about one file, owned like the one above: the
+    /// text's "%1" is replaced by the file's path and "%2" by the reason (374/375 store file not
+    /// accepted, 376/377 list of store files not saved).
+    virtual void ShowFileError(unsigned captionId, unsigned textId, const QString& path,
+                               const QString& reason) = 0;
     /// Opens a local file with the desktop's viewer; false when that fails.
     virtual bool OpenDocument(const QString& path) = 0;
 };
