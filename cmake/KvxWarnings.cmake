@@ -1,7 +1,12 @@
 # kvx::warnings: the warning set every target of the project links privately.
 add_library(kvx_warnings INTERFACE)
 add_library(kvx::warnings ALIAS kvx_warnings)
-target_compile_options(kvx_warnings INTERFACE -Wall -Wextra)
+target_compile_options(kvx_warnings INTERFACE -Wall -Wextra -Wshadow -Wconversion -Wpedantic)
+# CI builds with KVX_WARNINGS_AS_ERRORS=ON, so that no warning lands.
+option(KVX_WARNINGS_AS_ERRORS "Treat compiler warnings as errors" OFF)
+if(KVX_WARNINGS_AS_ERRORS)
+  target_compile_options(kvx_warnings INTERFACE -Werror)
+endif()
 # GCC 12 reports -Wrestrict inside libstdc++'s std::string operator+ once it inlines it (GCC bug
 # 105651): a false positive that names no fault of ours.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)

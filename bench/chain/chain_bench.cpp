@@ -397,7 +397,8 @@ int main(int argc, char** argv) {
             double mb = static_cast<double>(store.size()) / (1024.0 * 1024.0);
             std::printf("%-14s %8zu %10.2f %11.1f %12.1f %7.2f %10.2f %11.1f %8.1f\n",
                         shape.c_str(), certs.size(), mb, parse * 1e3, chain * 1e3, chain / parse,
-                        chain * 1e6 / static_cast<double>(certs.size()), rss / 1024.0, 4 * mb + 20);
+                        chain * 1e6 / static_cast<double>(certs.size()),
+                        static_cast<double>(rss) / 1024.0, 4 * mb + 20);
             std::fflush(stdout);
         }
     }

@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      stored.push_back(0x00);
                                      return stored;
                                  }()}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(Certificate, VersionAndSignatureAlgorithm) {
     EXPECT_EQ(certificateOf(CertSpec{}.version(1).build()).version(), 0);
@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
                      2650467743990000000},
         ValidityCase{"Year1601", "16010101000000Z", 1601, 1, 1, 1, 0, 0, 0, 0},
         ValidityCase{"BeforeFileTimesBegin", "00010101000000Z", 1, 1, 1, 1, 0, 0, 0, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(UtcTime, FromUnixClampsToWhatFileTimesHold) {
     const auto epoch = utcTimeFromUnix(0);
@@ -209,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"1.2.3.4.5.6.7.8.9"}},
         UsageCase{"UndecodablePropertyAllowsNoUse", {}, Bytes{0x30, 0x05, 0x06}, false, {}},
         UsageCase{"EmptyPropertyAllowsNoUse", {}, Bytes{}, false, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(OidNames, WellKnownUsages) {
     EXPECT_EQ(findOidName(kServer), "Server Authentication");

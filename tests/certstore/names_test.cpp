@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  std::string(3000, 'x'),
                  std::string(3000, 'x')}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Quoting, NameRendering,
@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  "c d",
                  "\"a,b\" + c d"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     StringTypes, NameRendering,
@@ -198,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "\xE9,",
                  "\"\xE9,\"",
                  "ISO-8859-1"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // Values OpenSSL will not build into a certificate, given to the rendering directly.
 TEST(NameRendering, OddValuesRenderWithoutOverrun) {

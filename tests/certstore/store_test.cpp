@@ -180,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
                       return bytes;
                   },
                   CRYPT_E_ASN1_EOD}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 struct Accepted {
     const char* name;
@@ -273,7 +273,7 @@ INSTANTIATE_TEST_SUITE_P(
         Accepted{"PemOnlyFirstCertificate",
                  [] { return bytesOf(certC().pem() + certA().pem()); },
                  {"C"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(Store, DuplicateIsKeptOnceWithThePropertiesOfAllItsCopies) {
     // The key provider of the second copy must survive: without it a personal certificate

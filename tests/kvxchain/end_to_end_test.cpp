@@ -472,7 +472,7 @@ std::vector<Scenario> scenarios() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, EndToEnd, ::testing::ValuesIn(scenarios()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(EndToEndReports, ServicesReasonsGoToStandardError) {
     KVX_SKIP_UNLESS_CHECKER_SERVES_THIS_USER();

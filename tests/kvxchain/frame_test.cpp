@@ -235,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentCase{"drive", {"kvxchain", "C:\\x\\key"}, svc::REASON_BAD_ARGUMENT, "", kUsage},
         ArgumentCase{"option", {"kvxchain", "-v"}, svc::REASON_BAD_ARGUMENT, "", kUsage},
         ArgumentCase{"empty", {"kvxchain", ""}, svc::REASON_BAD_ARGUMENT, "", kUsage}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 } // namespace
 } // namespace kvx::chain

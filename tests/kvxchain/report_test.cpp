@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
         DateCase{"Japanese", "ja_JP.UTF-8", utc(2030, 7, 4), "2030\u5e7407\u670804\u65e5"},
         // Late in the evening UTC: the UTC day, whatever the local time zone says.
         DateCase{"LateEveningUtc", "C", utc(2026, 6, 30, 23, 30), "06/30/2026"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(HexText, SerialLongerThan204BytesIsWrittenInFull) {
     std::vector<std::uint8_t> bytes(300);

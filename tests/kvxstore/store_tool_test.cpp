@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCall{"ListMissing", {"list", "@/none.sto"}, 2, "error 0x80092003"},
         BadCall{"ListBroken", {"list", "@/bad.sto"}, 2, "error 0x80093102"},
         BadCall{"ListTwoFiles", {"list", "a", "b"}, 1, "exactly one store file"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(StoreToolTest, CreateRefusesFlagWithoutFollowingFileAndWritesNothing) {
     const auto der = dir.write("root.der", root.der);

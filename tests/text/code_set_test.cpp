@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
         Conversion{"StatefulShiftsBack", "ISO-2022-JP", "\xE6\x97\xA5", "\x1B$BF|\x1B(B"},
         Conversion{"UnknownCodeSetIsAscii", "NO-SUCH-CODESET", "a\xC3\xA9z", "a?z"},
         Conversion{"Empty", "ISO-8859-1", "", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(CodeSet, CodePointsOutsideUnicodeBecomeQuestionMark) {
     const std::u32string bad{U'a', 0xD800, 0x110000, U'b'};
