@@ -12,6 +12,10 @@
 #include <memory>
 #include <string>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 namespace {
 
 using namespace kvx::engine;
@@ -52,6 +56,11 @@ public:
     }
 };
 
+QByteArray ReadBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
 /// The message texts of a log file's entries, without their time stamps.
 QStringList LogTexts(const QString& path) {
     QFile file(path);
@@ -75,16 +84,17 @@ protected:
     /// `registryBody` below the header.
     std::unique_ptr<CDAVOdeveRodizAriApp> MakeApp(const std::string& registryBody,
                                                   std::uint32_t userLocale = 0x0409) {
-        m_registry =
-            kvx::registry::parseRegistry("Windows Registry Editor Version 5.00\n" + registryBody);
-        m_locale = std::make_unique<FixedLocaleSource>(userLocale);
+        // Kept for the fixture's life: an application object made earlier may still use its own.
+        m_registries.push_back(
+            kvx::registry::parseRegistry("Windows Registry Editor Version 5.00\n" + registryBody));
+        m_locales.push_back(std::make_unique<FixedLocaleSource>(userLocale));
         QDir(m_dir.path()).mkpath(QStringLiteral("bin"));
         QDir(m_dir.path()).mkpath(QStringLiteral("tmp"));
 
         WizardAppEnvironment environment;
-        environment.context.registry = m_registry.get();
+        environment.context.registry = m_registries.back().get();
         environment.context.executablePath = BinDir() + QStringLiteral("kvxprepw");
-        environment.localeSource = m_locale.get();
+        environment.localeSource = m_locales.back().get();
         environment.userInterface = &m_ui;
         environment.clock = [] { return std::time_t{1796644800}; }; // 2026-12-07 noon (Monday)
         environment.logOptions.tempDirectory = m_dir.filePath(QStringLiteral("tmp"));
@@ -100,8 +110,8 @@ protected:
     QString BinDir() const { return m_dir.path() + QStringLiteral("/bin/"); }
 
     QTemporaryDir m_dir;
-    std::unique_ptr<kvx::registry::Registry> m_registry;
-    std::unique_ptr<FixedLocaleSource> m_locale;
+    std::vector<std::unique_ptr<kvx::registry::Registry>> m_registries;
+    std::vector<std::unique_ptr<FixedLocaleSource>> m_locales;
     HelpUi m_ui;
 };
 
@@ -139,6 +149,39 @@ TEST_F(WizardAppTest, StartUpWritesFirstEntriesIntoTheDataDirectoryLog) {
     EXPECT_TRUE(QFile::exists(tempPath));
     app.reset();
     EXPECT_FALSE(QFile::exists(tempPath));
+}
+
+TEST_F(WizardAppTest, SecondWizardOnTheDataDirectoryEndsBeforeTouchingTheLog) {
+    const QString work = m_dir.filePath(QStringLiteral("work"));
+    QDir().mkpath(work);
+    const QString logPath = work + QStringLiteral("/kvxprepw.txt");
+
+    auto first = MakeApp(WorkPath(work));
+    bool secondRan = false;
+    first->InitInstance([&](CDAVOdeveRodizAriApp&) {
+        // The first wizard holds the data directory for as long as it runs.
+        const QByteArray lockPath = QFile::encodeName(work + QStringLiteral("/KVXPREPW.lst.lock"));
+        const int other = ::open(lockPath.constData(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(other, 0);
+        EXPECT_NE(::flock(other, LOCK_EX | LOCK_NB), 0);
+        ::close(other);
+
+        const QByteArray logBefore = ReadBytes(logPath);
+        auto second = MakeApp(WorkPath(work));
+        EXPECT_FALSE(second->InitInstance([&](CDAVOdeveRodizAriApp&) { secondRan = true; }));
+        EXPECT_TRUE(second->AnotherWizardRunning());
+        EXPECT_FALSE(second->Log().IsFileOpen());
+        EXPECT_EQ(ReadBytes(logPath), logBefore);
+    });
+    EXPECT_FALSE(secondRan);
+    EXPECT_FALSE(first->AnotherWizardRunning());
+
+    // Once the first has ended, the next one runs.
+    first.reset();
+    auto next = MakeApp(WorkPath(work));
+    bool nextRan = false;
+    next->InitInstance([&](CDAVOdeveRodizAriApp&) { nextRan = true; });
+    EXPECT_TRUE(nextRan);
 }
 
 struct DataDirCase {

@@ -10,6 +10,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <sys/file.h>
+#include <sys/stat.h>
+
 namespace {
 
 QByteArray ReadAll(const QString& path) {
@@ -52,7 +55,7 @@ protected:
     QString Program() const { return Path(QStringLiteral("bin/kvxprepw")); }
 
     /// Runs the program with the registry file and TMPDIR of the test; true when it ended
-    /// normally with status 0.
+    /// normally with status 0 (m_exitCode holds the status, -1 for none).
     bool Run(const QString& registryFile) {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -62,14 +65,30 @@ protected:
         process.setProcessEnvironment(environment);
         process.setWorkingDirectory(m_dir.path());
         process.start(Program(), {});
+        m_exitCode = -1;
         if (!process.waitForFinished(30000))
             return false;
         m_stderr = process.readAllStandardError();
-        return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+        if (process.exitStatus() == QProcess::NormalExit)
+            m_exitCode = process.exitCode();
+        return m_exitCode == 0;
+    }
+
+    /// A registry whose data directory is <test>/work.
+    QString RegistryWithWorkPath() {
+        const QString path = Path(QStringLiteral("registry.reg"));
+        WriteFile(path, QStringLiteral(
+                            "Windows Registry Editor Version 5.00\r\n\r\n"
+                            "[HKEY_LOCAL_MACHINE\\Software\\Vantrel\\Norvale\\CurrentVersion]\r\n"
+                            "\"WorkPath\"=\"%1\"\r\n")
+                            .arg(Path(QStringLiteral("work")))
+                            .toUtf8());
+        return path;
     }
 
     QTemporaryDir m_dir;
     QByteArray m_stderr;
+    int m_exitCode = -1;
 };
 
 TEST_F(KvxprepwTest, DiscoversQueueManagersAndReadsListFile) {
@@ -164,6 +183,51 @@ TEST_F(KvxprepwTest, WithoutRegistryLogsBesideTheProgramAndAppendsEachRun) {
     }
     EXPECT_FALSE(QFile::exists(Path(QStringLiteral("bin/KVXPREPW.lst"))));
     EXPECT_TRUE(QDir(Path(QStringLiteral("tmp"))).isEmpty());
+}
+
+TEST_F(KvxprepwTest, SecondWizardOnTheSameDataDirectoryEndsWithoutTouchingLogOrListFile) {
+    const QString work = Path(QStringLiteral("work"));
+    const QString registry = RegistryWithWorkPath();
+    const QByteArray listFile = "PASSED,/c/client.sto,-\r\n";
+    WriteFile(work + QStringLiteral("/KVXPREPW.lst"), listFile);
+    ASSERT_TRUE(Run(registry)) << m_stderr.toStdString();
+    const QByteArray log = ReadAll(work + QStringLiteral("/kvxprepw.txt"));
+    ASSERT_FALSE(log.isEmpty());
+
+    // Another wizard holds the data directory, as a running kvxprepw does.
+    QFile lock(work + QStringLiteral("/KVXPREPW.lst.lock"));
+    ASSERT_TRUE(lock.open(QIODevice::ReadOnly));
+    ASSERT_EQ(::flock(lock.handle(), LOCK_EX | LOCK_NB), 0);
+    EXPECT_FALSE(Run(registry));
+    EXPECT_EQ(m_exitCode, 1);
+    EXPECT_EQ(m_stderr, QStringLiteral("kvxprepw: another kvxprepw is running on the data "
+                                       "directory %1/; this one ends without changing anything.\n")
+                            .arg(work)
+                            .toUtf8());
+    EXPECT_EQ(ReadAll(work + QStringLiteral("/kvxprepw.txt")), log);
+    EXPECT_EQ(ReadAll(work + QStringLiteral("/KVXPREPW.lst")), listFile);
+    EXPECT_TRUE(QDir(Path(QStringLiteral("tmp"))).isEmpty());
+
+    lock.close();
+    EXPECT_TRUE(Run(registry)) << m_stderr.toStdString();
+    EXPECT_GT(ReadAll(work + QStringLiteral("/kvxprepw.txt")).size(), log.size());
+}
+
+TEST_F(KvxprepwTest, RegistryThatIsNoRegularFileIsToldAndReadAsEmpty) {
+    // /dev/zero once ended the wizard with an uncaught std::bad_alloc; a FIFO kept it waiting.
+    const QString fifo = Path(QStringLiteral("registry.fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& registry : {QStringLiteral("/dev/zero"), fifo}) {
+        SCOPED_TRACE(registry.toStdString());
+        EXPECT_TRUE(Run(registry)) << m_exitCode << m_stderr.toStdString();
+        EXPECT_EQ(m_stderr, QStringLiteral("kvxprepw: the registry is not read (%1: not a regular "
+                                           "file), so the wizard goes on as on a computer without "
+                                           "the product.\n")
+                                .arg(registry)
+                                .toUtf8());
+        const QStringList texts = LogTexts(ReadAll(Path(QStringLiteral("bin/kvxprepw.txt"))));
+        EXPECT_EQ(texts.value(texts.size() - 3), QStringLiteral("Found a total of 0 qmgrs"));
+    }
 }
 
 } // namespace

@@ -40,7 +40,24 @@ bool CDAVOdeveRodizAriApp::InitInstance(const WizardRunner& runWizard) {
     log.WriteDate(m_environment.clock());
     LogMessage(1001);
 
-    log.Open(GetDataDirectory() + QString::fromUtf16(kLogFileName));
+    const QString& dataDirectory = GetDataDirectory();
+    // One wizard per data directory: a second one would write the list file over the first
+    // one's. The lock comes before the log file, so that a wizard which finds another one
+    // running leaves the log as well as the list file alone; its entries so far are in its
+    // temporary file, which goes with it.
+    QString reason;
+    switch (m_runLock.Acquire(dataDirectory + QString::fromUtf16(kRunLockFileName), reason)) {
+    case CRunLock::Result::Acquired:
+        break;
+    case CRunLock::Result::HeldByAnother:
+        m_anotherWizardRunning = true;
+        return false;
+    case CRunLock::Result::Unavailable:
+        LogMessage(1203, dataDirectory, reason);
+        break;
+    }
+
+    log.Open(dataDirectory + QString::fromUtf16(kLogFileName));
     SelectLocale(localeIndex);
 
     if (!m_environment.context.executablePath.isEmpty())

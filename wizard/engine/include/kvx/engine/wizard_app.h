@@ -3,6 +3,7 @@
 
 #include "kvx/engine/locale_selection.h"
 #include "kvx/engine/log_writer.h"
+#include "kvx/engine/run_lock.h"
 #include "kvx/engine/store_entry.h"
 #include "kvx/engine/user_interface.h"
 #include "kvx/engine/wizard_log.h"
@@ -51,9 +52,14 @@ public:
     CDAVOdeveRodizAriApp& operator=(const CDAVOdeveRodizAriApp&) = delete;
 
     /// Start-up: enables the log, writes the run's first entries (1000, the date, 1001), finds
-    /// the data directory and opens "kvxprepw.txt" there, selects the locale, notes the wizard's
-    /// directory and then runs the wizard. Always false: the program ends after it.
+    /// the data directory, locks it for this run (see CRunLock) and opens "kvxprepw.txt" there,
+    /// selects the locale, notes the wizard's directory and then runs the wizard. When another
+    /// wizard holds the data directory, start-up ends before the log file is opened, so neither
+    /// the log nor the list file is touched, and AnotherWizardRunning() is true. Always false:
+    /// the program ends after it.
     bool InitInstance(const WizardRunner& runWizard);
+    /// True when start-up found another wizard running on the same data directory.
+    bool AnotherWizardRunning() const { return m_anotherWizardRunning; }
 
     /// "<WorkPath>/" from the registry ("/" appended even after a trailing "/"), else the
     /// wizard's own directory. Computed and logged (1004) on the first call, then kept.
@@ -90,6 +96,9 @@ private:
     int localeIndex = 0;
     QString dataDir;
     QString wizardDir;
+    // Declared before the log, so the data directory stays locked until the log is closed.
+    CRunLock m_runLock;
+    bool m_anotherWizardRunning = false;
     CWizardLog log;
 };
 

@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "kvx/engine/run_lock.h"
+
+#include "regular_file.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+
+namespace kvx::engine {
+
+CRunLock::Result CRunLock::Acquire(const QString& path, QString& reason) {
+    m_file.Reset();
+    CFileDescriptor file = OpenRegularFile(path, O_RDWR | O_CREAT, reason);
+    if (!file.IsOpen()) {
+        // Someone else's lock file that we may only read still takes a lock.
+        QString readOnlyReason;
+        file = OpenRegularFile(path, O_RDONLY, readOnlyReason);
+        if (!file.IsOpen())
+            return Result::Unavailable;
+    }
+    int result = 0;
+    do {
+        result = ::flock(file.Get(), LOCK_EX | LOCK_NB);
+    } while (result != 0 && errno == EINTR);
+    if (result != 0) {
+        if (errno == EWOULDBLOCK)
+            return Result::HeldByAnother;
+        reason = SystemErrorText(errno);
+        return Result::Unavailable;
+    }
+    m_file = std::move(file);
+    return Result::Acquired;
+}
+
+} // namespace kvx::engine
