@@ -7,6 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <utility>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -184,11 +187,30 @@ TEST(RegistryFile, LoadsFileAndTreatsMissingOrUnreadableAsEmpty) {
     TempDir dir;
     const auto file = dir.path() / "registry.reg";
     std::ofstream(file, std::ios::binary) << v5("\"WorkPath\"=\"/w\"\n");
+    std::string problem = "not cleared";
+    EXPECT_EQ(
+        kvx::registry::loadRegistryFile(file.string(), &problem)->readString(kKey, "WorkPath"),
+        "/w");
+    EXPECT_EQ(problem, "");
 
-    EXPECT_EQ(kvx::registry::loadRegistryFile(file.string())->readString(kKey, "WorkPath"), "/w");
-    for (const auto& empty : {dir.path() / "missing.reg", dir.path()}) {
-        const auto registry = kvx::registry::loadRegistryFile(empty.string());
-        EXPECT_TRUE(registry->subkeys("").empty()) << empty;
+    // A registry file that is no regular file of sane size reads as empty, at once and without
+    // reading what it offers: a device that never ends once aborted the wizard for want of
+    // memory, and a FIFO without writer kept it waiting for ever.
+    const auto fifo = dir.path() / "fifo.reg";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto large = dir.path() / "large.reg";
+    std::ofstream(large, std::ios::binary) << v5("\"WorkPath\"=\"/w\"\n");
+    std::filesystem::resize_file(large, kvx::registry::kMaxRegistryFileSize + 1);
+    const std::pair<std::filesystem::path, std::string> cases[] = {
+        {dir.path() / "missing.reg", ""},     {dir.path() / "missing-dir/registry.reg", ""},
+        {dir.path(), ": not a regular file"}, {"/dev/zero", ": not a regular file"},
+        {fifo, ": not a regular file"},       {large, ": larger than 64 MB"},
+    };
+    for (const auto& [path, why] : cases) {
+        SCOPED_TRACE(path.string());
+        const auto registry = kvx::registry::loadRegistryFile(path.string(), &problem);
+        EXPECT_TRUE(registry->subkeys("").empty());
+        EXPECT_EQ(problem, why.empty() ? "" : path.string() + why);
     }
 }
 
