@@ -243,8 +243,7 @@ TEST(FriendlyDisplayName, PropertyForSubjectOnly) {
 
     // A name without its terminating zero, ending in half a code unit.
     const auto unterminated =
-        Certificate::fromEncoded(issued.der, {{CERT_FRIENDLY_NAME_PROP_ID, {'a', 0, 'b'}}})
-            .value();
+        Certificate::fromEncoded(issued.der, {{CERT_FRIENDLY_NAME_PROP_ID, {'a', 0, 'b'}}}).value();
     EXPECT_EQ(friendlyDisplayName(unterminated, NameKind::Subject, utf8), "a");
 }
 

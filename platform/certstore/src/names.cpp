@@ -167,7 +167,8 @@ std::string displayName(const Certificate& cert, NameKind kind, const text::Code
     for (const int nid : kPrecedence) {
         const int index = X509_NAME_get_index_by_NID(name, nid, -1);
         if (index >= 0)
-            return attributeValueText(X509_NAME_ENTRY_get_data(X509_NAME_get_entry(name, index)), codeSet);
+            return attributeValueText(X509_NAME_ENTRY_get_data(X509_NAME_get_entry(name, index)),
+                                      codeSet);
     }
     if (auto email = altNameEmail(cert, kind))
         return *std::move(email);

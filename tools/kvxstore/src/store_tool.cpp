@@ -151,9 +151,9 @@ int list(std::span<const std::string> args, std::ostream& out, std::ostream& err
         const auto* thumbprint = cert.property(certstore::CERT_SHA1_HASH_PROP_ID);
         // Names may hold line feeds or escape sequences: the table shows them as '?'.
         rows.push_back({std::to_string(++number), kind, codeSet.withoutControls(subject),
-                        codeSet.withoutControls(issuer),
-                        hex(serial), dateTime(cert.notBefore()), dateTime(cert.notAfter()),
-                        thumbprint ? hex(*thumbprint) : std::string(), personal ? "yes" : "no"});
+                        codeSet.withoutControls(issuer), hex(serial), dateTime(cert.notBefore()),
+                        dateTime(cert.notAfter()), thumbprint ? hex(*thumbprint) : std::string(),
+                        personal ? "yes" : "no"});
     }
 
     // Columns line up by characters, not bytes, when the output is UTF-8.
