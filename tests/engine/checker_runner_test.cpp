@@ -53,7 +53,9 @@ INSTANTIATE_TEST_SUITE_P(
                     StripCase{"DotOnlyInDirectory", "/srv/my.dir/store", "/srv/my.dir/store"},
                     StripCase{"OnlyTheLastExtension", "/srv/a.sto.sto", "/srv/a.sto"},
                     StripCase{"ExtensionAlone", ".sto", ""}, StripCase{"Empty", "", ""}),
-    [](const testing::TestParamInfo<StripCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<StripCase>& testCase) {
+        return std::string(testCase.param.name);
+    });
 
 TEST(CheckerCommandLine, QuotesCheckerPathAndStoreArgument) {
     EXPECT_EQ(FormatCheckerCommandLine("/opt/tessel/bin/", "/var/ssl/my key"),
@@ -131,7 +133,9 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"UnknownCodeSetReadsUtf8", "\xc3\xa9", "NO-SUCH-SET",
                    QString::fromUtf8("\xc3\xa9")},
         DecodeCase{"Empty", "", "UTF-8", ""}),
-    [](const testing::TestParamInfo<DecodeCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<DecodeCase>& testCase) {
+        return std::string(testCase.param.name);
+    });
 
 // ---- RunProcessCaptured against the fake checker ---------------------------------------------
 

@@ -90,7 +90,9 @@ INSTANTIATE_TEST_SUITE_P(
         SelectCase{"SpanishModernSort", 0x0C0A, kDutch, kAllRows, 2, 0x040A},
         SelectCase{"NeutralGerman", 0x0007, 0x0000, kAllRows, 1, 0x0407},
         SelectCase{"NothingKnown", 0, 0, kAllRows, 0, 0}),
-    [](const testing::TestParamInfo<SelectCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<SelectCase>& testCase) {
+        return std::string(testCase.param.name);
+    });
 
 TEST(LocaleIds, PosixNamesMapToPlatformIdentifiers) {
     const std::map<std::string, std::uint32_t> cases{{"de_AT.UTF-8", 0x0C07},
@@ -168,7 +170,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "fr_FR.UTF-8"},
         EnvCase{"EmptyLcAllSkipped", {{"LC_ALL", ""}, {"LC_MESSAGES", "de_AT"}}, "de_AT"},
         EnvCase{"LangLast", {{"LANG", "ja_JP.UTF-8"}}, "ja_JP.UTF-8"}, EnvCase{"NoneSet", {}, ""}),
-    [](const testing::TestParamInfo<EnvCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<EnvCase>& testCase) {
+        return std::string(testCase.param.name);
+    });
 
 TEST(PosixSystemLocale, LangFromFirstFileThatHasIt) {
     QTemporaryDir dir;

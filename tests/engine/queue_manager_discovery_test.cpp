@@ -142,8 +142,8 @@ INSTANTIATE_TEST_SUITE_P(
                           Qmgr(std::string(512, 'B'), "\"QM2\"", "\"/p\"", "\"b\"") +
                           Qmgr("C", "\"QM3\"", "\"/p\"", "\"c\""),
                       {{"QM1", "/p/Qmgrs/a/ssl/key.sto"}, {"QM3", "/p/Qmgrs/c/ssl/key.sto"}}}),
-    [](const testing::TestParamInfo<DiscoveryCase>& info) {
-        return std::string(info.param.caseName);
+    [](const testing::TestParamInfo<DiscoveryCase>& testCase) {
+        return std::string(testCase.param.caseName);
     });
 
 TEST(Discovery, LogsEachQueueManagerAfterTheStoreListMessages) {

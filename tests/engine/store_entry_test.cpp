@@ -102,8 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
         StateRowCase{StoreState::SCHEDULE_FAILED, u"SCHEDULE_FAILED", false, false, 365},
         StateRowCase{StoreState::MIGRATED, u"MIGRATED", true, true, 356},
         StateRowCase{StoreState::MIGRATE_FAILED, u"MIGRATE_FAILED", false, false, 365}),
-    [](const testing::TestParamInfo<StateRowCase>& info) {
-        return "State" + std::to_string(static_cast<int>(info.param.state));
+    [](const testing::TestParamInfo<StateRowCase>& testCase) {
+        return "State" + std::to_string(static_cast<int>(testCase.param.state));
     });
 
 TEST(StoreStateTest, UnrecognisedKeywordsGiveUnknown) {
@@ -254,7 +254,9 @@ INSTANTIATE_TEST_SUITE_P(
                              StoreState::KVXMOVEC_SCH_USAGE, u"/a.sto", u"QM3"},
                     LineCase{"SpelledWithE", u"KVXMOVEC_SCH_USAGE,/a.sto,QM3", StoreState::UNKNOWN,
                              u"/a.sto", u"QM3"}),
-    [](const testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<LineCase>& testCase) {
+        return std::string(testCase.param.name);
+    });
 
 TEST_F(StoreEntryTest, WriteLineAppendsEightBitBytesWithCrLf) {
     QBuffer file;

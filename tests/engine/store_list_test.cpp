@@ -290,7 +290,9 @@ INSTANTIATE_TEST_SUITE_P(
             "FurtherFieldsIgnored", {}, "PASSED,/a.sto,-,extra\r\n", 1, 0, "PASSED,/a.sto,-\r\n"},
         ListFileCase{"EmptyLineIsAClientWithoutFile", {}, "\r\n", 1, 0, "UNKNOWN,-,-\r\n"},
         ListFileCase{"EmptyFile", {}, "", 0, 0, ""}),
-    [](const testing::TestParamInfo<ListFileCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<ListFileCase>& testCase) {
+        return std::string(testCase.param.name);
+    });
 
 // ---- What the list file cannot record -----------------------------------------------------
 

@@ -213,7 +213,9 @@ INSTANTIATE_TEST_SUITE_P(
                     DataDirCase{"NoWorkPath", false, "", "<bin>"},
                     // An empty value would name the root directory; the wizard's own is used.
                     DataDirCase{"EmptyWorkPath", true, "", "<bin>"}),
-    [](const testing::TestParamInfo<DataDirCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<DataDirCase>& testCase) {
+        return std::string(testCase.param.name);
+    });
 
 TEST_F(WizardAppTest, TrailingSlashInWorkPathKeptInLogPath) {
     const QString work = m_dir.filePath(QStringLiteral("work/"));
@@ -283,6 +285,8 @@ INSTANTIATE_TEST_SUITE_P(
                              true},
                     HelpCase{"WelcomeTopicDoesNothing", 4000, true, true, "", false},
                     HelpCase{"CompletionTopicDoesNothing", 4005, true, true, "", false}),
-    [](const testing::TestParamInfo<HelpCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<HelpCase>& testCase) {
+        return std::string(testCase.param.name);
+    });
 
 } // namespace

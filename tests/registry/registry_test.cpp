@@ -95,7 +95,9 @@ INSTANTIATE_TEST_SUITE_P(
                    v5("\"A\"=\"x\"\n[-HKEY_LOCAL_MACHINE\\Software\\Vantrel\\Norvale]\n") +
                        kKeyLine + "\"B\"=\"y\"\n",
                    "A", std::nullopt}),
-    [](const testing::TestParamInfo<StringCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<StringCase>& testCase) {
+        return std::string(testCase.param.name);
+    });
 
 struct DwordCase {
     const char* name;
@@ -114,17 +116,19 @@ TEST_P(RegistryDwordTest, ReadsValue) {
     EXPECT_EQ(registry->readDword(kKey, "N"), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Dwords, RegistryDwordTest,
-    testing::Values(DwordCase{"Eight", "\"N\"=dword:0000002a", 42u},
-                    DwordCase{"Max", "\"N\"=dword:FFFFFFFF", 0xFFFFFFFFu},
-                    DwordCase{"Short", "\"N\"=dword:7", 7u},
-                    DwordCase{"HexFour", "\"N\"=hex(4):2a,01,00,00", 0x12Au},
-                    DwordCase{"TooLong", "\"N\"=dword:123456789", std::nullopt},
-                    DwordCase{"NotHex", "\"N\"=dword:12z4", std::nullopt},
-                    DwordCase{"Empty", "\"N\"=dword:", std::nullopt},
-                    DwordCase{"TextIsNotDword", "\"N\"=\"42\"", std::nullopt}),
-    [](const testing::TestParamInfo<DwordCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Dwords, RegistryDwordTest,
+                         testing::Values(DwordCase{"Eight", "\"N\"=dword:0000002a", 42u},
+                                         DwordCase{"Max", "\"N\"=dword:FFFFFFFF", 0xFFFFFFFFu},
+                                         DwordCase{"Short", "\"N\"=dword:7", 7u},
+                                         DwordCase{"HexFour", "\"N\"=hex(4):2a,01,00,00", 0x12Au},
+                                         DwordCase{"TooLong", "\"N\"=dword:123456789",
+                                                   std::nullopt},
+                                         DwordCase{"NotHex", "\"N\"=dword:12z4", std::nullopt},
+                                         DwordCase{"Empty", "\"N\"=dword:", std::nullopt},
+                                         DwordCase{"TextIsNotDword", "\"N\"=\"42\"", std::nullopt}),
+                         [](const testing::TestParamInfo<DwordCase>& testCase) {
+                             return std::string(testCase.param.name);
+                         });
 
 TEST(RegistryKeys, SubkeysEnumerateCaseInsensitivelyInUpperCaseOrder) {
     const auto registry = parseRegistry(std::string(kV5) + "[HKEY_LOCAL_MACHINE\\Q\\beta]\n"
