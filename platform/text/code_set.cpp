@@ -10,8 +10,8 @@
 namespace kvx::text {
 namespace {
 
-// Marks a byte that starts no valid UTF-8 sequence while converting; never a code point.
-constexpr char32_t kInvalid = 0xFFFFFFFF;
+// Marks a byte that starts no valid UTF-8 sequence while converting.
+constexpr char32_t kInvalid = kNoCharacter;
 
 bool isUtf8Name(std::string name) {
     for (auto& c : name)
@@ -224,26 +224,6 @@ std::size_t replaceUtf8Controls(char* text, std::size_t size) noexcept {
         }
     }
     return to;
-}
-
-void appendUtf8(std::string& out, char32_t cp) {
-    if (!isValidCodePoint(cp))
-        cp = 0xFFFD;
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
 }
 
 std::u32string decodeUtf8(std::string_view utf8) {

@@ -21,31 +21,6 @@ void appendHex(std::string& out, unsigned char byte) {
     out.push_back(kDigits[byte & 0x0F]);
 }
 
-// Big-endian code units of `width` bytes; a surrogate pair in UCS-2 data is one character, a
-// unit left over at the end or an unpaired surrogate is a character the output cannot hold.
-std::u32string decodeWide(const unsigned char* data, std::size_t length, std::size_t width) {
-    std::u32string out;
-    out.reserve(length / width + 1);
-    std::size_t i = 0;
-    for (; i + width <= length; i += width) {
-        char32_t unit = 0;
-        for (std::size_t k = 0; k < width; ++k)
-            unit = (unit << 8) | data[i + k];
-        if (width == 2 && unit >= 0xD800 && unit <= 0xDBFF && i + 4 <= length) {
-            const char32_t low = (char32_t(data[i + 2]) << 8) | data[i + 3];
-            if (low >= 0xDC00 && low <= 0xDFFF) {
-                out.push_back(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
-                i += 2;
-                continue;
-            }
-        }
-        out.push_back(unit);
-    }
-    if (i < length)
-        out.push_back(0xFFFFFFFF);
-    return out;
-}
-
 } // namespace
 
 std::string attributeValueText(const ASN1_STRING* value, const text::CodeSet& codeSet) {
@@ -64,9 +39,10 @@ std::string attributeValueText(const ASN1_STRING* value, const text::CodeSet& co
     case V_ASN1_UTF8STRING:
         return codeSet.fromUtf8(std::string_view(reinterpret_cast<const char*>(data), length));
     case V_ASN1_BMPSTRING:
-        return codeSet.fromCodePoints(decodeWide(data, length, 2));
+        return codeSet.fromCodePoints(
+            text::decodeUtf16({data, length}, text::ByteOrder::BigEndian));
     case V_ASN1_UNIVERSALSTRING:
-        return codeSet.fromCodePoints(decodeWide(data, length, 4));
+        return codeSet.fromCodePoints(text::decodeUcs4({data, length}, text::ByteOrder::BigEndian));
     case V_ASN1_SEQUENCE:
     case V_ASN1_SET:
     case V_ASN1_OTHER: {
@@ -201,22 +177,10 @@ std::string friendlyDisplayName(const Certificate& cert, NameKind kind,
         kind == NameKind::Subject ? cert.property(CERT_FRIENDLY_NAME_PROP_ID) : nullptr;
     if (!friendly)
         return displayName(cert, kind, codeSet);
-    // UTF-16LE up to its terminating zero.
-    std::u32string codePoints;
-    const auto& bytes = *friendly;
-    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        char32_t unit = bytes[i] | (char32_t(bytes[i + 1]) << 8);
-        if (unit == 0)
-            break;
-        if (unit >= 0xD800 && unit <= 0xDBFF && i + 3 < bytes.size()) {
-            const char32_t low = bytes[i + 2] | (char32_t(bytes[i + 3]) << 8);
-            if (low >= 0xDC00 && low <= 0xDFFF) {
-                unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
-                i += 2;
-            }
-        }
-        codePoints.push_back(unit);
-    }
+    // UTF-16LE up to its terminating zero; half a code unit at the end is no part of it.
+    const std::span<const std::uint8_t> units(friendly->data(), friendly->size() & ~std::size_t{1});
+    const std::u32string codePoints =
+        text::decodeUtf16(units, text::ByteOrder::LittleEndian, /*stopAtZero=*/true);
     return codeSet.fromCodePoints(codePoints);
 }
 

@@ -50,19 +50,9 @@ Bytes StoreWriter::bytes(bool endMarker) const {
 
 Bytes utf16leZ(std::string_view utf8) {
     Bytes out;
-    auto put16 = [&out](char32_t unit) {
-        out.push_back(static_cast<std::uint8_t>(unit & 0xFF));
-        out.push_back(static_cast<std::uint8_t>(unit >> 8));
-    };
-    for (char32_t c : text::decodeUtf8(utf8)) {
-        if (c > 0xFFFF) {
-            put16(0xD800 + ((c - 0x10000) >> 10));
-            put16(0xDC00 + ((c - 0x10000) & 0x3FF));
-        } else {
-            put16(c);
-        }
-    }
-    put16(0);
+    for (const char32_t c : text::decodeUtf8(utf8))
+        text::appendUtf16(out, c, text::ByteOrder::LittleEndian);
+    text::appendUtf16(out, 0, text::ByteOrder::LittleEndian);
     return out;
 }
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "kvx/text/utf.h"
+
 namespace kvx::text {
 
 /// The code set that text is written in: the console's and the log's code set on this
@@ -43,11 +45,5 @@ private:
 /// withoutControls for UTF-8 text, in place and without allocating (safe in a signal handler):
 /// C0, DEL and the two-byte forms of U+0080..U+009F each become one '?'. Returns the new size.
 std::size_t replaceUtf8Controls(char* text, std::size_t size) noexcept;
-
-/// Appends the UTF-8 encoding of one code point (U+FFFD for an invalid one).
-void appendUtf8(std::string& out, char32_t codePoint);
-
-/// Decodes UTF-8 into code points; an invalid sequence yields U+FFFD for each bad byte.
-std::u32string decodeUtf8(std::string_view utf8);
 
 } // namespace kvx::text
