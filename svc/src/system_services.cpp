@@ -13,17 +13,12 @@
 #include <unistd.h>
 
 #include "kvx/text/code_set.h"
+#include "kvx/text/hex.h"
 #include "signal_safe_line.h"
 
 namespace kvx::svc {
 
 namespace {
-
-std::string hex8(std::uint32_t value) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%08X", value);
-    return buf;
-}
 
 std::string replaceInserts(const char* text, const MessageInsertBlock& inserts) {
     std::string out;
@@ -154,7 +149,7 @@ std::uint32_t SystemServices::SvcReportReason(SvcPool, std::uint32_t reason,
     // The inserts come from the command line: no control character of theirs reaches the
     // console or the trace.
     const std::string text = text::CodeSet::fromCurrentLocale().withoutControls(
-        "KVX" + hex8(reason) + ": " + reasonText(reason, inserts));
+        "KVX" + text::hex8(reason) + ": " + reasonText(reason, inserts));
     if ((options & REPORT_DISPLAY) != 0) {
         std::cout.flush(); // keep the order of stdout and stderr on a shared console
         std::cerr << text << '\n';
@@ -162,7 +157,7 @@ std::uint32_t SystemServices::SvcReportReason(SvcPool, std::uint32_t reason,
     }
     if (SvcTraceActive()) {
         writeTraceLine(reason, "SvcReportReason",
-                       text + " (options " + hex8(options) + ", " +
+                       text + " (options " + text::hex8(options) + ", " +
                            (sourceFile != nullptr ? sourceFile : "?") + ":" + std::to_string(line) +
                            ")");
     }

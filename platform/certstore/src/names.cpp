@@ -4,6 +4,7 @@
 
 #include "detail.h"
 #include "kvx/certstore/store.h"
+#include "kvx/text/hex.h"
 
 namespace kvx::certstore {
 namespace {
@@ -14,12 +15,6 @@ struct NameOf {
     ossl::X509NamePtr owned;
     const X509_NAME* name = nullptr;
 };
-
-void appendHex(std::string& out, unsigned char byte) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    out.push_back(kDigits[byte >> 4]);
-    out.push_back(kDigits[byte & 0x0F]);
-}
 
 } // namespace
 
@@ -49,33 +44,33 @@ std::string attributeValueText(const ASN1_STRING* value, const text::CodeSet& co
         // Kept with its tag and length already.
         std::string out = "#";
         for (std::size_t i = 0; i < length; ++i)
-            appendHex(out, data[i]);
+            text::appendHexByte(out, data[i]);
         return out;
     }
     default: {
         // Any other value is not text: '#' and the hexadecimal of its encoding.
         std::string out = "#";
-        appendHex(out, static_cast<unsigned char>(ASN1_STRING_type(value) & 0x1F));
+        text::appendHexByte(out, static_cast<unsigned char>(ASN1_STRING_type(value) & 0x1F));
         const std::size_t contentLength = length + (ASN1_STRING_type(value) == V_ASN1_BIT_STRING);
         if (contentLength < 0x80) {
-            appendHex(out, static_cast<unsigned char>(contentLength));
+            text::appendHexByte(out, static_cast<unsigned char>(contentLength));
         } else {
             unsigned char lengthBytes[sizeof(std::size_t)];
             int count = 0;
             for (std::size_t rest = contentLength; rest; rest >>= 8)
                 lengthBytes[count++] = static_cast<unsigned char>(rest & 0xFF);
-            appendHex(out, static_cast<unsigned char>(0x80 | count));
+            text::appendHexByte(out, static_cast<unsigned char>(0x80 | count));
             while (count)
-                appendHex(out, lengthBytes[--count]);
+                text::appendHexByte(out, lengthBytes[--count]);
         }
         // A bit string's content starts with its count of unused bits.
         const bool bitString = ASN1_STRING_type(value) == V_ASN1_BIT_STRING;
         if (bitString)
-            appendHex(out, static_cast<unsigned char>((value->flags & ASN1_STRING_FLAG_BITS_LEFT)
-                                                          ? value->flags & 0x07
-                                                          : 0));
+            text::appendHexByte(
+                out, static_cast<unsigned char>(
+                         (value->flags & ASN1_STRING_FLAG_BITS_LEFT) ? value->flags & 0x07 : 0));
         for (std::size_t i = 0; i < length; ++i)
-            appendHex(out, data[i]);
+            text::appendHexByte(out, data[i]);
         return out;
     }
     }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "kvx/storetool/store_tool.h"
+#include "kvx/text/hex.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -43,16 +44,6 @@ std::string hexCode(std::uint32_t code) {
     char text[16];
     std::snprintf(text, sizeof text, "0x%X", code);
     return text;
-}
-
-std::string hex(std::span<const std::uint8_t> bytes) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string out;
-    for (auto b : bytes) {
-        out.push_back(kDigits[b >> 4]);
-        out.push_back(kDigits[b & 0x0F]);
-    }
-    return out;
 }
 
 std::string dateTime(const certstore::UtcTime& t) {
@@ -151,8 +142,9 @@ int list(std::span<const std::string> args, std::ostream& out, std::ostream& err
         const auto* thumbprint = cert.property(certstore::CERT_SHA1_HASH_PROP_ID);
         // Names may hold line feeds or escape sequences: the table shows them as '?'.
         rows.push_back({std::to_string(++number), kind, codeSet.withoutControls(subject),
-                        codeSet.withoutControls(issuer), hex(serial), dateTime(cert.notBefore()),
-                        dateTime(cert.notAfter()), thumbprint ? hex(*thumbprint) : std::string(),
+                        codeSet.withoutControls(issuer), text::hexBytes(serial),
+                        dateTime(cert.notBefore()), dateTime(cert.notAfter()),
+                        thumbprint ? text::hexBytes(*thumbprint) : std::string(),
                         personal ? "yes" : "no"});
     }
 

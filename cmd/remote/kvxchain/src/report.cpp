@@ -9,6 +9,7 @@
 
 #include "kvx/certstore/oid_names.h"
 #include "kvx/chain/checker.h"
+#include "kvx/text/hex.h"
 
 namespace kvx::chain {
 
@@ -16,13 +17,6 @@ using certstore::Certificate;
 using certstore::NameKind;
 
 namespace {
-
-constexpr char kHexDigits[] = "0123456789ABCDEF";
-
-void appendHexByte(std::string& out, std::uint8_t byte) {
-    out += kHexDigits[byte >> 4];
-    out += kHexDigits[byte & 0x0F];
-}
 
 // The locale's short date format with the year written in full: several locales (C, en_GB, ...)
 // write two digits, and a certificate valid until 2115 must not read as valid until 2015.
@@ -45,7 +39,7 @@ std::string formatSerialText(std::span<const std::uint8_t> littleEndianBytes) {
     text.reserve(littleEndianBytes.size() * 5 / 2 + 2);
     std::size_t appended = 0;
     for (auto it = littleEndianBytes.rbegin(); it != littleEndianBytes.rend(); ++it) {
-        appendHexByte(text, *it);
+        text::appendHexByte(text, *it);
         if (++appended % 2 == 0) {
             text += ' ';
         }
@@ -59,7 +53,7 @@ std::string formatSerialText(std::span<const std::uint8_t> littleEndianBytes) {
 std::string formatThumbprintText(std::span<const std::uint8_t> bytes) {
     std::string text;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
-        appendHexByte(text, bytes[i]);
+        text::appendHexByte(text, bytes[i]);
         if (i % 2 == 1) {
             text += ' ';
         }
