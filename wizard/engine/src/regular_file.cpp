@@ -212,8 +212,8 @@ bool ReplaceRegularFile(const QString& path, const QByteArray& content, QString&
     }
 
     struct stat made {};
-    ::fstat(temp.Get(), &made);
-    mode_t mode = made.st_mode & 0644;
+    const bool madeKnown = ::fstat(temp.Get(), &made) == 0;
+    mode_t mode = madeKnown ? made.st_mode & 0644 : 0644;
     if (exists) {
         // The replacement stands in for the old file: same owner and group where the system
         // lets us give them, same mode. Where the group cannot be kept, the file would be the
@@ -221,7 +221,7 @@ bool ReplaceRegularFile(const QString& path, const QByteArray& content, QString&
         mode = old.st_mode & 07777;
         if (::fchown(temp.Get(), old.st_uid, old.st_gid) != 0 &&
             ::fchown(temp.Get(), static_cast<uid_t>(-1), old.st_gid) != 0 &&
-            made.st_gid != old.st_gid)
+            (!madeKnown || made.st_gid != old.st_gid))
             mode &= ~mode_t{S_IWGRP};
     }
     ::fchmod(temp.Get(), mode);
