@@ -9,6 +9,8 @@
 #include <optional>
 
 #include <fcntl.h>
+#include <iconv.h>
+#include <locale.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -144,7 +146,27 @@ struct Expectation {
     std::vector<std::string> lines; // after the banner
     int status = 0;
     bool asNobody = false;
+    std::string neededLocale; // skipped when this machine lacks it
 };
+
+/// UTF-8 lines in EUC-JP, converted by iconv itself rather than by the code under test.
+std::vector<std::string> inEucJp(const std::vector<std::string>& utf8Lines) {
+    std::vector<std::string> out;
+    const iconv_t cd = ::iconv_open("EUC-JP", "UTF-8");
+    for (const std::string& line : utf8Lines) {
+        std::string in = line;
+        std::string converted(in.size() * 2 + 8, '\0');
+        char* inPtr = in.data();
+        std::size_t inLeft = in.size();
+        char* outPtr = converted.data();
+        std::size_t outLeft = converted.size();
+        ::iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+        converted.resize(converted.size() - outLeft);
+        out.push_back(converted);
+    }
+    ::iconv_close(cd);
+    return out;
+}
 
 /// The detail block of a certificate (English).
 std::vector<std::string> details(const std::string& store, const std::string& subject,
@@ -207,6 +229,13 @@ TEST_P(EndToEnd, PrintsTheMessagesAndEndsWithTheExitCode) {
     }
     if (!expect.asNobody) {
         KVX_SKIP_UNLESS_CHECKER_SERVES_THIS_USER();
+    }
+    if (!expect.neededLocale.empty()) {
+        const locale_t locale = ::newlocale(LC_ALL_MASK, expect.neededLocale.c_str(), nullptr);
+        if (locale == nullptr) {
+            GTEST_SKIP() << "needs the locale " << expect.neededLocale;
+        }
+        ::freelocale(locale);
     }
     const ProgramRun run = runProgram(expect.args, expect.env, dir, expect.asNobody);
     EXPECT_EQ(linesOf(run.out), std::vector<std::string>{kBanner} + expect.lines)
@@ -426,6 +455,29 @@ std::vector<Scenario> scenarios() {
                   "証明書チェーンの検査は障害なしで完了しました。",
                   "証明書チェーンの検査 (KVXCHAIN) コマンドが完了しました。"},
                  0};
+         }},
+        {"JapaneseInEucJpConsole",
+         [](const TempDir& dir) {
+             // A console in a multi-byte code set that is not UTF-8: catalogue, names and
+             // dates all arrive in EUC-JP, and the detail labels keep their column.
+             const std::string store =
+                 writeStore(dir, {{cert("CN=サーバー", "CN=失われたCA", 7), true}});
+             const std::string dates =
+                 shortDate(kFrom, "%Y年%m月%d日") + "' から '" + shortDate(kTo, "%Y年%m月%d日");
+             return Expectation{
+                 {store},
+                 {"LANG=ja_JP.EUC-JP"},
+                 inEucJp({"Microsoft 証明書ストア '" + store + "' 内の証明書の数は '1' です。", "",
+                          "次の証明書の署名者証明書 '失われたCA' がありません。",
+                          "証明書ストア:                '" + store + "'。",
+                          "証明書のサブジェクト:        'サーバー'。",
+                          "証明書のシリアル番号:        '07'。",
+                          "証明書の有効期間:            '" + dates + "'。", "",
+                          "証明書チェーンの検査は一部障害ありで完了しました。",
+                          "証明書チェーンの検査 (KVXCHAIN) コマンドが完了しました。"}),
+                 7,
+                 false,
+                 "ja_JP.EUC-JP"};
          }},
         {"ControlCharactersInNamesAndArgument",
          [](const TempDir& dir) {
