@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 // Detail texts and the message catalogue.
 #include <clocale>
+#include <cstdlib>
+#include <ctime>
 #include <cwchar>
 #include <locale.h>
 #include <sstream>
@@ -43,6 +45,7 @@ struct DateCase {
     const char* locale;
     certstore::UtcTime time;
     std::string text;
+    const char* timeZone = nullptr; // TZ while formatting; unchanged when null
 };
 
 void PrintTo(const DateCase& c, std::ostream* os) {
@@ -56,10 +59,20 @@ TEST_P(ShortDateTest, WritesTheUtcDayInTheUsersFormat) {
     const DateCase& c = GetParam();
     const locale_t locale = ::newlocale(LC_ALL_MASK, c.locale, nullptr);
     ASSERT_NE(locale, locale_t{}) << c.locale << " is not installed";
+    const char* savedZone = std::getenv("TZ");
+    const std::string previousZone = savedZone != nullptr ? savedZone : "";
+    if (c.timeZone != nullptr) {
+        ::setenv("TZ", c.timeZone, 1);
+        ::tzset();
+    }
     const locale_t previous = ::uselocale(locale);
     const std::string text = formatShortDate(c.time);
     ::uselocale(previous);
     ::freelocale(locale);
+    if (c.timeZone != nullptr) {
+        savedZone != nullptr ? ::setenv("TZ", previousZone.c_str(), 1) : ::unsetenv("TZ");
+        ::tzset();
+    }
     EXPECT_EQ(text, c.text);
 }
 
@@ -73,17 +86,21 @@ certstore::UtcTime utc(int year, int month, int day, int hour = 0, int minute = 
     return t;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Dates, ShortDateTest,
-    ::testing::Values(
-        // Two-digit years would make 2115 read as 2015.
-        DateCase{"CLocaleYearInFull", "C", utc(2115, 1, 1), "01/01/2115"},
-        DateCase{"UsEnglish", "en_US.UTF-8", utc(2001, 3, 1), "03/01/2001"},
-        DateCase{"German", "de_DE.UTF-8", utc(2115, 12, 31), "31.12.2115"},
-        DateCase{"Japanese", "ja_JP.UTF-8", utc(2030, 7, 4), "2030\u5e7407\u670804\u65e5"},
-        // Late in the evening UTC: the UTC day, whatever the local time zone says.
-        DateCase{"LateEveningUtc", "C", utc(2026, 6, 30, 23, 30), "06/30/2026"}),
-    [](const auto& testCase) { return std::string(testCase.param.name); });
+INSTANTIATE_TEST_SUITE_P(Dates, ShortDateTest,
+                         ::testing::Values(
+                             // Two-digit years would make 2115 read as 2015.
+                             DateCase{"CLocaleYearInFull", "C", utc(2115, 1, 1), "01/01/2115"},
+                             DateCase{"UsEnglish", "en_US.UTF-8", utc(2001, 3, 1), "03/01/2001"},
+                             DateCase{"German", "de_DE.UTF-8", utc(2115, 12, 31), "31.12.2115"},
+                             DateCase{"Japanese", "ja_JP.UTF-8", utc(2030, 7, 4),
+                                      "2030\u5e7407\u670804\u65e5"},
+                             // 23:30 UTC is already the next morning nine hours east: the UTC day
+                             // is written, never the local one.
+                             DateCase{"LateEveningUtcIsNextDayInTokyo", "C",
+                                      utc(2026, 6, 30, 23, 30), "06/30/2026", "JST-9"},
+                             DateCase{"EarlyMorningUtcIsPreviousDayInNewYork", "C",
+                                      utc(2026, 7, 1, 1, 30), "07/01/2026", "EST5EDT"}),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(HexText, SerialLongerThan204BytesIsWrittenInFull) {
     std::vector<std::uint8_t> bytes(300);
