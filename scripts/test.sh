@@ -2,6 +2,7 @@
 # Installs what is missing, builds everything and runs the test suite.
 #   scripts/test.sh             normal build in build/
 #   scripts/test.sh --sanitize  AddressSanitizer + UndefinedBehaviorSanitizer build in build-asan/
+# KVX_WARNINGS_AS_ERRORS=ON (as CI sets it) makes every compiler warning an error.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -9,7 +10,7 @@ bash scripts/install-deps.sh
 dir=build
 # The benchmarks are built with everything else, so that they cannot rot; running them is
 # separate (README, "Measured").
-flags=(-DKVX_BUILD_BENCH=ON)
+flags=(-DKVX_BUILD_BENCH=ON "-DKVX_WARNINGS_AS_ERRORS=${KVX_WARNINGS_AS_ERRORS:-OFF}")
 if [ "${1:-}" = "--sanitize" ]; then
   dir=build-asan
   san="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
