@@ -18,6 +18,12 @@
 namespace kvx::svc {
 namespace {
 
+// Starts the services the way a command invoked as `command` does.
+void startAs(SystemServices& services, std::string command) {
+    char* argv[] = {command.data(), nullptr};
+    services.SvcProgramInit(1, argv, 0);
+}
+
 TEST(ExitStatus, FailuresNeverReadAsSuccessOrAsAnotherCheckerResult) {
     const std::pair<std::uint32_t, int> cases[] = {
         {0, 0},
@@ -77,9 +83,7 @@ TEST(Trace, ActiveOnlyForADirectoryAndWritesOneLinePerRecord) {
     ::setenv("KVX_TRACE", dir.path().c_str(), 1);
     {
         SystemServices services;
-        char name[] = "/opt/bin/kvxtool";
-        char* argv[] = {name, nullptr};
-        services.SvcProgramInit(1, argv, 0);
+        startAs(services, "/opt/bin/kvxtool");
         ASSERT_TRUE(services.SvcTraceActive());
         services.SvcTraceEntry(0xF000B409, "ShowMessage");
         services.SvcTraceData(45, 9, "ShowMessage", "value=%d text='%s'", 42, "x%y");
@@ -122,9 +126,7 @@ TEST(Trace, NeverWritesThroughAFileOrLinkThatIsAlreadyThere) {
         ::setenv("KVX_TRACE", dir.path().c_str(), 1);
         {
             SystemServices services;
-            char name[] = "kvxtool";
-            char* argv[] = {name, nullptr};
-            services.SvcProgramInit(1, argv, 0);
+            startAs(services, "kvxtool");
             EXPECT_FALSE(services.SvcTraceActive());
             services.SvcTraceEntry(0xF000B400, "kvxtool");
         }
@@ -142,9 +144,7 @@ TEST(Trace, StopsAtItsSizeLimitAndStillRecordsHowTheCommandEnded) {
     ::setenv("KVX_TRACE_MAX_MB", "1", 1);
     {
         SystemServices services;
-        char name[] = "kvxtool";
-        char* argv[] = {name, nullptr};
-        services.SvcProgramInit(1, argv, 0);
+        startAs(services, "kvxtool");
         services.SvcTraceEntry(0xF000B400, "kvxchain");
         const std::string text(100, 'x');
         for (int i = 0; i < 20000; ++i) { // about 2.6 MB
@@ -188,9 +188,7 @@ TEST(Trace, SizeLimitIsAWholeNumberOfMegabytes) {
 
 TEST(Banner, NamesTheProductAndTheCommand) {
     SystemServices services;
-    char name[] = "/usr/bin/kvxchain";
-    char* argv[] = {name, nullptr};
-    services.SvcProgramInit(1, argv, 0);
+    startAs(services, "/usr/bin/kvxchain");
     std::ostringstream captured;
     std::streambuf* previous = std::cout.rdbuf(captured.rdbuf());
     services.SvcShowBanner();
