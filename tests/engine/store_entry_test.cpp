@@ -22,9 +22,6 @@ class FakeRegistry final : public kvx::registry::Registry {
 public:
     std::map<std::string, std::string> currentVersion;
 
-    bool keyExists(std::string_view keyPath) const override {
-        return keyPath == kCurrentVersionKey;
-    }
     std::optional<std::string> readString(std::string_view keyPath,
                                           std::string_view valueName) const override {
         if (keyPath != kCurrentVersionKey) {
@@ -32,9 +29,6 @@ public:
         }
         const auto it = currentVersion.find(std::string(valueName));
         return it == currentVersion.end() ? std::nullopt : std::optional(it->second);
-    }
-    std::optional<std::uint32_t> readDword(std::string_view, std::string_view) const override {
-        return std::nullopt;
     }
     std::vector<std::string> subkeys(std::string_view) const override { return {}; }
 };

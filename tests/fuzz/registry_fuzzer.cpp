@@ -16,8 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const std::string path = top + "\\" + sub;
             (void)registry->readString(path, "");
             (void)registry->readString(path, "Name");
-            (void)registry->readDword(path, "N");
-            (void)registry->keyExists(path);
+            (void)registry->readString(path, "N");
+            (void)registry->subkeys(path);
         }
     }
     return 0;

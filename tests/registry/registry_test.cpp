@@ -66,6 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
         StringCase{"ExpandStringUnpairedSurrogate", v5("\"P\"=hex(2):00,d8,41,00\n"), "P",
                    "\xEF\xBF\xBD"
                    "A"},
+        StringCase{"ExpandStringOddByteLeftOut", v5("\"P\"=hex(2):41,00,42\n"), "P", "A"},
         StringCase{"EmptyExpandString", v5("\"P\"=hex(2):\n"), "P", ""},
         StringCase{"Regedit4ExpandStringIs8Bit",
                    std::string("REGEDIT4\n") + kKeyLine + "\"P\"=hex(2):5a,fc,00\n", "P",
@@ -99,36 +100,43 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(testCase.param.name);
     });
 
-struct DwordCase {
+// A number or binary value reads as no text, yet it is a value: a well-formed one replaces the
+// string written before it under the same name, while a malformed line is skipped and leaves
+// that string in place.
+struct NonTextCase {
     const char* name;
     const char* line;
-    std::optional<std::uint32_t> expected;
+    bool replacesEarlierString;
 };
 
-void PrintTo(const DwordCase& c, std::ostream* os) {
+void PrintTo(const NonTextCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class RegistryDwordTest : public testing::TestWithParam<DwordCase> {};
+class RegistryNonTextTest : public testing::TestWithParam<NonTextCase> {};
 
-TEST_P(RegistryDwordTest, ReadsValue) {
-    const auto registry = parseRegistry(v5(GetParam().line));
-    EXPECT_EQ(registry->readDword(kKey, "N"), GetParam().expected);
+TEST_P(RegistryNonTextTest, WellFormedValueReplacesEarlierStringMalformedLineIsSkipped) {
+    const auto registry = parseRegistry(v5(std::string("\"N\"=\"earlier\"\n") + GetParam().line));
+    EXPECT_EQ(registry->readString(kKey, "N"), GetParam().replacesEarlierString
+                                                   ? std::nullopt
+                                                   : std::optional<std::string>("earlier"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Dwords, RegistryDwordTest,
-                         testing::Values(DwordCase{"Eight", "\"N\"=dword:0000002a", 42u},
-                                         DwordCase{"Max", "\"N\"=dword:FFFFFFFF", 0xFFFFFFFFu},
-                                         DwordCase{"Short", "\"N\"=dword:7", 7u},
-                                         DwordCase{"HexFour", "\"N\"=hex(4):2a,01,00,00", 0x12Au},
-                                         DwordCase{"TooLong", "\"N\"=dword:123456789",
-                                                   std::nullopt},
-                                         DwordCase{"NotHex", "\"N\"=dword:12z4", std::nullopt},
-                                         DwordCase{"Empty", "\"N\"=dword:", std::nullopt},
-                                         DwordCase{"TextIsNotDword", "\"N\"=\"42\"", std::nullopt}),
-                         [](const testing::TestParamInfo<DwordCase>& testCase) {
-                             return std::string(testCase.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Values, RegistryNonTextTest,
+    testing::Values(NonTextCase{"DwordEightDigits", "\"N\"=dword:0000002a", true},
+                    NonTextCase{"DwordMax", "\"N\"=dword:FFFFFFFF", true},
+                    NonTextCase{"DwordShort", "\"N\"=dword:7 ; comment", true},
+                    NonTextCase{"HexDword", "\"N\"=hex(4):2a,01,00,00", true},
+                    NonTextCase{"Binary", "\"N\"=hex:41,00", true},
+                    NonTextCase{"DwordTooLong", "\"N\"=dword:123456789", false},
+                    NonTextCase{"DwordNotHex", "\"N\"=dword:12z4", false},
+                    NonTextCase{"DwordEmpty", "\"N\"=dword:", false},
+                    NonTextCase{"HexTypeNotHex", "\"N\"=hex(z):41", false},
+                    NonTextCase{"UnknownKind", "\"N\"=qword:1", false}),
+    [](const testing::TestParamInfo<NonTextCase>& testCase) {
+        return std::string(testCase.param.name);
+    });
 
 TEST(RegistryKeys, SubkeysEnumerateCaseInsensitivelyInUpperCaseOrder) {
     const auto registry = parseRegistry(std::string(kV5) + "[HKEY_LOCAL_MACHINE\\Q\\beta]\n"
@@ -141,9 +149,7 @@ TEST(RegistryKeys, SubkeysEnumerateCaseInsensitivelyInUpperCaseOrder) {
     EXPECT_EQ(registry->subkeys("Q"),
               (std::vector<std::string>{"Alpha", "beta", "Gamma", "_under"}));
     EXPECT_EQ(registry->subkeys("q\\Beta"), std::vector<std::string>{"Deep"});
-    EXPECT_TRUE(registry->keyExists("Q"));
-    EXPECT_TRUE(registry->keyExists("q\\ALPHA"));
-    EXPECT_FALSE(registry->keyExists("Q\\Delta"));
+    EXPECT_EQ(registry->subkeys(""), std::vector<std::string>{"Q"});
     EXPECT_TRUE(registry->subkeys("Q\\Delta").empty());
 }
 
@@ -152,8 +158,7 @@ TEST(RegistryKeys, RemovedKeyLeavesItsParentsList) {
                                                            "[HKEY_LOCAL_MACHINE\\Q\\B]\n"
                                                            "[-HKEY_LOCAL_MACHINE\\q\\a]\n");
     EXPECT_EQ(registry->subkeys("Q"), std::vector<std::string>{"B"});
-    EXPECT_FALSE(registry->keyExists("Q\\A\\Inner"));
-    EXPECT_FALSE(registry->keyExists("Q\\A"));
+    EXPECT_TRUE(registry->subkeys("Q\\A").empty());
 }
 
 std::string toUtf16leWithBom(const std::u16string& text) {

@@ -1,19 +1,17 @@
 // SPDX-License-Identifier: Apache-2.0
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <new>
 #include <string_view>
 
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <openssl/pem.h>
 #include <openssl/sha.h>
 
 #include "detail.h"
 #include "kvx/certstore/store.h"
+#include "kvx/posix/read_file.h"
 #include "kvx/posix/unique_fd.h"
 
 namespace kvx::certstore {
@@ -23,25 +21,6 @@ constexpr std::uint8_t kStoreHeader[8] = {0, 0, 0, 0, 'C', 'E', 'R', 'T'};
 constexpr std::size_t kElementHeaderSize = 12;
 
 using Properties = std::map<std::uint32_t, std::vector<std::uint8_t>>;
-
-bool readWholeFile(int fd, std::vector<std::uint8_t>& bytes) {
-    struct stat info {};
-    if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
-        return false;
-    // The size is a hint only: the file may change while it is read.
-    bytes.reserve(static_cast<std::size_t>(info.st_size));
-    std::uint8_t chunk[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd, chunk, sizeof chunk);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return false;
-        if (got == 0)
-            return true;
-        bytes.insert(bytes.end(), chunk, chunk + got);
-    }
-}
 
 std::uint32_t readLe32(const std::uint8_t* p) {
     return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
@@ -252,7 +231,7 @@ std::optional<Store> Store::openBytes(std::span<const std::uint8_t> bytes, std::
 std::optional<Store> Store::openDescriptor(int fd, std::uint32_t& error) {
     std::vector<std::uint8_t> bytes;
     try {
-        if (!readWholeFile(fd, bytes)) {
+        if (!posix::readRegularFile(fd, bytes)) {
             error = CRYPT_E_FILE_ERROR;
             return std::nullopt;
         }

@@ -7,10 +7,13 @@
 #include <cstring>
 #include <iterator>
 #include <map>
+#include <span>
 
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+
+#include "kvx/posix/read_file.h"
+#include "kvx/posix/unique_fd.h"
+#include "kvx/text/utf.h"
 
 namespace kvx::registry {
 
@@ -20,12 +23,11 @@ constexpr std::string_view kHeaderV5 = "Windows Registry Editor Version 5.00";
 constexpr std::string_view kHeaderV4 = "REGEDIT4";
 constexpr std::string_view kLocalMachine = "HKEY_LOCAL_MACHINE";
 
-enum class ValueKind { Text, Dword, Other };
-
+/// What is kept of a value: its text, when it is a string. A number or binary data is still
+/// a value (it replaces an earlier one of the same name) but reads as no text.
 struct Value {
-    ValueKind kind = ValueKind::Other;
+    bool isText = false;
     std::string text;
-    std::uint32_t dword = 0;
 };
 
 // The platform orders key names by their upper-case form, so '_' sorts after letters.
@@ -54,48 +56,13 @@ bool startsWithNoCase(std::string_view s, std::string_view prefix) {
     return s.size() >= prefix.size() && foldName(s.substr(0, prefix.size())) == foldName(prefix);
 }
 
-void appendUtf8(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
-/// UTF-16LE bytes to UTF-8. With stopAtNul the text ends at the first zero code unit, as a
-/// string value read from the registry does. Unpaired surrogates become U+FFFD.
-std::string utf16leToUtf8(std::string_view bytes, bool stopAtNul) {
-    std::string out;
-    const std::size_t units = bytes.size() / 2;
-    auto unitAt = [&](std::size_t i) {
-        return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[2 * i])) |
-               (static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[2 * i + 1])) << 8);
-    };
-    for (std::size_t i = 0; i < units; ++i) {
-        const std::uint32_t unit = unitAt(i);
-        if (unit == 0 && stopAtNul)
-            break;
-        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < units) {
-            const std::uint32_t low = unitAt(i + 1);
-            if (low >= 0xDC00 && low <= 0xDFFF) {
-                appendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
-                ++i;
-                continue;
-            }
-        }
-        appendUtf8(out, (unit >= 0xD800 && unit <= 0xDFFF) ? 0xFFFD : unit);
-    }
-    return out;
+/// UTF-16LE bytes to UTF-8. With stopAtZero the text ends at the first zero code unit, as a
+/// string value read from the registry does. A byte left over after the last whole unit is no
+/// part of the text; unpaired surrogates become U+FFFD.
+std::string utf16leToUtf8(std::string_view bytes, bool stopAtZero) {
+    const std::span<const std::uint8_t> units(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                              bytes.size() & ~std::size_t{1});
+    return text::toUtf8(text::decodeUtf16(units, text::ByteOrder::LittleEndian, stopAtZero));
 }
 
 /// 8-bit text up to its first zero byte; the old file format stores strings one byte per
@@ -105,7 +72,7 @@ std::string latin1ToUtf8(std::string_view bytes) {
     for (char c : bytes) {
         if (c == '\0')
             break;
-        appendUtf8(out, static_cast<unsigned char>(c));
+        text::appendUtf8(out, static_cast<unsigned char>(c));
     }
     return out;
 }
@@ -223,22 +190,12 @@ class RegFileRegistry final : public Registry {
 public:
     RegFileRegistry() : nodes_(1) {}
 
-    bool keyExists(std::string_view keyPath) const override { return findKey(keyPath) != nullptr; }
-
     std::optional<std::string> readString(std::string_view keyPath,
                                           std::string_view valueName) const override {
         const Value* value = findValue(keyPath, valueName);
-        if (value == nullptr || value->kind != ValueKind::Text)
+        if (value == nullptr || !value->isText)
             return std::nullopt;
         return value->text;
-    }
-
-    std::optional<std::uint32_t> readDword(std::string_view keyPath,
-                                           std::string_view valueName) const override {
-        const Value* value = findValue(keyPath, valueName);
-        if (value == nullptr || value->kind != ValueKind::Dword)
-            return std::nullopt;
-        return value->dword;
     }
 
     std::vector<std::string> subkeys(std::string_view keyPath) const override {
@@ -339,6 +296,9 @@ private:
     void parseKeyLine(std::string_view line);
     void parseValueLine(std::string_view line, const std::vector<std::string_view>& lines,
                         std::size_t& next);
+    static std::optional<Value> parseStringData(std::string_view data);
+    static std::optional<Value> parseDwordData(std::string_view digits);
+    std::optional<Value> parseHexData(std::string_view rest) const;
 
     std::vector<KeyNode> nodes_;
     // Node of the key the following values belong to; none when they belong to no key of this
@@ -438,84 +398,66 @@ void RegFileRegistry::parseValueLine(std::string_view line,
         key.values.erase(foldedValueName);
         return;
     }
+    std::optional<Value> value;
+    if (!data.empty() && data.front() == '"')
+        value = parseStringData(data);
+    else if (startsWithNoCase(data, "dword:"))
+        value = parseDwordData(data.substr(6));
+    else if (startsWithNoCase(data, "hex"))
+        value = parseHexData(data.substr(3));
+    if (value)
+        key.values[foldedValueName] = std::move(*value);
+}
 
-    Value value;
-    if (!data.empty() && data.front() == '"') {
-        std::size_t end = 0;
-        std::optional<std::string> text = readQuoted(data, end);
-        if (!text || !onlyTrailer(data.substr(end)))
-            return;
-        value.kind = ValueKind::Text;
-        value.text = std::move(*text);
-    } else if (startsWithNoCase(data, "dword:")) {
-        std::string_view digits = data.substr(6);
-        const std::size_t semicolon = digits.find(';');
-        digits = trim(digits.substr(0, semicolon));
-        if (digits.empty() || digits.size() > 8)
-            return;
-        std::uint32_t n = 0;
-        for (char c : digits) {
+/// "text" with nothing but a comment after it.
+std::optional<Value> RegFileRegistry::parseStringData(std::string_view data) {
+    std::size_t end = 0;
+    std::optional<std::string> text = readQuoted(data, end);
+    if (!text || !onlyTrailer(data.substr(end)))
+        return std::nullopt;
+    return Value{true, std::move(*text)};
+}
+
+/// One to eight hex digits after "dword:"; a number, so no text.
+std::optional<Value> RegFileRegistry::parseDwordData(std::string_view digits) {
+    digits = trim(digits.substr(0, digits.find(';')));
+    if (digits.empty() || digits.size() > 8)
+        return std::nullopt;
+    for (char c : digits) {
+        if (hexDigit(c) < 0)
+            return std::nullopt;
+    }
+    return Value{};
+}
+
+/// What follows "hex": an optional "(type)" in hex, then ':' and the byte list. Types 1 and 2
+/// are strings; every other type is data that reads as no text.
+std::optional<Value> RegFileRegistry::parseHexData(std::string_view rest) const {
+    unsigned type = 3; // plain "hex:" is binary
+    if (!rest.empty() && rest.front() == '(') {
+        const std::size_t close = rest.find(')');
+        if (close == std::string_view::npos || close < 2 || close > 9)
+            return std::nullopt;
+        type = 0;
+        for (char c : rest.substr(1, close - 1)) {
             const int d = hexDigit(c);
             if (d < 0)
-                return;
-            n = n * 16 + static_cast<std::uint32_t>(d);
+                return std::nullopt;
+            type = type * 16 + static_cast<unsigned>(d);
         }
-        value.kind = ValueKind::Dword;
-        value.dword = n;
-    } else if (startsWithNoCase(data, "hex")) {
-        std::string_view rest = data.substr(3);
-        unsigned type = 3; // plain "hex:" is binary
-        if (!rest.empty() && rest.front() == '(') {
-            const std::size_t close = rest.find(')');
-            if (close == std::string_view::npos || close < 2 || close > 9)
-                return;
-            type = 0;
-            for (char c : rest.substr(1, close - 1)) {
-                const int d = hexDigit(c);
-                if (d < 0)
-                    return;
-                type = type * 16 + static_cast<unsigned>(d);
-            }
-            rest.remove_prefix(close + 1);
-        }
-        if (rest.empty() || rest.front() != ':')
-            return;
-        std::optional<std::string> bytes = parseHexBytes(rest.substr(1));
-        if (!bytes)
-            return;
-        if (type == 1 || type == 2) {
-            value.kind = ValueKind::Text;
-            value.text = unicodeFile_ ? utf16leToUtf8(*bytes, true) : latin1ToUtf8(*bytes);
-        } else if (type == 4 && bytes->size() == 4) {
-            value.kind = ValueKind::Dword;
-            for (int i = 3; i >= 0; --i)
-                value.dword = (value.dword << 8) | static_cast<unsigned char>((*bytes)[i]);
-        } else {
-            value.kind = ValueKind::Other;
-        }
-    } else {
-        return;
+        rest.remove_prefix(close + 1);
     }
-    key.values[foldedValueName] = std::move(value);
+    if (rest.empty() || rest.front() != ':')
+        return std::nullopt;
+    const std::optional<std::string> bytes = parseHexBytes(rest.substr(1));
+    if (!bytes)
+        return std::nullopt;
+    if (type != 1 && type != 2)
+        return Value{};
+    return Value{true, unicodeFile_ ? utf16leToUtf8(*bytes, true) : latin1ToUtf8(*bytes)};
 }
 
 constexpr const char* kSystemRegistryPath = "/etc/corvane-tessel/registry.reg";
-
-/// Closes a file descriptor on every path.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 std::string systemError(const std::string& path, int error) {
     return path + ": " + std::strerror(error);
@@ -528,43 +470,27 @@ std::string systemError(const std::string& path, int error) {
 /// kMaxRegistryFileSize is no registry this product writes and is treated as malformed.
 std::string readRegistryFile(const std::string& path, std::string& content) {
     content.clear();
-    const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    const posix::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (fd.get() < 0) {
         const int error = errno;
         return error == ENOENT || error == ENOTDIR ? std::string() : systemError(path, error);
     }
-    struct stat status {};
-    if (::fstat(fd.get(), &status) != 0)
-        return systemError(path, errno);
-    if (!S_ISREG(status.st_mode))
+    std::string bytes;
+    const posix::ReadResult read =
+        posix::readRegularFile(fd.get(), bytes, static_cast<std::size_t>(kMaxRegistryFileSize));
+    switch (read.status) {
+    case posix::ReadStatus::Read:
+        content = std::move(bytes);
+        return {};
+    case posix::ReadStatus::NotRegularFile:
         return path + ": not a regular file";
-    const std::string tooLarge =
-        path + ": larger than " + std::to_string(kMaxRegistryFileSize / (1024 * 1024)) + " MB";
-    if (status.st_size > kMaxRegistryFileSize)
-        return tooLarge;
-
-    // The size may change while the file is read; never read past the limit whatever it says.
-    std::string bytes(static_cast<std::size_t>(status.st_size), '\0');
-    std::size_t got = 0;
-    while (true) {
-        if (got == bytes.size()) {
-            if (bytes.size() > static_cast<std::size_t>(kMaxRegistryFileSize))
-                return tooLarge;
-            bytes.resize(std::min<std::size_t>(bytes.size() + 64 * 1024,
-                                               static_cast<std::size_t>(kMaxRegistryFileSize) + 1));
-        }
-        const ssize_t n = ::read(fd.get(), bytes.data() + got, bytes.size() - got);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return systemError(path, errno);
-        if (n == 0)
-            break;
-        got += static_cast<std::size_t>(n);
+    case posix::ReadStatus::TooLarge:
+        return path + ": larger than " + std::to_string(kMaxRegistryFileSize / (1024 * 1024)) +
+               " MB";
+    case posix::ReadStatus::SystemError:
+        break;
     }
-    bytes.resize(got);
-    content = std::move(bytes);
-    return {};
+    return systemError(path, read.error);
 }
 
 } // namespace

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "kvx/engine/locale_selection.h"
 
+#include "kvx/posix/locale_env.h"
+
 #include <QLocale>
 
 #include <clocale>
-#include <cstdlib>
 #include <fstream>
 #include <locale.h>
 
@@ -60,14 +61,6 @@ constexpr LanguageCode kLanguages[] = {
 std::string_view StripCodeSetAndModifier(std::string_view name) {
     const std::size_t cut = name.find_first_of(".@");
     return cut == std::string_view::npos ? name : name.substr(0, cut);
-}
-
-std::optional<std::string> NonEmptyEnv(const CPosixLocaleSource::Options& options,
-                                       const char* variable) {
-    std::optional<std::string> value = options.getEnv(variable);
-    if (value && value->empty())
-        return std::nullopt;
-    return value;
 }
 
 /// The value of LANG in a shell-style assignment file, quotes removed; empty when absent.
@@ -131,14 +124,7 @@ std::optional<std::string> PosixNameFromLocaleId(std::uint32_t localeId) {
 
 CPosixLocaleSource::CPosixLocaleSource() : CPosixLocaleSource(Options{}) {}
 
-CPosixLocaleSource::CPosixLocaleSource(Options options) : m_options(std::move(options)) {
-    if (!m_options.getEnv) {
-        m_options.getEnv = [](const char* variable) -> std::optional<std::string> {
-            const char* value = std::getenv(variable);
-            return value ? std::optional<std::string>(value) : std::nullopt;
-        };
-    }
-}
+CPosixLocaleSource::CPosixLocaleSource(Options options) : m_options(std::move(options)) {}
 
 CPosixLocaleSource::~CPosixLocaleSource() {
     if (m_threadLocale != nullptr) {
@@ -148,11 +134,8 @@ CPosixLocaleSource::~CPosixLocaleSource() {
 }
 
 std::string CPosixLocaleSource::UserLocaleName() const {
-    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        if (std::optional<std::string> value = NonEmptyEnv(m_options, variable))
-            return *value;
-    }
-    return {};
+    return m_options.getEnv ? posix::messagesLocaleName(m_options.getEnv)
+                            : posix::messagesLocaleName();
 }
 
 std::string CPosixLocaleSource::SystemLocaleName() const {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
-#include <cstdlib>
 #include <string>
 
 #include "kvx/chain/catalogue.h"
+#include "kvx/posix/locale_env.h"
 
 namespace kvx::chain {
 
@@ -42,13 +42,7 @@ Language languageFromLocaleName(std::string_view localeName) {
 }
 
 Language languageFromEnvironment() {
-    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* value = std::getenv(name);
-        if (value != nullptr && value[0] != '\0') {
-            return languageFromLocaleName(value);
-        }
-    }
-    return Language::English;
+    return languageFromLocaleName(posix::messagesLocaleName());
 }
 
 } // namespace kvx::chain

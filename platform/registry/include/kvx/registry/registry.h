@@ -25,12 +25,10 @@ namespace kvx::registry {
 class Registry {
 public:
     virtual ~Registry() = default;
-    virtual bool keyExists(std::string_view keyPath) const = 0;
-    /// A string or expand-string value; nullopt when the key or value is missing or not text.
+    /// A string or expand-string value; nullopt when the key or value is missing or not text (a
+    /// dword or binary value).
     virtual std::optional<std::string> readString(std::string_view keyPath,
                                                   std::string_view valueName) const = 0;
-    virtual std::optional<std::uint32_t> readDword(std::string_view keyPath,
-                                                   std::string_view valueName) const = 0;
     /// The names of the key's direct subkeys in enumeration order (case-insensitive alphabetical).
     virtual std::vector<std::string> subkeys(std::string_view keyPath) const = 0;
 };
