@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -194,6 +195,10 @@ TEST_F(StoreEntryTest, ModuleDirectoryKeepsItsSlashOrIsEmpty) {
 }
 
 TEST_F(StoreEntryTest, CurrentProcessContextNamesThisProgram) {
+    int argc = 1;
+    char name[] = "engine_tests";
+    char* argv[] = {name, nullptr};
+    const QCoreApplication application(argc, argv);
     const StoreEntryContext self = StoreEntryContext::ForCurrentProcess(nullptr);
     const QFileInfo program(self.executablePath);
     EXPECT_TRUE(program.isAbsolute() && program.isFile() && program.isExecutable())

@@ -21,9 +21,6 @@ constexpr unsigned kLogClientValid = 1118;
 constexpr unsigned kLogRunFailed = 1119;
 constexpr unsigned kLogNotChecked = 1120;
 
-// "-" as store path: no store file; as queue manager name: a client store.
-constexpr QStringView kNoFile = u"-";
-
 int StateNumber(const CStoreEntry& entry) {
     return static_cast<int>(entry.state);
 }
@@ -34,7 +31,7 @@ bool RunCheckPass(CStoreList& list, bool fTestAll, ILogWriter& log) {
     int storeFiles = 0;
     for (const auto& owned : list.GetStoreList()) {
         CStoreEntry& entry = *owned;
-        if (entry.storePath == kNoFile)
+        if (entry.storePath == kPlaceholder)
             continue;
         ++storeFiles;
 
@@ -51,7 +48,7 @@ bool RunCheckPass(CStoreList& list, bool fTestAll, ILogWriter& log) {
             log.LogNumbers(kLogRunFailed, result, StateNumber(entry));
             log.LogMessage(kLogCommandLine, entry.GetCommandLine());
         } else if (entry.IsReady()) {
-            if (entry.qmgrName != kNoFile)
+            if (entry.qmgrName != kPlaceholder)
                 log.LogMessage(kLogQmgrValid, entry.qmgrName, entry.storePath);
             else
                 log.LogMessage(kLogClientValid, entry.storePath);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "regular_file.h"
 
+#include "kvx/posix/read_file.h"
+
 #include <QFile>
 #include <QRandomGenerator>
 
@@ -33,26 +35,26 @@ QString OpenFailureText(const QByteArray& name, int error) {
     return SystemErrorText(error);
 }
 
-CFileDescriptor OpenRegular(const QByteArray& name, int flags, QString& reason, mode_t mode,
+posix::UniqueFd OpenRegular(const QByteArray& name, int flags, QString& reason, mode_t mode,
                             bool* created = nullptr) {
     constexpr int kSafe = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
     const int access = flags & ~O_CREAT;
-    CFileDescriptor fd(::open(name.constData(), access | kSafe));
+    posix::UniqueFd fd(::open(name.constData(), access | kSafe));
     bool made = false;
     // Created only where nothing is yet, so that the cap on the mode below never touches an
     // existing file's.
-    if (!fd.IsOpen() && errno == ENOENT && (flags & O_CREAT) != 0) {
-        fd = CFileDescriptor(::open(name.constData(), access | O_CREAT | O_EXCL | kSafe, mode));
-        made = fd.IsOpen();
-        if (!fd.IsOpen() && errno == EEXIST) // made by someone else in the meantime
-            fd = CFileDescriptor(::open(name.constData(), access | kSafe));
+    if (!fd.isOpen() && errno == ENOENT && (flags & O_CREAT) != 0) {
+        fd = posix::UniqueFd(::open(name.constData(), access | O_CREAT | O_EXCL | kSafe, mode));
+        made = fd.isOpen();
+        if (!fd.isOpen() && errno == EEXIST) // made by someone else in the meantime
+            fd = posix::UniqueFd(::open(name.constData(), access | kSafe));
     }
-    if (!fd.IsOpen()) {
+    if (!fd.isOpen()) {
         reason = OpenFailureText(name, errno);
         return {};
     }
     struct stat status {};
-    if (::fstat(fd.Get(), &status) != 0) {
+    if (::fstat(fd.get(), &status) != 0) {
         reason = SystemErrorText(errno);
         return {};
     }
@@ -61,9 +63,9 @@ CFileDescriptor OpenRegular(const QByteArray& name, int flags, QString& reason, 
         return {};
     }
     if (made && (status.st_mode & ~mode_t{0644} & 07777) != 0)
-        ::fchmod(fd.Get(), status.st_mode & 0644);
+        ::fchmod(fd.get(), status.st_mode & 0644);
     // A regular file never blocks; the flag only kept the open from waiting.
-    ::fcntl(fd.Get(), F_SETFL, ::fcntl(fd.Get(), F_GETFL) & ~O_NONBLOCK);
+    ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
     if (created != nullptr)
         *created = made;
     return fd;
@@ -88,23 +90,6 @@ bool WriteAllAt(int fd, const QByteArray& bytes, off_t offset) {
     return true;
 }
 
-bool ReadAll(int fd, QByteArray& bytes) {
-    bytes.clear();
-    char block[4096];
-    off_t offset = 0;
-    while (true) {
-        const ssize_t got = ::pread(fd, block, sizeof block, offset);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return false;
-        if (got == 0)
-            return true;
-        bytes.append(block, got);
-        offset += got;
-    }
-}
-
 QByteArray DirectoryOf(const QByteArray& name) {
     const qsizetype slash = name.lastIndexOf('/');
     if (slash < 0)
@@ -115,23 +100,23 @@ QByteArray DirectoryOf(const QByteArray& name) {
 // Makes a rename in the directory last through a crash; where the directory cannot be synced
 // the rename has still happened, so a failure here is not one of the write.
 void SyncDirectory(const QByteArray& name) {
-    const CFileDescriptor dir(
+    const posix::UniqueFd dir(
         ::open(DirectoryOf(name).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.IsOpen())
-        ::fsync(dir.Get());
+    if (dir.isOpen())
+        ::fsync(dir.get());
 }
 
 // "<name>.XXXXXX" beside the file, created new (never through a link), mode 0644 less the umask.
-CFileDescriptor CreateTemporaryBeside(const QByteArray& name, QByteArray& tempName) {
+posix::UniqueFd CreateTemporaryBeside(const QByteArray& name, QByteArray& tempName) {
     static constexpr char kLetters[] =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     for (int attempt = 0; attempt < 100; ++attempt) {
         tempName = name + '.';
         for (int i = 0; i < 6; ++i)
             tempName += kLetters[QRandomGenerator::global()->bounded(int{sizeof kLetters - 1})];
-        CFileDescriptor fd(::open(tempName.constData(),
+        posix::UniqueFd fd(::open(tempName.constData(),
                                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
-        if (fd.IsOpen() || errno != EEXIST)
+        if (fd.isOpen() || errno != EEXIST)
             return fd;
     }
     return {};
@@ -145,28 +130,28 @@ CFileDescriptor CreateTemporaryBeside(const QByteArray& name, QByteArray& tempNa
 // new lines followed by the rest of the old ones, and the undoing can itself fail. Only a
 // data directory that the wizard may not write to takes this road.
 bool OverwriteInPlace(const QByteArray& name, const QByteArray& content, QString& reason) {
-    const CFileDescriptor fd = OpenRegular(name, O_RDWR, reason, 0);
-    if (!fd.IsOpen())
+    const posix::UniqueFd fd = OpenRegular(name, O_RDWR, reason, 0);
+    if (!fd.isOpen())
         return false;
     QByteArray old;
-    if (!ReadAll(fd.Get(), old)) {
-        reason = SystemErrorText(errno);
+    if (const posix::ReadResult read = posix::readRegularFile(fd.get(), old); !read) {
+        reason = SystemErrorText(read.error);
         return false;
     }
     if (content.size() > old.size() &&
-        ::fallocate(fd.Get(), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(content.size())) != 0 &&
+        ::fallocate(fd.get(), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(content.size())) != 0 &&
         errno != EOPNOTSUPP && errno != ENOSYS) {
         reason = SystemErrorText(errno);
         return false;
     }
-    if (WriteAllAt(fd.Get(), content, 0) &&
-        ::ftruncate(fd.Get(), static_cast<off_t>(content.size())) == 0 && ::fsync(fd.Get()) == 0)
+    if (WriteAllAt(fd.get(), content, 0) &&
+        ::ftruncate(fd.get(), static_cast<off_t>(content.size())) == 0 && ::fsync(fd.get()) == 0)
         return true;
 
     reason = SystemErrorText(errno);
-    const bool restored = WriteAllAt(fd.Get(), old, 0) &&
-                          ::ftruncate(fd.Get(), static_cast<off_t>(old.size())) == 0 &&
-                          ::fsync(fd.Get()) == 0;
+    const bool restored = WriteAllAt(fd.get(), old, 0) &&
+                          ::ftruncate(fd.get(), static_cast<off_t>(old.size())) == 0 &&
+                          ::fsync(fd.get()) == 0;
     if (!restored)
         reason += QStringLiteral("; its earlier content could not be restored");
     return false;
@@ -178,7 +163,7 @@ QString SystemErrorText(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-CFileDescriptor OpenRegularFile(const QString& path, int flags, QString& reason, mode_t mode) {
+posix::UniqueFd OpenRegularFile(const QString& path, int flags, QString& reason, mode_t mode) {
     return OpenRegular(QFile::encodeName(path), flags, reason, mode);
 }
 
@@ -202,8 +187,8 @@ bool ReplaceRegularFile(const QString& path, const QByteArray& content, QString&
     }
 
     QByteArray tempName;
-    CFileDescriptor temp = CreateTemporaryBeside(name, tempName);
-    if (!temp.IsOpen()) {
+    posix::UniqueFd temp = CreateTemporaryBeside(name, tempName);
+    if (!temp.isOpen()) {
         const int error = errno;
         if (exists && (error == EACCES || error == EPERM))
             return OverwriteInPlace(name, content, reason);
@@ -212,29 +197,29 @@ bool ReplaceRegularFile(const QString& path, const QByteArray& content, QString&
     }
 
     struct stat made {};
-    const bool madeKnown = ::fstat(temp.Get(), &made) == 0;
+    const bool madeKnown = ::fstat(temp.get(), &made) == 0;
     mode_t mode = madeKnown ? made.st_mode & 0644 : 0644;
     if (exists) {
         // The replacement stands in for the old file: same owner and group where the system
         // lets us give them, same mode. Where the group cannot be kept, the file would be the
         // writer's group's, and the old group's write permission is not handed to that one.
         mode = old.st_mode & 07777;
-        if (::fchown(temp.Get(), old.st_uid, old.st_gid) != 0 &&
-            ::fchown(temp.Get(), static_cast<uid_t>(-1), old.st_gid) != 0 &&
+        if (::fchown(temp.get(), old.st_uid, old.st_gid) != 0 &&
+            ::fchown(temp.get(), static_cast<uid_t>(-1), old.st_gid) != 0 &&
             (!madeKnown || made.st_gid != old.st_gid))
             mode &= ~mode_t{S_IWGRP};
     }
-    ::fchmod(temp.Get(), mode);
+    ::fchmod(temp.get(), mode);
 
     const auto discard = [&tempName](int error) {
         ::unlink(tempName.constData());
         return error;
     };
-    if (!WriteAllAt(temp.Get(), content, 0) || ::fsync(temp.Get()) != 0) {
+    if (!WriteAllAt(temp.get(), content, 0) || ::fsync(temp.get()) != 0) {
         reason = SystemErrorText(discard(errno));
         return false;
     }
-    if (::close(temp.Release()) != 0) {
+    if (::close(temp.release()) != 0) {
         reason = SystemErrorText(discard(errno));
         return false;
     }

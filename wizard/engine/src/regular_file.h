@@ -6,7 +6,7 @@
 // link planted there would have the wizard write where it points, and a FIFO or a device would
 // block it or feed it without end.
 
-#include "kvx/engine/wizard_log.h"
+#include "kvx/posix/unique_fd.h"
 
 #include <QByteArray>
 #include <QString>
@@ -20,7 +20,7 @@ namespace kvx::engine {
 /// symbolic link and never blocks, and the descriptor's own fstat must show a regular file. A
 /// file this call creates gets at most mode 0644, whatever the umask or a default ACL allow.
 /// On failure the descriptor is closed and `reason` says why.
-CFileDescriptor OpenRegularFile(const QString& path, int flags, QString& reason,
+posix::UniqueFd OpenRegularFile(const QString& path, int flags, QString& reason,
                                 mode_t mode = 0644);
 
 /// Replaces the content of the regular file `path` with `content`, creating it (mode 0644 less

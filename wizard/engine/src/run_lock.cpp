@@ -10,18 +10,18 @@
 namespace kvx::engine {
 
 CRunLock::Result CRunLock::Acquire(const QString& path, QString& reason) {
-    m_file.Reset();
-    CFileDescriptor file = OpenRegularFile(path, O_RDWR | O_CREAT, reason);
-    if (!file.IsOpen()) {
+    m_file.reset();
+    posix::UniqueFd file = OpenRegularFile(path, O_RDWR | O_CREAT, reason);
+    if (!file.isOpen()) {
         // Someone else's lock file that we may only read still takes a lock.
         QString readOnlyReason;
         file = OpenRegularFile(path, O_RDONLY, readOnlyReason);
-        if (!file.IsOpen())
+        if (!file.isOpen())
             return Result::Unavailable;
     }
     int result = 0;
     do {
-        result = ::flock(file.Get(), LOCK_EX | LOCK_NB);
+        result = ::flock(file.get(), LOCK_EX | LOCK_NB);
     } while (result != 0 && errno == EINTR);
     if (result != 0) {
         if (errno == EWOULDBLOCK)

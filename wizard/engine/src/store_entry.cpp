@@ -2,13 +2,13 @@
 #include "kvx/engine/store_entry.h"
 
 #include "kvx/engine/checker_runner.h"
+#include "kvx/engine/paths.h"
 #include "kvx/registry/registry.h"
 
-#include <QFile>
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <array>
-#include <unistd.h>
 
 namespace kvx::engine {
 namespace {
@@ -70,12 +70,6 @@ QString ToQString(std::u16string_view text) {
                    static_cast<qsizetype>(text.size()));
 }
 
-// The text up to and including its last "/"; empty when there is none.
-QString DirectoryOf(const QString& path) {
-    const qsizetype slash = path.lastIndexOf(u'/');
-    return slash < 0 ? QString() : path.left(slash + 1);
-}
-
 } // namespace
 
 StoreState KeywordToState(QStringView keyword) {
@@ -131,12 +125,8 @@ StoreEntryContext StoreEntryContext::ForCurrentProcess(const kvx::registry::Regi
     StoreEntryContext context;
     context.registry = registry;
     context.checkerCodeSet = UserLocaleCodeSet();
-    std::string buffer(4096, '\0');
-    const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
-    if (length > 0 && static_cast<std::size_t>(length) < buffer.size()) {
-        buffer.resize(static_cast<std::size_t>(length));
-        context.executablePath = QFile::decodeName(QByteArray::fromStdString(buffer));
-    }
+    if (QCoreApplication::instance() != nullptr)
+        context.executablePath = QCoreApplication::applicationFilePath();
     return context;
 }
 
@@ -158,8 +148,8 @@ CStoreEntry::CStoreEntry(const StoreEntryContext& context, const QString& first,
 
 void CStoreEntry::Reset() {
     state = StoreState::UNKNOWN;
-    qmgrName = QStringLiteral("-");
-    storePath = QStringLiteral("-");
+    qmgrName = kPlaceholder.toString();
+    storePath = kPlaceholder.toString();
     defaultStorePath.clear();
     flags = kEntryCreated;
     exitCode = 0;
@@ -167,7 +157,7 @@ void CStoreEntry::Reset() {
     stdOutText.clear();
     stdErrText.clear();
 
-    moduleDir = DirectoryOf(m_context.executablePath);
+    moduleDir = DirectoryWithSlash(m_context.executablePath);
 
     installBinDir.clear();
     if (m_context.registry) {

@@ -36,9 +36,6 @@ constexpr unsigned kNotAcceptedText = 375;
 constexpr unsigned kNotSavedCaption = 376;
 constexpr unsigned kNotSavedText = 377;
 
-const QString kNoFile = QStringLiteral("-");
-const QString kClientQmgr = QStringLiteral("-");
-
 // One line of the 8-bit list file: each byte is the character of the same value; the LF that
 // ends the line and a CR right before it are not part of it.
 QString LineFromBytes(QByteArray bytes) {
@@ -69,7 +66,7 @@ bool CStoreList::IsDuplicateStoreFile(const QString& path) {
     const bool duplicate =
         std::any_of(m_entries.begin(), m_entries.end(), [&path](const auto& entry) {
             const QString& held = entry->storePath;
-            return held != kNoFile && !held.isEmpty() && held == path;
+            return held != kPlaceholder && !held.isEmpty() && held == path;
         });
     if (duplicate) {
         m_ui.ShowMessageBox(kDuplicateCaption, kDuplicateText, IUserInterface::Icon::Error);
@@ -104,7 +101,7 @@ bool CStoreList::AddStoreFile(std::unique_ptr<CStoreEntry> entry, bool addIfNew)
     bool result = false;
     if (!duplicate) {
         CStoreEntry* match = nullptr;
-        if (entry->qmgrName != kClientQmgr) {
+        if (entry->qmgrName != kPlaceholder) { // a client store never updates another entry
             for (const auto& existing : m_entries) {
                 if (existing->qmgrName == entry->qmgrName) {
                     match = existing.get();
@@ -153,10 +150,10 @@ void CStoreList::ReadStoreList() {
     // Read from the descriptor that was checked, so that what is read is the regular file the
     // check saw.
     QString reason;
-    const CFileDescriptor fd = OpenRegularFile(m_strListFile, O_RDONLY, reason);
-    if (fd.IsOpen()) {
+    const posix::UniqueFd fd = OpenRegularFile(m_strListFile, O_RDONLY, reason);
+    if (fd.isOpen()) {
         QFile file;
-        if (file.open(fd.Get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
+        if (file.open(fd.get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
             lines = ReadStoreLines(file);
         }
     }
@@ -173,7 +170,7 @@ int CStoreList::ReadStoreLines(QIODevice& device) {
         const QString line = WithoutLeadingSpaces(LineFromBytes(bytes));
         auto entry =
             std::make_unique<CStoreEntry>(m_context, line, QString(), CStoreEntry::kFromLine);
-        const bool isClient = entry->qmgrName == kClientQmgr;
+        const bool isClient = entry->qmgrName == kPlaceholder;
         AddStoreFile(std::move(entry), isClient);
         ++lines;
     }

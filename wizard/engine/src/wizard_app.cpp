@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "kvx/engine/wizard_app.h"
 
+#include "kvx/engine/paths.h"
 #include "kvx/registry/registry.h"
 #include "kvx/wizardres/neutral_strings.h"
 
@@ -21,11 +22,6 @@ constexpr unsigned kHelpNotFoundCaption = 372;
 constexpr unsigned kHelpNotFoundText = 373;
 
 } // namespace
-
-QString DirectoryWithSlash(const QString& path) {
-    const qsizetype slash = path.lastIndexOf(u'/');
-    return slash < 0 ? QString() : path.left(slash + 1);
-}
 
 CDAVOdeveRodizAriApp::CDAVOdeveRodizAriApp(WizardAppEnvironment environment)
     : m_environment(std::move(environment)), log(m_environment.logOptions) {

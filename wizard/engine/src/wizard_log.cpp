@@ -72,13 +72,6 @@ QString DefaultTempDirectory() {
 
 } // namespace
 
-void CFileDescriptor::Reset() {
-    if (m_fd >= 0) {
-        ::close(m_fd);
-        m_fd = -1;
-    }
-}
-
 // ---------------------------------------------------------------------------------------------
 // Code set conversion
 
@@ -150,15 +143,15 @@ CWizardLog::CWizardLog(WizardLogOptions options) : m_options(std::move(options))
 
     QByteArray name =
         QFile::encodeName(m_options.tempDirectory + QStringLiteral("/kvxprepw-XXXXXX"));
-    hTempFile = CFileDescriptor(::mkostemp(name.data(), O_CLOEXEC));
-    if (hTempFile.IsOpen()) {
+    hTempFile = posix::UniqueFd(::mkostemp(name.data(), O_CLOEXEC));
+    if (hTempFile.isOpen()) {
         tempPath = QFile::decodeName(name);
     }
 }
 
 CWizardLog::~CWizardLog() {
-    hFile.Reset();
-    hTempFile.Reset();
+    hFile.reset();
+    hTempFile.reset();
     if (!tempPath.isEmpty()) {
         ::unlink(QFile::encodeName(tempPath).constData());
     }
@@ -169,10 +162,10 @@ bool CWizardLog::OpenForAppend(const QString& path) {
     // data directory must not have the wizard append to the file it points at, and a FIFO must
     // not keep it waiting. Such a log counts as one that cannot be opened.
     QString reason;
-    CFileDescriptor fd = OpenRegularFile(path, O_RDWR | O_CREAT, reason);
+    posix::UniqueFd fd = OpenRegularFile(path, O_RDWR | O_CREAT, reason);
     // Others may read the log while it is open, but only one writer may append to it.
-    if (!fd.IsOpen() || ::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0 ||
-        ::lseek(fd.Get(), 0, SEEK_END) < 0) {
+    if (!fd.isOpen() || ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0 ||
+        ::lseek(fd.get(), 0, SEEK_END) < 0) {
         return false;
     }
     hFile = std::move(fd);
@@ -180,19 +173,19 @@ bool CWizardLog::OpenForAppend(const QString& path) {
 }
 
 void CWizardLog::CopyTempIntoFile() {
-    if (!hTempFile.IsOpen() || ::lseek(hTempFile.Get(), 0, SEEK_SET) < 0) {
+    if (!hTempFile.isOpen() || ::lseek(hTempFile.get(), 0, SEEK_SET) < 0) {
         return;
     }
     std::array<char, kCopyBlockSize> block{};
     while (true) {
-        const ssize_t got = ::read(hTempFile.Get(), block.data(), block.size());
+        const ssize_t got = ::read(hTempFile.get(), block.data(), block.size());
         if (got < 0 && errno == EINTR) {
             continue;
         }
         if (got <= 0) {
             return;
         }
-        WriteAll(hFile.Get(), block.data(), static_cast<std::size_t>(got));
+        WriteAll(hFile.get(), block.data(), static_cast<std::size_t>(got));
         fFileWritten = true;
     }
 }
@@ -201,7 +194,7 @@ void CWizardLog::Open(const QString& path) {
     if (path == filePath) {
         return;
     }
-    hFile.Reset();
+    hFile.reset();
     if (OpenForAppend(path)) {
         filePath = path;
         fFileOpen = true;
@@ -220,7 +213,7 @@ void CWizardLog::Write(const QString& text) {
     if (!fEnabled) {
         return;
     }
-    const int target = fFileOpen ? hFile.Get() : hTempFile.Get();
+    const int target = fFileOpen ? hFile.get() : hTempFile.get();
     bool& written = fFileOpen ? fFileWritten : fTempWritten;
 
     QString entry;

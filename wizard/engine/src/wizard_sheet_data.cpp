@@ -19,8 +19,7 @@ void CWizardSheetData::InitStoreList() {
         m_app.LogNumber(1007, 0);
     }
     m_storeList.SetListFile(CStoreList::MakeListFilePath(m_app.GetDataDirectory()));
-    if (!m_storeList.ListFile().isEmpty())
-        m_storeList.ReadStoreList();
+    m_storeList.ReadStoreList();
 }
 
 } // namespace kvx::engine

@@ -23,11 +23,11 @@ struct ReadResult {
     explicit operator bool() const noexcept { return status == ReadStatus::Read; }
 };
 
-/// Reads the file open on `fd` from its current offset to its end into `bytes` (a std::string or
-/// a std::vector of bytes), which holds what was read even when the read fails part way. Only a
-/// regular file is read, so that a device which never ends or a FIFO is refused before any byte
-/// is read. The file's size is a hint only, as the file may change while it is read; more than
-/// `maxSize` bytes are never read (TooLarge). Allocation failure throws std::bad_alloc.
+/// Reads the file open on `fd` from its current offset to its end into `bytes` (a std::string, a
+/// std::vector of bytes or a QByteArray), which holds what was read even when the read fails part
+/// way. Only a regular file is read, so that a device which never ends or a FIFO is refused before
+/// any byte is read. The file's size is a hint only, as the file may change while it is read; more
+/// than `maxSize` bytes are never read (TooLarge). Allocation failure throws std::bad_alloc.
 template <typename Bytes>
 ReadResult readRegularFile(int fd, Bytes& bytes,
                            std::size_t maxSize = std::numeric_limits<std::size_t>::max()) {
@@ -40,25 +40,26 @@ ReadResult readRegularFile(int fd, Bytes& bytes,
     const auto hint = static_cast<std::uint64_t>(info.st_size < 0 ? 0 : info.st_size);
     if (hint > maxSize)
         return {ReadStatus::TooLarge, 0};
-    bytes.reserve(static_cast<std::size_t>(hint));
+    using Size = decltype(bytes.size());
+    bytes.reserve(static_cast<Size>(hint));
 
     constexpr std::size_t kChunk = 64 * 1024;
     for (;;) {
         // One byte beyond the limit is enough to know that the file is too large.
-        const std::size_t room = maxSize - bytes.size();
+        const auto had = static_cast<std::size_t>(bytes.size());
+        const std::size_t room = maxSize - had;
         const std::size_t want = room < kChunk ? room + 1 : kChunk;
-        const std::size_t had = bytes.size();
-        bytes.resize(had + want);
+        bytes.resize(static_cast<Size>(had + want));
         const ssize_t got = ::read(fd, bytes.data() + had, want);
         const int error = errno;
-        bytes.resize(had + (got > 0 ? static_cast<std::size_t>(got) : 0));
+        bytes.resize(static_cast<Size>(had + (got > 0 ? static_cast<std::size_t>(got) : 0)));
         if (got < 0 && error == EINTR)
             continue;
         if (got < 0)
             return {ReadStatus::SystemError, error};
         if (got == 0)
             return {};
-        if (bytes.size() > maxSize)
+        if (static_cast<std::size_t>(bytes.size()) > maxSize)
             return {ReadStatus::TooLarge, 0};
     }
 }

@@ -27,6 +27,8 @@ public:
     int get() const noexcept { return m_fd; }
     bool isOpen() const noexcept { return m_fd >= 0; }
     explicit operator bool() const noexcept { return isOpen(); }
+    /// Hands the descriptor over without closing it.
+    int release() noexcept { return std::exchange(m_fd, -1); }
     /// Closes the descriptor held, if any, and holds `fd` instead.
     void reset(int fd = -1) noexcept {
         if (m_fd >= 0) {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 
-#include "kvx/engine/wizard_log.h"
+#include "kvx/posix/unique_fd.h"
 
 #include <QString>
 
@@ -31,10 +31,10 @@ public:
 
     /// Locks `path` without waiting. On Unavailable, `reason` says why.
     Result Acquire(const QString& path, QString& reason);
-    bool IsHeld() const { return m_file.IsOpen(); }
+    bool IsHeld() const { return m_file.isOpen(); }
 
 private:
-    CFileDescriptor m_file;
+    posix::UniqueFd m_file;
 };
 
 } // namespace kvx::engine

@@ -96,11 +96,15 @@ struct StoreEntryContext {
     /// environment at each run (UserLocaleCodeSet).
     QByteArray checkerCodeSet;
 
-    /// The running program's path (from /proc/self/exe), with the given registry, and the code
-    /// set of the user's locale as it is now. Made at start-up, before locale selection can make
-    /// another locale current.
+    /// The running program's path (as the application object knows it; empty before there is
+    /// one), with the given registry, and the code set of the user's locale as it is now. Made at
+    /// start-up, before locale selection can make another locale current.
     static StoreEntryContext ForCurrentProcess(const kvx::registry::Registry* registry);
 };
+
+/// The "-" of an entry's field that names nothing: a store path of "-" is no store file (a queue
+/// manager that does not use SSL), a queue manager name of "-" marks a client's store.
+inline constexpr QStringView kPlaceholder = u"-";
 
 /// Registry key that holds the installation's "FilePath" and "WorkPath".
 inline constexpr char kCurrentVersionKey[] = "Software\\Vantrel\\Norvale\\CurrentVersion";

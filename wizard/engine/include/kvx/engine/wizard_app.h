@@ -102,7 +102,4 @@ private:
     CWizardLog log;
 };
 
-/// The directory part of a path with its trailing "/" ("" when the path has no "/").
-QString DirectoryWithSlash(const QString& path);
-
 } // namespace kvx::engine

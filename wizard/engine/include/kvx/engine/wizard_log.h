@@ -2,6 +2,7 @@
 #pragma once
 
 #include "kvx/engine/log_writer.h"
+#include "kvx/posix/unique_fd.h"
 
 #include <QByteArray>
 #include <QString>
@@ -33,33 +34,6 @@ public:
 
 private:
     std::string m_codeSet;
-};
-
-/// Owns one open file descriptor and closes it.
-class CFileDescriptor {
-public:
-    CFileDescriptor() = default;
-    explicit CFileDescriptor(int fd) : m_fd(fd) {}
-    ~CFileDescriptor() { Reset(); }
-    CFileDescriptor(const CFileDescriptor&) = delete;
-    CFileDescriptor& operator=(const CFileDescriptor&) = delete;
-    CFileDescriptor(CFileDescriptor&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
-    CFileDescriptor& operator=(CFileDescriptor&& other) noexcept {
-        if (this != &other) {
-            Reset();
-            m_fd = std::exchange(other.m_fd, -1);
-        }
-        return *this;
-    }
-
-    int Get() const { return m_fd; }
-    bool IsOpen() const { return m_fd >= 0; }
-    void Reset();
-    /// Hands the descriptor over without closing it.
-    int Release() { return std::exchange(m_fd, -1); }
-
-private:
-    int m_fd = -1;
 };
 
 /// What the log needs from its surroundings; every member has a working default.
@@ -121,10 +95,10 @@ private:
     bool fEnabled = false;
     bool fFileOpen = false;
     QString filePath;
-    CFileDescriptor hFile;
+    posix::UniqueFd hFile;
     bool fFileWritten = false;
     QString tempPath;
-    CFileDescriptor hTempFile;
+    posix::UniqueFd hTempFile;
     bool fTempWritten = false;
     int entriesSinceFlush = 0;
 };
