@@ -322,12 +322,8 @@ IssuedCert CertSpec::build() const {
 
     check(X509_sign(x509.get(), signingKey.get(), EVP_sha256()) > 0, "X509_sign");
 
-    IssuedCert cert{{}, subjectKey};
-    const int size = i2d_X509(x509.get(), nullptr);
-    check(size > 0, "i2d_X509");
-    cert.der.resize(static_cast<std::size_t>(size));
-    unsigned char* out = cert.der.data();
-    i2d_X509(x509.get(), &out);
+    IssuedCert cert{ossl::encodeCertificate(x509.get()), subjectKey};
+    check(!cert.der.empty(), "i2d_X509");
     retag(cert.der, m_subject);
     if (m_issuer && m_issuerCertDer.empty())
         retag(cert.der, *m_issuer);

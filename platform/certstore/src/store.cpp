@@ -142,16 +142,6 @@ std::uint32_t readSerializedStore(std::span<const std::uint8_t> bytes, Collector
     }
 }
 
-std::vector<std::uint8_t> encode(const X509* x509) {
-    const int size = i2d_X509(x509, nullptr);
-    if (size <= 0)
-        return {};
-    std::vector<std::uint8_t> der(static_cast<std::size_t>(size));
-    unsigned char* out = der.data();
-    i2d_X509(x509, &out);
-    return der;
-}
-
 ossl::Pkcs7Ptr readPkcs7(std::span<const std::uint8_t> bytes) {
     const unsigned char* p = bytes.data();
     ossl::Pkcs7Ptr pkcs7(d2i_PKCS7(nullptr, &p, static_cast<long>(bytes.size())));
@@ -174,7 +164,7 @@ std::optional<std::uint32_t> readPkcs7Store(std::span<const std::uint8_t> bytes,
     STACK_OF(X509)* certificates = pkcs7->d.sign ? pkcs7->d.sign->cert : nullptr;
     for (int i = 0; i < sk_X509_num(certificates); ++i) {
         X509* x509 = sk_X509_value(certificates, i);
-        auto encoded = encode(x509);
+        auto encoded = ossl::encodeCertificate(x509);
         if (encoded.empty() || !hasValidTimes(x509) || !collector.add(std::move(encoded), {})) {
             ossl::takeErrors();
             return CRYPT_E_ASN1_BADTAG;
@@ -192,7 +182,7 @@ bool readSingleCertificate(std::span<const std::uint8_t> bytes, Collector& colle
         ossl::takeErrors();
         return false;
     }
-    auto encoded = encode(x509.get());
+    auto encoded = ossl::encodeCertificate(x509.get());
     if (encoded.empty()) {
         ossl::takeErrors();
         return false;

@@ -21,16 +21,6 @@ ossl::X509Ptr parseDer(std::span<const std::uint8_t> der) {
     return x509;
 }
 
-Bytes encode(const X509* x509) {
-    const int size = i2d_X509(x509, nullptr);
-    if (size <= 0)
-        return {};
-    Bytes der(static_cast<std::size_t>(size));
-    unsigned char* out = der.data();
-    i2d_X509(x509, &out);
-    return der;
-}
-
 ossl::Pkcs7Ptr makePkcs7(const std::vector<Bytes>& certificates) {
     ossl::Pkcs7Ptr pkcs7(PKCS7_new());
     if (!pkcs7 || PKCS7_set_type(pkcs7.get(), NID_pkcs7_signed) != 1 ||
@@ -99,7 +89,7 @@ std::vector<Bytes> readCertificates(std::span<const std::uint8_t> fileBytes, std
         ossl::X509Ptr x509(PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr));
         if (!x509)
             break;
-        certificates.push_back(encode(x509.get()));
+        certificates.push_back(ossl::encodeCertificate(x509.get()));
     }
     // Running out of PEM blocks ends the loop with "no start line"; anything else is an error.
     const unsigned long last = ERR_peek_last_error();

@@ -3,8 +3,10 @@
 
 // Owning pointers for every OpenSSL object the project uses, declared once.
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <openssl/asn1.h>
 #include <openssl/bio.h>
@@ -29,6 +31,17 @@ using Asn1TimePtr = std::unique_ptr<ASN1_TIME, Free<ASN1_TIME_free>>;
 using Asn1ObjectPtr = std::unique_ptr<ASN1_OBJECT, Free<ASN1_OBJECT_free>>;
 using GeneralNamesPtr = std::unique_ptr<GENERAL_NAMES, Free<GENERAL_NAMES_free>>;
 using ExtendedKeyUsagePtr = std::unique_ptr<EXTENDED_KEY_USAGE, Free<EXTENDED_KEY_USAGE_free>>;
+
+/// The DER encoding of a certificate; empty when OpenSSL cannot encode it.
+inline std::vector<std::uint8_t> encodeCertificate(const X509* x509) {
+    const int size = i2d_X509(x509, nullptr);
+    if (size <= 0)
+        return {};
+    std::vector<std::uint8_t> der(static_cast<std::size_t>(size));
+    unsigned char* out = der.data();
+    i2d_X509(x509, &out);
+    return der;
+}
 
 /// Reads and clears the calling thread's OpenSSL error queue; returns its first entry as text
 /// ("" when the queue was empty). The one place the queue is read.
