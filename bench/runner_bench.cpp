@@ -14,6 +14,8 @@
 #include "kvx/engine/store_list.h"
 #include "kvx/engine/user_interface.h"
 #include "kvx/engine/wizard_log.h"
+#include "kvx/testsupport/engine/recording_log.h"
+#include "kvx/testsupport/engine/user_interfaces.h"
 
 #include <benchmark/benchmark.h>
 
@@ -46,23 +48,8 @@ constexpr int kStores = 200;
 enum CheckerKind : int { kRealChecker = 0, kFakeChecker = 1 };
 enum LogKind : int { kNullLog = 0, kFileLog = 1 };
 
-class NullLog final : public ILogWriter {
-public:
-    void LogMessage(unsigned) override {}
-    void LogMessage(unsigned, const QString&) override {}
-    void LogMessage(unsigned, const QString&, const QString&) override {}
-    void LogNumber(unsigned, int) override {}
-    void LogFlag(unsigned, bool) override {}
-    void LogTextNumber(unsigned, const QString&, int) override {}
-    void LogNumbers(unsigned, int, int) override {}
-};
-
-class NoUserInterface final : public IUserInterface {
-public:
-    void ShowMessageBox(unsigned, unsigned, Icon) override {}
-    void ShowFileError(unsigned, unsigned, const QString&, const QString&) override {}
-    bool OpenDocument(const QString&) override { return false; }
-};
+using kvx::testsupport::NullLog;
+using kvx::testsupport::NullUserInterface;
 
 double Seconds(Clock::duration d) {
     return std::chrono::duration<double>(d).count();
@@ -106,15 +93,7 @@ long PeakResidentKilobytes() {
 void BM_CheckPass(benchmark::State& state) {
     const auto checkerKind = static_cast<CheckerKind>(state.range(0));
     const auto logKind = static_cast<LogKind>(state.range(1));
-#ifndef KVX_FAKE_CHECKER_PATH
-    if (checkerKind == kFakeChecker) {
-        state.SkipWithError("the fake checker is built with the tests (KVX_BUILD_TESTS=ON)");
-        return;
-    }
-    const char* source = KVX_CHECKER_PATH;
-#else
     const char* source = checkerKind == kRealChecker ? KVX_CHECKER_PATH : KVX_FAKE_CHECKER_PATH;
-#endif
 
     QTemporaryDir tmp;
     const QString moduleDir = tmp.path() + "/module/";
@@ -136,7 +115,7 @@ void BM_CheckPass(benchmark::State& state) {
 
     StoreEntryContext context;
     context.executablePath = moduleDir + "kvxprepw";
-    NoUserInterface ui;
+    NullUserInterface ui;
     NullLog nullLog;
     std::unique_ptr<CWizardLog> fileLog;
     if (logKind == kFileLog) {

@@ -1,12 +1,18 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "kvx/engine/check_pass.h"
 
+#include "kvx/engine/checker_runner.h"
 #include "kvx/engine/log_writer.h"
 #include "kvx/engine/store_entry.h"
 #include "kvx/engine/store_list.h"
 #include "kvx/engine/user_interface.h"
 #include "kvx/registry/registry.h"
-#include "recording_log.h"
+#include "kvx/storetool/store_writer.h"
+#include "kvx/testsupport/cert_factory.h"
+#include "kvx/testsupport/checker_access.h"
+#include "kvx/testsupport/engine/files.h"
+#include "kvx/testsupport/engine/recording_log.h"
+#include "kvx/testsupport/engine/user_interfaces.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -15,7 +21,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
@@ -24,13 +29,8 @@
 #include <string>
 #include <vector>
 
-#include <grp.h>
+#include <locale.h>
 #include <unistd.h>
-
-#ifdef KVX_HAVE_TESTSUPPORT
-#include "kvx/storetool/store_writer.h"
-#include "kvx/testsupport/cert_factory.h"
-#endif
 
 namespace kvx::engine {
 namespace {
@@ -38,33 +38,11 @@ namespace {
 using testing::ElementsAre;
 using testing::HasSubstr;
 
-class SilentUserInterface : public IUserInterface {
-public:
-    void ShowMessageBox(unsigned, unsigned, Icon) override {}
-    void ShowFileError(unsigned captionId, unsigned, const QString& path,
-                       const QString& reason) override {
-        fileErrors.push_back({captionId, path, reason});
-    }
-    bool OpenDocument(const QString&) override { return false; }
+using kvx::testsupport::LogEntry;
+using kvx::testsupport::RecordingLog;
+using kvx::testsupport::RecordingUserInterface;
 
-    struct FileError {
-        unsigned caption;
-        QString path;
-        QString reason;
-    };
-    std::vector<FileError> fileErrors;
-};
-
-std::string Entry(unsigned id, const QString& a = {}, const QString& b = {}) {
-    QStringList inserts;
-    if (!a.isNull())
-        inserts << a;
-    if (!b.isNull())
-        inserts << b;
-    return RecordingLog::Format(id, inserts);
-}
-
-const std::string kSeparator = "1111";
+const std::string kSeparator = LogEntry(LogMessageId::CheckSeparator);
 
 class CheckPassTest : public testing::Test {
 protected:
@@ -94,15 +72,12 @@ protected:
         return added;
     }
 
-    QByteArray ListFileBytes() const {
-        QFile file(list->ListFile());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-    }
+    QByteArray ListFileBytes() const { return testsupport::ReadFileBytes(list->ListFile()); }
 
     QTemporaryDir tmp;
     QString root;
     RecordingLog log;
-    SilentUserInterface ui;
+    RecordingUserInterface ui;
     StoreEntryContext context;
     std::unique_ptr<CStoreList> list;
 };
@@ -126,9 +101,12 @@ TEST_F(CheckPassTest, CheckerMissingLeavesStateAndLogsTheFailure) {
     EXPECT_TRUE(RunCheckPass(*list, true, log));
 
     const QString commandLine = '"' + root + "/module/kvxchain\" \"" + root + "/client\"";
-    EXPECT_THAT(log.entries, ElementsAre(kSeparator, Entry(1112, path), Entry(1119, "3", "-1"),
-                                         Entry(1114, commandLine), kSeparator,
-                                         Entry(1017, list->ListFile()), Entry(1018, "1")));
+    EXPECT_THAT(log.entries,
+                ElementsAre(kSeparator, LogEntry(LogMessageId::TestingStoreFile, path),
+                            LogEntry(LogMessageId::CheckerRunFailed, "3", "-1"),
+                            LogEntry(LogMessageId::CheckerCommandLine, commandLine), kSeparator,
+                            LogEntry(LogMessageId::WritingStoreList, list->ListFile()),
+                            LogEntry(LogMessageId::StoreListWrittenTotal, "1")));
     EXPECT_EQ(entry.state, StoreState::UNKNOWN);
     EXPECT_EQ(entry.flags, kEntryCreated);
     EXPECT_EQ(ListFileBytes(), "UNKNOWN," + path.toLatin1() + ",-\r\n");
@@ -140,15 +118,13 @@ TEST_F(CheckPassTest, ListFileThatCannotBeWrittenIsReportedToTheCaller) {
 
     EXPECT_FALSE(RunCheckPass(*list, true, log));
 
-    ASSERT_EQ(ui.fileErrors.size(), 1u);
-    EXPECT_EQ(ui.fileErrors[0].caption, 376u);
-    EXPECT_EQ(ui.fileErrors[0].path, list->ListFile());
-    EXPECT_EQ(ui.fileErrors[0].reason, "it is a symbolic link");
-    EXPECT_EQ(log.entries.back(), Entry(1018, "0"));
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].caption, UiStringId::ListNotSavedCaption);
+    EXPECT_EQ(ui.boxes[0].path, list->ListFile());
+    EXPECT_EQ(ui.boxes[0].reason, "it is a symbolic link");
+    EXPECT_EQ(log.entries.back(), LogEntry(LogMessageId::StoreListWrittenTotal, "0"));
     EXPECT_FALSE(QFile::exists(root + "/elsewhere"));
 }
-
-#if defined(KVX_CHECKER_PATH) && defined(KVX_HAVE_TESTSUPPORT)
 
 void WriteStore(const QString& path, const std::vector<testsupport::IssuedCert>& certs) {
     storetool::StoreWriter writer;
@@ -158,21 +134,6 @@ void WriteStore(const QString& path, const std::vector<testsupport::IssuedCert>&
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
-}
-
-// The checker serves only root and the members of its administrators' group.
-bool MayRunChecker() {
-    if (geteuid() == 0)
-        return true;
-    const group* admins = getgrnam("tesseladm");
-    if (admins == nullptr)
-        return false;
-    if (getegid() == admins->gr_gid)
-        return true;
-    std::vector<gid_t> groups(static_cast<size_t>(std::max(getgroups(0, nullptr), 0)));
-    groups.resize(static_cast<size_t>(
-        std::max(getgroups(static_cast<int>(groups.size()), groups.data()), 0)));
-    return std::find(groups.begin(), groups.end(), admins->gr_gid) != groups.end();
 }
 
 // The real checker, installed where the registry's "FilePath" says, over real store files.
@@ -201,8 +162,7 @@ protected:
     }
 
     void SetUp() override {
-        if (!MayRunChecker())
-            GTEST_SKIP() << "the checker refuses users that are not root or in group tesseladm";
+        KVX_SKIP_UNLESS_CHECKER_SERVES_THIS_USER();
         ASSERT_TRUE(tmp.isValid());
         root = tmp.path();
         QDir(root).mkpath("install/bin");
@@ -268,17 +228,28 @@ TEST_F(CheckPassWithCheckerTest, ChecksEveryStoreLogsEachResultAndSavesTheStates
                 HasSubstr("File '" + (root + "/missing").toStdString() + "' not found."));
     EXPECT_THAT(
         log.entries,
-        ElementsAre(kSeparator, Entry(1112, qm1.storePath), Entry(1117, "QM1", qm1.storePath),
-                    kSeparator, Entry(1112, broken.storePath), Entry(1113, "7"),
-                    Entry(1114, CommandLine(root + "/broken")), Entry(1115, broken.GetStdOutText()),
-                    Entry(1116, broken.GetStdErrText()), kSeparator, Entry(1112, missing.storePath),
-                    Entry(1113, "3"), Entry(1114, CommandLine(root + "/missing")),
-                    Entry(1115, missing.GetStdOutText()), Entry(1116, missing.GetStdErrText()),
-                    kSeparator, Entry(1112, empty.storePath), Entry(1113, "4"),
-                    Entry(1114, CommandLine(root + "/empty")), Entry(1115, empty.GetStdOutText()),
-                    Entry(1116, empty.GetStdErrText()), kSeparator, Entry(1120, "1", "84"),
-                    kSeparator, Entry(1112, ready.storePath), Entry(1118, ready.storePath),
-                    kSeparator, Entry(1017, list->ListFile()), Entry(1018, "7")));
+        ElementsAre(kSeparator, LogEntry(LogMessageId::TestingStoreFile, qm1.storePath),
+                    LogEntry(LogMessageId::QmgrStoreFileValid, "QM1", qm1.storePath), kSeparator,
+                    LogEntry(LogMessageId::TestingStoreFile, broken.storePath),
+                    LogEntry(LogMessageId::StoreFileNotValid, "7"),
+                    LogEntry(LogMessageId::CheckerCommandLine, CommandLine(root + "/broken")),
+                    LogEntry(LogMessageId::CheckerStandardOutput, broken.GetStdOutText()),
+                    LogEntry(LogMessageId::CheckerStandardError, broken.GetStdErrText()),
+                    kSeparator, LogEntry(LogMessageId::TestingStoreFile, missing.storePath),
+                    LogEntry(LogMessageId::StoreFileNotValid, "3"),
+                    LogEntry(LogMessageId::CheckerCommandLine, CommandLine(root + "/missing")),
+                    LogEntry(LogMessageId::CheckerStandardOutput, missing.GetStdOutText()),
+                    LogEntry(LogMessageId::CheckerStandardError, missing.GetStdErrText()),
+                    kSeparator, LogEntry(LogMessageId::TestingStoreFile, empty.storePath),
+                    LogEntry(LogMessageId::StoreFileNotValid, "4"),
+                    LogEntry(LogMessageId::CheckerCommandLine, CommandLine(root + "/empty")),
+                    LogEntry(LogMessageId::CheckerStandardOutput, empty.GetStdOutText()),
+                    LogEntry(LogMessageId::CheckerStandardError, empty.GetStdErrText()), kSeparator,
+                    LogEntry(LogMessageId::StoreFileNotChecked, "1", "84"), kSeparator,
+                    LogEntry(LogMessageId::TestingStoreFile, ready.storePath),
+                    LogEntry(LogMessageId::ClientStoreFileValid, ready.storePath), kSeparator,
+                    LogEntry(LogMessageId::WritingStoreList, list->ListFile()),
+                    LogEntry(LogMessageId::StoreListWrittenTotal, "7")));
 
     const QByteArray r = root.toLatin1();
     EXPECT_EQ(ListFileBytes(), "PASSED," + r +
@@ -322,13 +293,50 @@ TEST_F(CheckPassWithCheckerTest, RetestRunsOnlyEntriesThatAreNotReady) {
     EXPECT_EQ(good.GetCommandLine(), "");
     EXPECT_EQ(scheduled.state, StoreState::SCHEDULED);
     EXPECT_THAT(log.entries,
-                ElementsAre(kSeparator, Entry(1120, "0", "10"), kSeparator,
-                            Entry(1112, broken.storePath), Entry(1118, broken.storePath),
-                            kSeparator, Entry(1120, "0", "19"), kSeparator,
-                            Entry(1017, list->ListFile()), Entry(1018, "3")));
+                ElementsAre(kSeparator, LogEntry(LogMessageId::StoreFileNotChecked, "0", "10"),
+                            kSeparator, LogEntry(LogMessageId::TestingStoreFile, broken.storePath),
+                            LogEntry(LogMessageId::ClientStoreFileValid, broken.storePath),
+                            kSeparator, LogEntry(LogMessageId::StoreFileNotChecked, "0", "19"),
+                            kSeparator, LogEntry(LogMessageId::WritingStoreList, list->ListFile()),
+                            LogEntry(LogMessageId::StoreListWrittenTotal, "3")));
 }
 
-#endif
+// The checker writes its messages in the code set of the user's locale, which need not be UTF-8:
+// a Japanese user on EUC-JP gets the Japanese catalogue in EUC-JP, and the wizard, which took
+// that code set from the environment at start-up, must read it back as the same text.
+TEST_F(CheckPassWithCheckerTest, JapaneseOutputInEucJpIsDecodedWithTheUsersCodeSet) {
+    const locale_t eucJp = ::newlocale(LC_ALL_MASK, "ja_JP.EUC-JP", static_cast<locale_t>(nullptr));
+    if (eucJp == static_cast<locale_t>(nullptr))
+        GTEST_SKIP() << "needs the locale ja_JP.EUC-JP (locale-gen ja_JP.EUC-JP)";
+    ::freelocale(eucJp);
+
+    // The user's environment for this test only: LANG alone names the locale.
+    struct UserEnvironment {
+        UserEnvironment() {
+            unsetenv("LC_ALL");
+            setenv("LANG", "ja_JP.EUC-JP", 1);
+        }
+        ~UserEnvironment() {
+            unsetenv("LANG");
+            setenv("LC_ALL", "C.UTF-8", 1);
+        }
+    } user;
+    context.checkerCodeSet = UserLocaleCodeSet();
+    ASSERT_EQ(context.checkerCodeSet, "EUC-JP");
+    list = std::make_unique<CStoreList>(log, ui, context);
+    list->SetListFile(CStoreList::MakeListFilePath(root + '/'));
+    CStoreEntry& broken = AddClient(root + "/broken.sto");
+    log.entries.clear();
+
+    RunCheckPass(*list, true, log);
+
+    EXPECT_EQ(broken.state, StoreState::SOME_FAILURES);
+    const QString out = broken.GetStdOutText();
+    EXPECT_TRUE(out.contains(QStringLiteral("証明書チェーンの検査"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("Absent CA"))) << out.toStdString();
+    EXPECT_FALSE(out.contains(QChar::ReplacementCharacter)) << out.toStdString();
+    EXPECT_THAT(log.entries, testing::Contains(LogEntry(LogMessageId::CheckerStandardOutput, out)));
+}
 
 } // namespace
 } // namespace kvx::engine

@@ -97,7 +97,7 @@ TEST(StateFromExitCode, CheckerCodesGiveTheirStatesAndNoOtherStatusPassesForARes
         EXPECT_FALSE(IsFinal(state));
         EXPECT_FALSE(HasKeyword(state));
         EXPECT_EQ(StateToKeyword(state), "UNKNOWN");
-        EXPECT_EQ(DisplayOfState(state), (StateDisplay{365, 2}));
+        EXPECT_EQ(DisplayOfState(state), (StateDisplay{UiStringId::StateUntested, 2}));
     }
 }
 

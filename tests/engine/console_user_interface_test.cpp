@@ -12,6 +12,7 @@ namespace {
 
 using kvx::engine::CConsoleUserInterface;
 using kvx::engine::IUserInterface;
+using kvx::engine::UiStringId;
 
 struct FileCloser {
     void operator()(std::FILE* file) const noexcept { std::fclose(file); }
@@ -28,17 +29,19 @@ std::string Printed(const std::function<void(CConsoleUserInterface&)>& show) {
     return shown;
 }
 
-std::string Shown(unsigned caption, unsigned text, IUserInterface::Icon icon) {
+std::string Shown(UiStringId caption, UiStringId text, IUserInterface::Icon icon) {
     return Printed([&](CConsoleUserInterface& ui) { ui.ShowMessageBox(caption, text, icon); });
 }
 
 TEST(ConsoleUserInterface, PrintsTheMessageBoxTexts) {
-    EXPECT_EQ(Shown(370, 371, IUserInterface::Icon::Error),
+    EXPECT_EQ(Shown(UiStringId::DuplicateStoreCaption, UiStringId::DuplicateStoreText,
+                    IUserInterface::Icon::Error),
               "Error: Duplicate Certificate store file selected\n"
               "Certificate store file already selected\n\n"
               "Certificate store files cannot be migrated for use with more than one queue "
               "manager or client\n");
-    EXPECT_EQ(Shown(372, 373, IUserInterface::Icon::Warning),
+    EXPECT_EQ(Shown(UiStringId::HelpNotFoundCaption, UiStringId::HelpNotFoundText,
+                    IUserInterface::Icon::Warning),
               "Warning: Help Topic not found\n"
               "The requested help topic could not be located.\n"
               "For further assistance, please refer to the Corvane Tessel manuals.\n");
@@ -46,15 +49,17 @@ TEST(ConsoleUserInterface, PrintsTheMessageBoxTexts) {
 
 TEST(ConsoleUserInterface, PrintsFileErrorsWithPathAndReasonAndNoControlCharacters) {
     EXPECT_EQ(Printed([](CConsoleUserInterface& ui) {
-                  ui.ShowFileError(374, 375, "/a\nMIGRATED,/x.sto,QM1\x1b[2J%2",
-                                   "it contains a line break");
+                  ui.ShowFileError(UiStringId::StoreNotAcceptedCaption,
+                                   UiStringId::StoreNotAcceptedText,
+                                   "/a\nMIGRATED,/x.sto,QM1\x1b[2J%2", "it contains a line break");
               }),
               "Error: Certificate store file not accepted\n"
               "The certificate store file '/a?MIGRATED,/x.sto,QM1?[2J%2' cannot be recorded in "
               "the list of store files: it contains a line break.\n\n"
               "Please choose a store file whose path holds no comma and no line break.\n");
     EXPECT_EQ(Printed([](CConsoleUserInterface& ui) {
-                  ui.ShowFileError(376, 377, "/var/tessel/KVXPREPW.lst", "it is a symbolic link");
+                  ui.ShowFileError(UiStringId::ListNotSavedCaption, UiStringId::ListNotSavedText,
+                                   "/var/tessel/KVXPREPW.lst", "it is a symbolic link");
               }),
               "Error: List of store files not saved\n"
               "The list of certificate store files could not be saved to "

@@ -2,7 +2,8 @@
 #include "kvx/engine/queue_manager_discovery.h"
 
 #include "kvx/registry/registry.h"
-#include "recording_log.h"
+#include "kvx/testsupport/engine/recording_log.h"
+#include "kvx/testsupport/engine/user_interfaces.h"
 
 #include <gtest/gtest.h>
 
@@ -15,13 +16,9 @@ namespace {
 
 using namespace kvx::engine;
 
-class SilentUi final : public IUserInterface {
-public:
-    int boxes = 0;
-    void ShowMessageBox(unsigned, unsigned, Icon) override { ++boxes; }
-    void ShowFileError(unsigned, unsigned, const QString&, const QString&) override { ++boxes; }
-    bool OpenDocument(const QString&) override { return false; }
-};
+using kvx::testsupport::LogEntry;
+using kvx::testsupport::RecordingLog;
+using kvx::testsupport::RecordingUserInterface;
 
 constexpr const char* kHeader = "Windows Registry Editor Version 5.00\n";
 constexpr const char* kQmgrs =
@@ -61,7 +58,7 @@ TEST_P(DiscoveryTest, ListsQueueManagersInRegistryOrder) {
     const DiscoveryCase& c = GetParam();
     const auto registry = kvx::registry::parseRegistry(std::string(kHeader) + c.registry);
     RecordingLog log;
-    SilentUi ui;
+    RecordingUserInterface ui;
     StoreEntryContext context;
     context.registry = registry.get();
     CStoreList list(log, ui, context);
@@ -82,10 +79,11 @@ TEST_P(DiscoveryTest, ListsQueueManagersInRegistryOrder) {
             0, c.expected[i].defaultStorePath.size() - std::string("/ssl/key.sto").size());
         found1006.push_back(c.expected[i].name + "|" + dir);
     }
-    EXPECT_EQ(log.Of(1006), found1006);
-    EXPECT_EQ(log.Of(1005).size(), 1u);
-    EXPECT_EQ(log.Of(1007), std::vector<std::string>{std::to_string(c.expected.size())});
-    EXPECT_EQ(ui.boxes, 0);
+    EXPECT_EQ(log.Of(LogMessageId::QmgrFound), found1006);
+    EXPECT_EQ(log.Of(LogMessageId::EnumeratingQmgrs).size(), 1u);
+    EXPECT_EQ(log.Of(LogMessageId::QmgrTotal),
+              std::vector<std::string>{std::to_string(c.expected.size())});
+    EXPECT_TRUE(ui.boxes.empty());
 }
 
 const std::string kLongName(256, 'N');
@@ -151,15 +149,25 @@ TEST(Discovery, LogsEachQueueManagerAfterTheStoreListMessages) {
                                                        Qmgr("A", "\"QM1\"", "\"/p\"", "\"a\"") +
                                                        Qmgr("B", "\"QM1\"", "\"/p\"", "\"b\""));
     RecordingLog log;
-    SilentUi ui;
+    RecordingUserInterface ui;
     StoreEntryContext context;
     CStoreList list(log, ui, context);
 
     DiscoverQueueManagers(*registry, list, log, context);
 
     const std::vector<std::string> expected{
-        "1005", "1013",       "1014:FALSE", "1008:|QM1", "1010:TRUE",  "1006:QM1|/p/Qmgrs/a",
-        "1013", "1014:FALSE", "1008:|QM1",  "1009:-1|1", "1010:FALSE", "1007:1"};
+        LogEntry(LogMessageId::EnumeratingQmgrs),
+        LogEntry(LogMessageId::CheckingDuplicateStoreFile),
+        LogEntry(LogMessageId::DuplicateStoreFileResult, "FALSE"),
+        LogEntry(LogMessageId::AddingStoreFile, "", "QM1"),
+        LogEntry(LogMessageId::AddStoreFileResult, "TRUE"),
+        LogEntry(LogMessageId::QmgrFound, "QM1", "/p/Qmgrs/a"),
+        LogEntry(LogMessageId::CheckingDuplicateStoreFile),
+        LogEntry(LogMessageId::DuplicateStoreFileResult, "FALSE"),
+        LogEntry(LogMessageId::AddingStoreFile, "", "QM1"),
+        LogEntry(LogMessageId::UpdatingExistingEntry, "-1", "1"),
+        LogEntry(LogMessageId::AddStoreFileResult, "FALSE"),
+        LogEntry(LogMessageId::QmgrTotal, "1")};
     EXPECT_EQ(log.entries, expected);
 }
 

@@ -41,7 +41,7 @@ struct StateRowCase {
     const char16_t* keyword;
     bool ready;
     bool final;
-    unsigned textId;
+    UiStringId textId;
 };
 
 void PrintTo(const StateRowCase& c, std::ostream* os) {
@@ -63,40 +63,50 @@ TEST_P(StoreStateRowTest, KeywordRoundTripsAndClassifies) {
 INSTANTIATE_TEST_SUITE_P(
     AllStates, StoreStateRowTest,
     testing::Values(
-        StateRowCase{StoreState::PASSED, u"PASSED", true, false, 356},
-        StateRowCase{StoreState::KVXCHAIN_USAGE, u"KVXCHAIN_USAGE", false, false, 357},
-        StateRowCase{StoreState::USER_NOT_AUTHORIZED, u"USER_NOT_AUTHORIZED", false, false, 358},
-        StateRowCase{StoreState::FILE_NOT_FOUND, u"FILE_NOT_FOUND", false, false, 359},
-        StateRowCase{StoreState::EMPTY_FILE, u"EMPTY_FILE", false, false, 360},
-        StateRowCase{StoreState::OPEN_STORE, u"OPEN_STORE", false, false, 361},
-        StateRowCase{StoreState::NO_MEMORY, u"NO_MEMORY", false, false, 362},
-        StateRowCase{StoreState::SOME_FAILURES, u"SOME_FAILURES", false, false, 363},
-        StateRowCase{StoreState::WIN_ERROR, u"WIN_ERROR", false, false, 364},
-        StateRowCase{StoreState::SCHEDULED, u"SCHEDULED", true, true, 356},
+        StateRowCase{StoreState::PASSED, u"PASSED", true, false, UiStringId::StateReady},
+        StateRowCase{StoreState::KVXCHAIN_USAGE, u"KVXCHAIN_USAGE", false, false,
+                     UiStringId::StateCommandError},
+        StateRowCase{StoreState::USER_NOT_AUTHORIZED, u"USER_NOT_AUTHORIZED", false, false,
+                     UiStringId::StateNotAuthorized},
+        StateRowCase{StoreState::FILE_NOT_FOUND, u"FILE_NOT_FOUND", false, false,
+                     UiStringId::StateFileNotFound},
+        StateRowCase{StoreState::EMPTY_FILE, u"EMPTY_FILE", false, false,
+                     UiStringId::StateFileEmpty},
+        StateRowCase{StoreState::OPEN_STORE, u"OPEN_STORE", false, false,
+                     UiStringId::StateFileOpenError},
+        StateRowCase{StoreState::NO_MEMORY, u"NO_MEMORY", false, false, UiStringId::StateNoMemory},
+        StateRowCase{StoreState::SOME_FAILURES, u"SOME_FAILURES", false, false,
+                     UiStringId::StateChainIncomplete},
+        StateRowCase{StoreState::WIN_ERROR, u"WIN_ERROR", false, false,
+                     UiStringId::StateSystemError},
+        StateRowCase{StoreState::SCHEDULED, u"SCHEDULED", true, true, UiStringId::StateReady},
         StateRowCase{StoreState::KVXMOVEC_SCH_DUPLICATE_REG_ENTRY,
-                     u"KVXMOVEC_SCH_DUPLICATE_REG_ENTRY", false, false, 365},
+                     u"KVXMOVEC_SCH_DUPLICATE_REG_ENTRY", false, false, UiStringId::StateUntested},
         StateRowCase{StoreState::KVXMOVEC_SCH_EMPTY_FILE, u"KVXMOVEC_SCH_EMPTY_FILE", false, false,
-                     365},
+                     UiStringId::StateUntested},
         StateRowCase{StoreState::KVXMOVEC_SCH_FILE_NOT_FOUND, u"KVXMOVEC_SCH_FILE_NOT_FOUND", false,
-                     false, 365},
+                     false, UiStringId::StateUntested},
         StateRowCase{StoreState::KVXMOVEC_SCH_LOAD_LIBRARY, u"KVXMOVEC_SCH_LOAD_LIBRARY", true,
-                     false, 356},
+                     false, UiStringId::StateReady},
         StateRowCase{StoreState::KVXMOVEC_SCH_NO_MEMORY, u"KVXMOVEC_SCH_NO_MEMORY", true, false,
-                     356},
+                     UiStringId::StateReady},
         StateRowCase{StoreState::KVXMOVEC_SCH_USER_NOT_AUTHORIZED,
-                     u"KVXMOVEC_SCH_USER_NOT_AUTHORIZED", true, false, 356},
+                     u"KVXMOVEC_SCH_USER_NOT_AUTHORIZED", true, false, UiStringId::StateReady},
         StateRowCase{StoreState::KVXMOVEC_SCH_WIN_ERROR, u"KVXMOVEC_SCH_WIN_ERROR", true, false,
-                     356},
+                     UiStringId::StateReady},
         StateRowCase{StoreState::KVXMOVEC_SCH_REGISTRY_ERROR, u"KVXMOVEC_SCH_REGISTRY_ERROR", true,
-                     false, 356},
-        StateRowCase{StoreState::KVXMOVEC_SCH_USAGE, u"KVXMOVEC_SCH_USAG\u00A3", true, false, 356},
+                     false, UiStringId::StateReady},
+        StateRowCase{StoreState::KVXMOVEC_SCH_USAGE, u"KVXMOVEC_SCH_USAG\u00A3", true, false,
+                     UiStringId::StateReady},
         StateRowCase{StoreState::KVXMOVEC_SCH_QMGR_NAME_ERROR, u"KVXMOVEC_SCH_QMGR_NAME_ERROR",
-                     false, false, 365},
+                     false, false, UiStringId::StateUntested},
         StateRowCase{StoreState::KVXMOVEC_SCH_UNEXPECTED_SYSTEM_RC,
-                     u"KVXMOVEC_SCH_UNEXPECTED_SYSTEM_RC", true, false, 356},
-        StateRowCase{StoreState::SCHEDULE_FAILED, u"SCHEDULE_FAILED", false, false, 365},
-        StateRowCase{StoreState::MIGRATED, u"MIGRATED", true, true, 356},
-        StateRowCase{StoreState::MIGRATE_FAILED, u"MIGRATE_FAILED", false, false, 365}),
+                     u"KVXMOVEC_SCH_UNEXPECTED_SYSTEM_RC", true, false, UiStringId::StateReady},
+        StateRowCase{StoreState::SCHEDULE_FAILED, u"SCHEDULE_FAILED", false, false,
+                     UiStringId::StateUntested},
+        StateRowCase{StoreState::MIGRATED, u"MIGRATED", true, true, UiStringId::StateReady},
+        StateRowCase{StoreState::MIGRATE_FAILED, u"MIGRATE_FAILED", false, false,
+                     UiStringId::StateUntested}),
     [](const testing::TestParamInfo<StateRowCase>& testCase) {
         return "State" + std::to_string(static_cast<int>(testCase.param.state));
     });
@@ -116,7 +126,7 @@ TEST(StoreStateTest, StatesWithoutKeywordWriteUnknownAndShowUntested) {
         const auto state = static_cast<StoreState>(value);
         EXPECT_EQ(StateToKeyword(state), "UNKNOWN") << value;
         EXPECT_FALSE(IsReady(state)) << value;
-        EXPECT_EQ(DisplayOfState(state), (StateDisplay{365, 2})) << value;
+        EXPECT_EQ(DisplayOfState(state), (StateDisplay{UiStringId::StateUntested, 2})) << value;
     }
 }
 

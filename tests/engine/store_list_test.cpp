@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "kvx/engine/store_list.h"
 
-#include "recording_log.h"
+#include "kvx/testsupport/engine/files.h"
+#include "kvx/testsupport/engine/recording_log.h"
+#include "kvx/testsupport/engine/user_interfaces.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -28,38 +30,21 @@ namespace {
 
 using testing::ElementsAre;
 
-class RecordingUi final : public IUserInterface {
-public:
-    int duplicateBoxes = 0;
-    /// Each file error as "caption|text|path|reason".
-    std::vector<std::string> fileErrors;
+using kvx::testsupport::LogEntry;
+using kvx::testsupport::RecordingLog;
+using kvx::testsupport::RecordingUserInterface;
 
-    void ShowMessageBox(unsigned captionId, unsigned textId, Icon icon) override {
-        EXPECT_EQ(captionId, 370u);
-        EXPECT_EQ(textId, 371u);
-        EXPECT_EQ(icon, Icon::Error);
-        ++duplicateBoxes;
-    }
-    void ShowFileError(unsigned captionId, unsigned textId, const QString& path,
-                       const QString& reason) override {
-        fileErrors.push_back(
-            QStringList{QString::number(captionId), QString::number(textId), path, reason}
-                .join('|')
-                .toStdString());
-    }
-    bool OpenDocument(const QString&) override { return false; }
-};
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+/// A file error as StoreListTest::FileErrors lists it: "caption|text|path|reason".
+std::string FileError(UiStringId caption, UiStringId text, const QString& path,
+                      const QString& reason) {
+    return QStringList{QString::number(static_cast<unsigned>(caption)),
+                       QString::number(static_cast<unsigned>(text)), path, reason}
+        .join('|')
+        .toStdString();
 }
 
-void WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
+using kvx::testsupport::ReadFileBytes;
+using kvx::testsupport::WriteFileBytes;
 
 class StoreListTest : public testing::Test {
 protected:
@@ -90,8 +75,31 @@ protected:
     }
 
     QTemporaryDir dir;
+    /// The plain message boxes shown; each must be the duplicate store file's.
+    int DuplicateBoxes() const {
+        int count = 0;
+        for (const auto& box : ui.boxes) {
+            if (box.fileError)
+                continue;
+            EXPECT_EQ(box.caption, UiStringId::DuplicateStoreCaption);
+            EXPECT_EQ(box.text, UiStringId::DuplicateStoreText);
+            EXPECT_EQ(box.icon, IUserInterface::Icon::Error);
+            ++count;
+        }
+        return count;
+    }
+
+    std::vector<std::string> FileErrors() const {
+        std::vector<std::string> errors;
+        for (const auto& box : ui.boxes) {
+            if (box.fileError)
+                errors.push_back(FileError(box.caption, box.text, box.path, box.reason));
+        }
+        return errors;
+    }
+
     RecordingLog log;
-    RecordingUi ui;
+    RecordingUserInterface ui;
     StoreEntryContext context;
     CStoreList list{log, ui, context};
 };
@@ -107,7 +115,10 @@ TEST_F(StoreListTest, ClientsAreAppendedAtTheTailAndQueueManagersMerged) {
     log.entries.clear();
 
     EXPECT_TRUE(list.AddStoreFile(Client("/c/b.sto"), true));
-    EXPECT_THAT(log.entries, ElementsAre("1013", "1014:FALSE", "1008:/c/b.sto|-", "1010:TRUE"));
+    EXPECT_THAT(log.entries, ElementsAre(LogEntry(LogMessageId::CheckingDuplicateStoreFile),
+                                         LogEntry(LogMessageId::DuplicateStoreFileResult, "FALSE"),
+                                         LogEntry(LogMessageId::AddingStoreFile, "/c/b.sto", "-"),
+                                         LogEntry(LogMessageId::AddStoreFileResult, "TRUE")));
     EXPECT_TRUE(list.AddStoreFile(Client("/c/a.sto"), true));
 
     // A line for QM2 updates QM2's entry: store path, state and flags; its proposal stays.
@@ -115,8 +126,12 @@ TEST_F(StoreListTest, ClientsAreAppendedAtTheTailAndQueueManagersMerged) {
     auto update = Line("SOME_FAILURES,/q/qm2.sto,QM2");
     update->flags = kEntryCreated | kEntryChecked;
     EXPECT_FALSE(list.AddStoreFile(std::move(update), false));
-    EXPECT_THAT(log.entries, ElementsAre("1013", "1014:FALSE", "1008:/q/qm2.sto|QM2", "1009:17|3",
-                                         "1010:FALSE"));
+    EXPECT_THAT(log.entries,
+                ElementsAre(LogEntry(LogMessageId::CheckingDuplicateStoreFile),
+                            LogEntry(LogMessageId::DuplicateStoreFileResult, "FALSE"),
+                            LogEntry(LogMessageId::AddingStoreFile, "/q/qm2.sto", "QM2"),
+                            LogEntry(LogMessageId::UpdatingExistingEntry, "17", "3"),
+                            LogEntry(LogMessageId::AddStoreFileResult, "FALSE")));
     const CStoreEntry& qm2 = *list.GetStoreList()[1];
     EXPECT_EQ(qm2.storePath, "/q/qm2.sto");
     EXPECT_EQ(qm2.state, StoreState::SOME_FAILURES);
@@ -127,7 +142,7 @@ TEST_F(StoreListTest, ClientsAreAppendedAtTheTailAndQueueManagersMerged) {
     EXPECT_TRUE(list.AddStoreFile(Line("PASSED,/q/qm9.sto,QM9"), false));
     EXPECT_EQ(Lines(), (QStringList{"UNKNOWN,,QM1", "SOME_FAILURES,/q/qm2.sto,QM2",
                                     "UNKNOWN,/c/b.sto,-", "UNKNOWN,/c/a.sto,-"}));
-    EXPECT_EQ(ui.duplicateBoxes, 0);
+    EXPECT_EQ(DuplicateBoxes(), 0);
 }
 
 TEST_F(StoreListTest, DuplicateStoreFileIsRefusedWithTheMessageBox) {
@@ -138,9 +153,12 @@ TEST_F(StoreListTest, DuplicateStoreFileIsRefusedWithTheMessageBox) {
 
     // The path of a queue manager's store, offered as a client or for another queue manager.
     EXPECT_FALSE(list.AddStoreFile(Client("/s/key.sto"), true));
-    EXPECT_THAT(log.entries, ElementsAre("1013", "1014:TRUE", "1008:/s/key.sto|-", "1010:FALSE"));
+    EXPECT_THAT(log.entries, ElementsAre(LogEntry(LogMessageId::CheckingDuplicateStoreFile),
+                                         LogEntry(LogMessageId::DuplicateStoreFileResult, "TRUE"),
+                                         LogEntry(LogMessageId::AddingStoreFile, "/s/key.sto", "-"),
+                                         LogEntry(LogMessageId::AddStoreFileResult, "FALSE")));
     EXPECT_FALSE(list.AddStoreFile(Line("UNKNOWN,/c/a.sto,QM1"), false));
-    EXPECT_EQ(ui.duplicateBoxes, 2);
+    EXPECT_EQ(DuplicateBoxes(), 2);
     EXPECT_EQ(Lines(), (QStringList{"PASSED,/s/key.sto,QM1", "UNKNOWN,/c/a.sto,-"}));
 
     // Letter case makes another file; "-" and the empty path are never duplicates.
@@ -149,7 +167,7 @@ TEST_F(StoreListTest, DuplicateStoreFileIsRefusedWithTheMessageBox) {
     Discover("QM2");
     EXPECT_FALSE(list.IsDuplicateStoreFile("-"));
     EXPECT_FALSE(list.IsDuplicateStoreFile(""));
-    EXPECT_EQ(ui.duplicateBoxes, 2);
+    EXPECT_EQ(DuplicateBoxes(), 2);
 }
 
 TEST_F(StoreListTest, RemovedEntryIsHandedBackAndGoesToTheTailWhenAddedAgain) {
@@ -160,11 +178,13 @@ TEST_F(StoreListTest, RemovedEntryIsHandedBackAndGoesToTheTailWhenAddedAgain) {
 
     std::unique_ptr<CStoreEntry> removed = list.RemoveStoreFile(first);
     ASSERT_EQ(removed.get(), first);
-    EXPECT_THAT(log.entries, ElementsAre("1011:/c/a.sto", "1012:TRUE"));
+    EXPECT_THAT(log.entries, ElementsAre(LogEntry(LogMessageId::RemovingStoreFile, "/c/a.sto"),
+                                         LogEntry(LogMessageId::RemoveStoreFileResult, "TRUE")));
 
     log.entries.clear();
     EXPECT_EQ(list.RemoveStoreFile(first), nullptr);
-    EXPECT_THAT(log.entries, ElementsAre("1011:/c/a.sto", "1012:FALSE"));
+    EXPECT_THAT(log.entries, ElementsAre(LogEntry(LogMessageId::RemovingStoreFile, "/c/a.sto"),
+                                         LogEntry(LogMessageId::RemoveStoreFileResult, "FALSE")));
 
     ASSERT_TRUE(list.AddStoreFile(std::move(removed), true));
     EXPECT_EQ(Lines(), (QStringList{"UNKNOWN,/c/b.sto,-", "UNKNOWN,/c/a.sto,-"}));
@@ -174,8 +194,8 @@ TEST_F(StoreListTest, MissingListFileReadsNothing) {
     Discover("QM1");
     log.entries.clear();
     list.ReadStoreList();
-    const std::string path = list.ListFile().toStdString();
-    EXPECT_THAT(log.entries, ElementsAre("1015:" + path, "1016:0"));
+    EXPECT_THAT(log.entries, ElementsAre(LogEntry(LogMessageId::ReadingStoreList, list.ListFile()),
+                                         LogEntry(LogMessageId::StoreListReadTotal, "0")));
     EXPECT_EQ(Lines(), QStringList{"UNKNOWN,,QM1"});
 }
 
@@ -203,20 +223,23 @@ TEST_P(ListFileTest, ReadsAndWritesBack) {
     for (const char* name : c.discovered) {
         Discover(name);
     }
-    WriteFile(list.ListFile(), c.file);
+    ASSERT_TRUE(WriteFileBytes(list.ListFile(), c.file));
     list.ReadStoreList();
-    EXPECT_EQ(log.entries.back(), "1016:" + std::to_string(c.linesRead));
-    EXPECT_EQ(ui.duplicateBoxes, c.duplicateBoxes);
+    EXPECT_EQ(log.entries.back(),
+              LogEntry(LogMessageId::StoreListReadTotal, QString::number(c.linesRead)));
+    EXPECT_EQ(DuplicateBoxes(), c.duplicateBoxes);
 
     log.entries.clear();
     EXPECT_TRUE(list.WriteStoreList());
-    EXPECT_EQ(ReadAll(list.ListFile()), c.written);
-    std::vector<std::string> expectedLog{"1017:" + list.ListFile().toStdString()};
+    EXPECT_EQ(ReadFileBytes(list.ListFile()), c.written);
+    std::vector<std::string> expectedLog{LogEntry(LogMessageId::WritingStoreList, list.ListFile())};
     for (const std::string& entry : c.leftOut)
-        expectedLog.push_back("1200:" + entry);
-    expectedLog.push_back("1018:" + std::to_string(c.written.count('\n')));
+        expectedLog.push_back(RecordingLog::Format(LogMessageId::StoreFileLeftOutOfList,
+                                                   QString::fromStdString(entry).split('|')));
+    expectedLog.push_back(
+        LogEntry(LogMessageId::StoreListWrittenTotal, QString::number(c.written.count('\n'))));
     EXPECT_EQ(log.entries, expectedLog);
-    EXPECT_THAT(ui.fileErrors, ElementsAre());
+    EXPECT_THAT(FileErrors(), ElementsAre());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -312,11 +335,11 @@ TEST_F(StoreListTest, EntriesTheListFileCannotRecordAreLeftOutAndTheRestIsWritte
     EXPECT_TRUE(list.WriteStoreList());
     const QByteArray written =
         "PASSED,/q/qm1.sto,QM1\r\nUNKNOWN,/c/a.sto,-\r\nUNKNOWN,/c/b.sto,-\r\n";
-    EXPECT_EQ(ReadAll(list.ListFile()), written);
-    std::vector<std::string> expectedLog{"1017:" + list.ListFile().toStdString()};
+    EXPECT_EQ(ReadFileBytes(list.ListFile()), written);
+    std::vector<std::string> expectedLog{LogEntry(LogMessageId::WritingStoreList, list.ListFile())};
     for (const QString& path : cannot)
-        expectedLog.push_back("1200:" + path.toStdString() + "|-");
-    expectedLog.push_back("1018:3");
+        expectedLog.push_back(LogEntry(LogMessageId::StoreFileLeftOutOfList, path, "-"));
+    expectedLog.push_back(LogEntry(LogMessageId::StoreListWrittenTotal, "3"));
     EXPECT_EQ(log.entries, expectedLog);
     EXPECT_EQ(list.GetStoreList().size(), 6u) << "the list in memory is unchanged";
 
@@ -353,19 +376,22 @@ TEST_F(StoreListTest, StorePathTheListFileCannotRecordIsNotAcceptedFromTheUser) 
     for (const Case& c : refused) {
         SCOPED_TRACE(c.reason);
         log.entries.clear();
-        ui.fileErrors.clear();
+        ui.boxes.clear();
         EXPECT_FALSE(list.AddClientStoreFile(c.path));
-        EXPECT_THAT(log.entries, ElementsAre(RecordingLog::Format(1201, {c.path, c.reason})));
-        EXPECT_THAT(ui.fileErrors, ElementsAre("374|375|" + c.path.toStdString() + "|" + c.reason));
+        EXPECT_THAT(log.entries, ElementsAre(RecordingLog::Format(
+                                     LogMessageId::StoreFileNotAccepted, {c.path, c.reason})));
+        EXPECT_THAT(FileErrors(),
+                    ElementsAre(FileError(UiStringId::StoreNotAcceptedCaption,
+                                          UiStringId::StoreNotAcceptedText, c.path, c.reason)));
         EXPECT_TRUE(list.GetStoreList().empty());
     }
 
-    ui.fileErrors.clear();
+    ui.boxes.clear();
     EXPECT_TRUE(list.CanRecordStoreFile(QString::fromUtf16(u"/st\u00f6re \u00ff.sto")));
     EXPECT_TRUE(list.AddClientStoreFile("/c/a.sto"));
     EXPECT_FALSE(list.AddClientStoreFile("/c/a.sto")) << "a duplicate is still refused";
-    EXPECT_EQ(ui.duplicateBoxes, 1);
-    EXPECT_THAT(ui.fileErrors, ElementsAre());
+    EXPECT_EQ(DuplicateBoxes(), 1);
+    EXPECT_THAT(FileErrors(), ElementsAre());
     EXPECT_EQ(Lines(), QStringList{"UNKNOWN,/c/a.sto,-"});
 }
 
@@ -394,22 +420,26 @@ TEST_F(StoreListTest, ListFileThatIsNoRegularFileIsNeitherReadNorWritten) {
     ASSERT_TRUE(list.AddStoreFile(Client("/c/a.sto"), true));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        WriteFile(target, targetBytes);
+        ASSERT_TRUE(WriteFileBytes(target, targetBytes));
         c.make();
         log.entries.clear();
-        ui.fileErrors.clear();
+        ui.boxes.clear();
 
         list.ReadStoreList(); // a FIFO without writer would block an open that waits
-        EXPECT_EQ(log.entries.back(), "1016:0");
+        EXPECT_EQ(log.entries.back(), LogEntry(LogMessageId::StoreListReadTotal, "0"));
         EXPECT_EQ(list.GetStoreList().size(), 1u);
 
         log.entries.clear();
         EXPECT_FALSE(list.WriteStoreList());
-        const std::string listFile = list.ListFile().toStdString();
-        EXPECT_THAT(log.entries,
-                    ElementsAre("1017:" + listFile, "1202:" + listFile + "|" + c.reason, "1018:0"));
-        EXPECT_THAT(ui.fileErrors, ElementsAre("376|377|" + listFile + "|" + c.reason));
-        EXPECT_EQ(ReadAll(target), targetBytes);
+        EXPECT_THAT(
+            log.entries,
+            ElementsAre(LogEntry(LogMessageId::WritingStoreList, list.ListFile()),
+                        LogEntry(LogMessageId::StoreListNotWritten, list.ListFile(), c.reason),
+                        LogEntry(LogMessageId::StoreListWrittenTotal, "0")));
+        EXPECT_THAT(FileErrors(), ElementsAre(FileError(UiStringId::ListNotSavedCaption,
+                                                        UiStringId::ListNotSavedText,
+                                                        list.ListFile(), c.reason)));
+        EXPECT_EQ(ReadFileBytes(target), targetBytes);
         EXPECT_FALSE(QFile::exists(dir.filePath("absent")));
         EXPECT_EQ(
             QDir(dir.path()).entryList({"*.lst.*"}, QDir::AllEntries | QDir::System | QDir::Hidden),
@@ -438,14 +468,14 @@ TEST_F(StoreListTest, NewListFileIsAtMost0644AndAnExistingOneKeepsItsMode) {
         SCOPED_TRACE(c.name);
         QFile::remove(list.ListFile());
         if (c.existingMode >= 0) {
-            WriteFile(list.ListFile(), "PASSED,/c/old.sto,-\r\n");
+            ASSERT_TRUE(WriteFileBytes(list.ListFile(), "PASSED,/c/old.sto,-\r\n"));
             ASSERT_EQ(::chmod(path.constData(), static_cast<mode_t>(c.existingMode)), 0);
         }
         const mode_t previous = ::umask(c.umask);
         const bool written = list.WriteStoreList();
         ::umask(previous);
         ASSERT_TRUE(written);
-        EXPECT_EQ(ReadAll(list.ListFile()), "UNKNOWN,/c/a.sto,-\r\n");
+        EXPECT_EQ(ReadFileBytes(list.ListFile()), "UNKNOWN,/c/a.sto,-\r\n");
         struct stat status {};
         ASSERT_EQ(::stat(path.constData(), &status), 0);
         EXPECT_EQ(status.st_mode & 07777, c.expected);
@@ -476,8 +506,9 @@ TEST_F(StoreListTest, ReadOnlyDirectoryWithWritableListFileIsWrittenInPlace) {
     ASSERT_TRUE(QDir().mkpath(data));
     list.SetListFile(CStoreList::MakeListFilePath(data + '/'));
     const QByteArray path = QFile::encodeName(list.ListFile());
-    WriteFile(list.ListFile(), "SOME_FAILURES,/c/a-long-old-path-that-is-cut-off.sto,-\r\n"
-                               "PASSED,/c/second.sto,-\r\n");
+    ASSERT_TRUE(WriteFileBytes(list.ListFile(),
+                               "SOME_FAILURES,/c/a-long-old-path-that-is-cut-off.sto,-\r\n"
+                               "PASSED,/c/second.sto,-\r\n"));
     ASSERT_EQ(::chmod(path.constData(), 0666), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(data).constData(), 0555), 0);
@@ -486,7 +517,7 @@ TEST_F(StoreListTest, ReadOnlyDirectoryWithWritableListFileIsWrittenInPlace) {
 
     ASSERT_TRUE(list.AddStoreFile(Client("/c/a.sto"), true));
     EXPECT_TRUE(WriteWithoutDirectoryWrite([this] { return list.WriteStoreList(); }));
-    EXPECT_EQ(ReadAll(list.ListFile()), "UNKNOWN,/c/a.sto,-\r\n");
+    EXPECT_EQ(ReadFileBytes(list.ListFile()), "UNKNOWN,/c/a.sto,-\r\n");
     struct stat after {};
     ASSERT_EQ(::stat(path.constData(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino) << "written in place";
@@ -501,7 +532,7 @@ TEST_F(StoreListTest, ReadOnlyDirectoryWithWritableListFileIsWrittenInPlace) {
         std::signal(SIGXFSZ, SIG_IGN);
         return ::setrlimit(RLIMIT_FSIZE, &limited) == 0 && list.WriteStoreList();
     }));
-    EXPECT_EQ(ReadAll(list.ListFile()), "UNKNOWN,/c/a.sto,-\r\n");
+    EXPECT_EQ(ReadFileBytes(list.ListFile()), "UNKNOWN,/c/a.sto,-\r\n");
 
     // Without a list file there is nothing to write in place; the user is told.
     QFile::remove(list.ListFile());
@@ -514,7 +545,7 @@ TEST_F(StoreListTest, ReadOnlyDirectoryWithWritableListFileIsWrittenInPlace) {
 
 TEST_F(StoreListTest, DiskFullKeepsThePreviousListFile) {
     const QByteArray previous = "PASSED,/c/old.sto,-\r\n";
-    WriteFile(list.ListFile(), previous);
+    ASSERT_TRUE(WriteFileBytes(list.ListFile(), previous));
     for (int i = 0; i < 200; ++i) {
         ASSERT_TRUE(list.AddStoreFile(Client(QString("/c/store%1.sto").arg(i)), true));
     }
@@ -532,11 +563,14 @@ TEST_F(StoreListTest, DiskFullKeepsThePreviousListFile) {
     std::signal(SIGXFSZ, savedHandler);
 
     EXPECT_FALSE(written);
-    EXPECT_EQ(ReadAll(list.ListFile()), previous);
+    EXPECT_EQ(ReadFileBytes(list.ListFile()), previous);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"KVXPREPW.lst"});
-    EXPECT_EQ(log.entries.back(), "1018:0") << "none of the lines reached the list file";
-    ASSERT_EQ(ui.fileErrors.size(), 1u);
-    EXPECT_THAT(ui.fileErrors[0], testing::StartsWith("376|377|" + list.ListFile().toStdString()));
+    EXPECT_EQ(log.entries.back(), LogEntry(LogMessageId::StoreListWrittenTotal, "0"))
+        << "none of the lines reached the list file";
+    ASSERT_EQ(FileErrors().size(), 1u);
+    EXPECT_THAT(FileErrors()[0],
+                testing::StartsWith(FileError(UiStringId::ListNotSavedCaption,
+                                              UiStringId::ListNotSavedText, list.ListFile(), "")));
 }
 
 TEST_F(StoreListTest, ListFileThatCannotBeCreatedWritesNothingAndTellsTheUser) {
@@ -545,9 +579,10 @@ TEST_F(StoreListTest, ListFileThatCannotBeCreatedWritesNothingAndTellsTheUser) {
     log.entries.clear();
     EXPECT_FALSE(list.WriteStoreList());
     EXPECT_FALSE(QFile::exists(list.ListFile()));
-    EXPECT_EQ(log.entries.back(), "1018:0");
-    EXPECT_THAT(ui.fileErrors, ElementsAre("376|377|" + list.ListFile().toStdString() +
-                                           "|No such file or directory"));
+    EXPECT_EQ(log.entries.back(), LogEntry(LogMessageId::StoreListWrittenTotal, "0"));
+    EXPECT_THAT(FileErrors(),
+                ElementsAre(FileError(UiStringId::ListNotSavedCaption, UiStringId::ListNotSavedText,
+                                      list.ListFile(), "No such file or directory")));
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 #include "kvx/engine/wizard_app.h"
 
 #include "kvx/registry/registry.h"
+#include "kvx/testsupport/engine/files.h"
+#include "kvx/testsupport/engine/user_interfaces.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +21,7 @@
 namespace {
 
 using namespace kvx::engine;
+using kvx::wizardres::HelpTopicId;
 
 class FixedLocaleSource final : public ILocaleSource {
 public:
@@ -32,47 +35,13 @@ private:
     std::uint32_t m_user;
 };
 
-class HelpUi final : public IUserInterface {
-public:
-    struct Box {
-        unsigned caption;
-        unsigned text;
-        Icon icon;
-    };
-    std::vector<Box> boxes;
-    std::vector<QString> opened;
-    bool openSucceeds = true;
+using kvx::testsupport::ReadFileBytes;
+using kvx::testsupport::RecordingUserInterface;
 
-    void ShowMessageBox(unsigned captionId, unsigned textId, Icon icon) override {
-        boxes.push_back({captionId, textId, icon});
-    }
-    void ShowFileError(unsigned captionId, unsigned textId, const QString&,
-                       const QString&) override {
-        boxes.push_back({captionId, textId, Icon::Error});
-    }
-    bool OpenDocument(const QString& path) override {
-        opened.push_back(path);
-        return openSucceeds;
-    }
-};
-
-QByteArray ReadBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-/// The message texts of a log file's entries, without their time stamps.
+/// The message texts of a log file, without time stamps and run starts.
 QStringList LogTexts(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {QStringLiteral("<no log file>")};
-    QStringList texts;
-    for (QString entry : QString::fromLocal8Bit(file.readAll()).split(QStringLiteral("\n\r\r\n"))) {
-        if (entry.startsWith(QStringLiteral("\r\n")))
-            entry.remove(0, 2);
-        if (!entry.isEmpty())
-            texts.push_back(entry.mid(9)); // "HH:MM:SS "
-    }
+    QStringList texts = kvx::testsupport::LogTexts(ReadFileBytes(path));
+    texts.removeAll(QString());
     return texts;
 }
 
@@ -112,7 +81,7 @@ protected:
     QTemporaryDir m_dir;
     std::vector<std::unique_ptr<kvx::registry::Registry>> m_registries;
     std::vector<std::unique_ptr<FixedLocaleSource>> m_locales;
-    HelpUi m_ui;
+    RecordingUserInterface m_ui;
 };
 
 TEST_F(WizardAppTest, StartUpWritesFirstEntriesIntoTheDataDirectoryLog) {
@@ -128,7 +97,7 @@ TEST_F(WizardAppTest, StartUpWritesFirstEntriesIntoTheDataDirectoryLog) {
         EXPECT_EQ(running.LocaleName(), QStringLiteral("de_DE"));
         // Later calls keep the value and log nothing more.
         EXPECT_EQ(running.GetDataDirectory(), work + u'/');
-        running.LogMessage(1005);
+        running.LogMessage(LogMessageId::EnumeratingQmgrs);
     }));
     EXPECT_TRUE(ran);
     EXPECT_EQ(app->LocaleIndex(), 1);
@@ -166,12 +135,12 @@ TEST_F(WizardAppTest, SecondWizardOnTheDataDirectoryEndsBeforeTouchingTheLog) {
         EXPECT_NE(::flock(other, LOCK_EX | LOCK_NB), 0);
         ::close(other);
 
-        const QByteArray logBefore = ReadBytes(logPath);
+        const QByteArray logBefore = ReadFileBytes(logPath);
         auto second = MakeApp(WorkPath(work));
         EXPECT_FALSE(second->InitInstance([&](CDAVOdeveRodizAriApp&) { secondRan = true; }));
         EXPECT_TRUE(second->AnotherWizardRunning());
         EXPECT_FALSE(second->Log().IsFileOpen());
-        EXPECT_EQ(ReadBytes(logPath), logBefore);
+        EXPECT_EQ(ReadFileBytes(logPath), logBefore);
     });
     EXPECT_FALSE(secondRan);
     EXPECT_FALSE(first->AnotherWizardRunning());
@@ -228,7 +197,7 @@ TEST_F(WizardAppTest, TrailingSlashInWorkPathKeptInLogPath) {
 
 struct HelpCase {
     const char* name;
-    unsigned topic;
+    HelpTopicId topic;
     bool pageExists;
     bool openSucceeds;
     /// The page the desktop is asked to open ("" for none), below the wizard's directory.
@@ -264,8 +233,8 @@ TEST_P(ShowHelpTopicTest, OpensPageOrWarns) {
     ASSERT_FALSE(texts.isEmpty());
     if (c.warned) {
         ASSERT_EQ(m_ui.boxes.size(), 1u);
-        EXPECT_EQ(m_ui.boxes[0].caption, 372u);
-        EXPECT_EQ(m_ui.boxes[0].text, 373u);
+        EXPECT_EQ(m_ui.boxes[0].caption, UiStringId::HelpNotFoundCaption);
+        EXPECT_EQ(m_ui.boxes[0].text, UiStringId::HelpNotFoundText);
         EXPECT_EQ(m_ui.boxes[0].icon, IUserInterface::Icon::Warning);
         EXPECT_EQ(texts.back(),
                   QStringLiteral("Help topic 'mi10320_.htm' not found, full path '%1'")
@@ -279,12 +248,13 @@ TEST_P(ShowHelpTopicTest, OpensPageOrWarns) {
 
 INSTANTIATE_TEST_SUITE_P(
     Topics, ShowHelpTopicTest,
-    testing::Values(HelpCase{"PageOpened", 4004, true, true, "doc/de_DE/mi10320_.htm", false},
-                    HelpCase{"PageMissing", 4004, false, true, "", true},
-                    HelpCase{"DesktopCannotOpen", 4004, true, false, "doc/de_DE/mi10320_.htm",
-                             true},
-                    HelpCase{"WelcomeTopicDoesNothing", 4000, true, true, "", false},
-                    HelpCase{"CompletionTopicDoesNothing", 4005, true, true, "", false}),
+    testing::Values(
+        HelpCase{"PageOpened", HelpTopicId::CheckPage, true, true, "doc/de_DE/mi10320_.htm", false},
+        HelpCase{"PageMissing", HelpTopicId::CheckPage, false, true, "", true},
+        HelpCase{"DesktopCannotOpen", HelpTopicId::CheckPage, true, false, "doc/de_DE/mi10320_.htm",
+                 true},
+        HelpCase{"WelcomeTopicDoesNothing", HelpTopicId::WelcomePage, true, true, "", false},
+        HelpCase{"CompletionTopicDoesNothing", HelpTopicId::CompletePage, true, true, "", false}),
     [](const testing::TestParamInfo<HelpCase>& testCase) {
         return std::string(testCase.param.name);
     });

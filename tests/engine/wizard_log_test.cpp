@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "kvx/engine/wizard_log.h"
 
+#include "kvx/testsupport/engine/files.h"
+
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -28,13 +30,7 @@ QByteArray Entry(const QByteArray& text, const QByteArray& stamp = "13:05:09") {
     return stamp + ' ' + text + "\n\r\r\n";
 }
 
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return "<missing>";
-    }
-    return file.readAll();
-}
+using kvx::testsupport::ReadFileBytes;
 
 class WizardLogTest : public testing::Test {
 protected:
@@ -67,85 +63,85 @@ TEST_F(WizardLogTest, FirstRunCopiesEarlyEntriesAndNextRunAppendsAfterAnEmptyLin
         firstTemp = log.TempPath();
         ASSERT_FALSE(firstTemp.isEmpty());
         log.SetEnabled(true);
-        log.LogMessage(1000);
+        log.LogMessage(LogMessageId::RunBanner);
         log.WriteDate(now);
-        log.LogMessage(1001);
-        log.LogMessage(1004, QStringLiteral("/var/tessel/"));
+        log.LogMessage(LogMessageId::WizardStarting);
+        log.LogMessage(LogMessageId::DataDirectoryIdentified, QStringLiteral("/var/tessel/"));
         log.Open(logPath);
         EXPECT_TRUE(log.IsFileOpen());
         now += 61;
-        log.LogTextNumber(1002, QStringLiteral("en_US"), 0);
+        log.LogTextNumber(LogMessageId::LocaleIdentified, QStringLiteral("en_US"), 0);
     }
     const QByteArray firstRun =
         "\r\n" + Entry(QByteArray(69, '*')) + Entry("Monday December 07, 2026") +
         Entry("Starting the Check Corvane Tessel Certificate Store Wizard") +
         Entry("Data directory identified as '/var/tessel/'") +
         Entry("Supported locale identified as 'en_US' (index 0)", "13:06:10");
-    EXPECT_EQ(ReadAll(logPath), firstRun);
+    EXPECT_EQ(ReadFileBytes(logPath), firstRun);
     EXPECT_FALSE(QFile::exists(firstTemp)) << "the temporary file is deleted at exit";
 
     {
         CWizardLog log(Options());
         log.SetEnabled(true);
-        log.LogMessage(1019);
+        log.LogMessage(LogMessageId::CancelPressed);
         log.Open(logPath);
-        log.LogMessage(1111);
+        log.LogMessage(LogMessageId::CheckSeparator);
     }
-    EXPECT_EQ(ReadAll(logPath), firstRun + "\r\n" +
-                                    Entry("Cancel button pressed, ending wizard", "13:06:10") +
-                                    Entry(QByteArray(69, '-'), "13:06:10"));
+    EXPECT_EQ(ReadFileBytes(logPath),
+              firstRun + "\r\n" + Entry("Cancel button pressed, ending wizard", "13:06:10") +
+                  Entry(QByteArray(69, '-'), "13:06:10"));
 }
 
 TEST_F(WizardLogTest, RunWithoutEarlyEntriesStartsTheRealFileWithAnEmptyLine) {
     CWizardLog log(Options());
     log.SetEnabled(true);
     log.Open(logPath);
-    log.LogMessage(1005);
-    log.LogNumber(1007, 2);
-    EXPECT_EQ(ReadAll(logPath),
+    log.LogMessage(LogMessageId::EnumeratingQmgrs);
+    log.LogNumber(LogMessageId::QmgrTotal, 2);
+    EXPECT_EQ(ReadFileBytes(logPath),
               "\r\n" + Entry("Enumerating queue managers") + Entry("Found a total of 2 qmgrs"));
 }
 
 TEST_F(WizardLogTest, WritesNothingWhileDisabled) {
     CWizardLog log(Options());
-    log.LogMessage(1000);
+    log.LogMessage(LogMessageId::RunBanner);
     log.Open(logPath);
-    log.LogMessage(1001);
-    EXPECT_EQ(ReadAll(logPath), QByteArray());
+    log.LogMessage(LogMessageId::WizardStarting);
+    EXPECT_EQ(ReadFileBytes(logPath), QByteArray());
     EXPECT_TRUE(flushes.empty());
 }
 
 TEST_F(WizardLogTest, ReopeningTheOpenPathCopiesNothingAgain) {
     CWizardLog log(Options());
     log.SetEnabled(true);
-    log.LogMessage(1005);
+    log.LogMessage(LogMessageId::EnumeratingQmgrs);
     log.Open(logPath);
     log.Open(logPath);
-    log.LogMessage(1013);
-    EXPECT_EQ(ReadAll(logPath), "\r\n" + Entry("Enumerating queue managers") +
-                                    Entry("Checking for duplicate store file"));
+    log.LogMessage(LogMessageId::CheckingDuplicateStoreFile);
+    EXPECT_EQ(ReadFileBytes(logPath), "\r\n" + Entry("Enumerating queue managers") +
+                                          Entry("Checking for duplicate store file"));
 }
 
 TEST_F(WizardLogTest, FlushesEveryEleventhEntryWithOneCounterForBothFiles) {
     CWizardLog log(Options());
     log.SetEnabled(true);
     for (int i = 0; i < 10; ++i) {
-        log.LogMessage(1005);
+        log.LogMessage(LogMessageId::EnumeratingQmgrs);
     }
     EXPECT_TRUE(flushes.empty());
-    log.LogMessage(1005);
+    log.LogMessage(LogMessageId::EnumeratingQmgrs);
     ASSERT_EQ(flushes.size(), 1u) << "the 11th entry flushes";
 
     // Four more into the temporary file, then seven into the real one: Open keeps the count.
     for (int i = 0; i < 4; ++i) {
-        log.LogMessage(1005);
+        log.LogMessage(LogMessageId::EnumeratingQmgrs);
     }
     log.Open(logPath);
     for (int i = 0; i < 6; ++i) {
-        log.LogMessage(1005);
+        log.LogMessage(LogMessageId::EnumeratingQmgrs);
     }
     EXPECT_EQ(flushes.size(), 1u);
-    log.LogMessage(1005);
+    log.LogMessage(LogMessageId::EnumeratingQmgrs);
     ASSERT_EQ(flushes.size(), 2u);
     EXPECT_NE(flushes[0], flushes[1]) << "first the temporary file, then the real one";
 }
@@ -155,9 +151,9 @@ TEST_F(WizardLogTest, UnknownMessageIdWritesTheTimeStampAlone) {
     log.SetEnabled(true);
     log.Open(logPath);
     for (unsigned id : {999u, 1020u, 1125u, 4001u}) {
-        log.LogMessage(id, QStringLiteral("ignored"));
+        log.LogMessage(static_cast<LogMessageId>(id), QStringLiteral("ignored"));
     }
-    EXPECT_EQ(ReadAll(logPath), "\r\n" + Entry("") + Entry("") + Entry("") + Entry(""));
+    EXPECT_EQ(ReadFileBytes(logPath), "\r\n" + Entry("") + Entry("") + Entry("") + Entry(""));
 }
 
 TEST_F(WizardLogTest, WritersSubstituteTheirInserts) {
@@ -166,21 +162,23 @@ TEST_F(WizardLogTest, WritersSubstituteTheirInserts) {
         QByteArray text;
     };
     const std::vector<Case> cases{
-        {[](CWizardLog& l) { l.LogFlag(1010, true); }, "Attempt to add store file returning TRUE"},
-        {[](CWizardLog& l) { l.LogFlag(1014, false); },
+        {[](CWizardLog& l) { l.LogFlag(LogMessageId::AddStoreFileResult, true); },
+         "Attempt to add store file returning TRUE"},
+        {[](CWizardLog& l) { l.LogFlag(LogMessageId::DuplicateStoreFileResult, false); },
          "Check for duplicate store file returning FALSE"},
-        {[](CWizardLog& l) { l.LogNumber(1113, -7); }, "Store file not valid, failed with rc -7"},
-        {[](CWizardLog& l) { l.LogNumbers(1120, 1, 84); },
+        {[](CWizardLog& l) { l.LogNumber(LogMessageId::StoreFileNotValid, -7); },
+         "Store file not valid, failed with rc -7"},
+        {[](CWizardLog& l) { l.LogNumbers(LogMessageId::StoreFileNotChecked, 1, 84); },
          "Store file not checked because fTestAll set to 1 and existing state is 84"},
-        {[](CWizardLog& l) { l.LogMessage(1006, "QM1", "/srv/Qmgrs/QM1"); },
+        {[](CWizardLog& l) { l.LogMessage(LogMessageId::QmgrFound, "QM1", "/srv/Qmgrs/QM1"); },
          "Qmgr 'QM1' found, directory '/srv/Qmgrs/QM1'"},
         // Inserts are copied as they are and never scanned for markers again.
-        {[](CWizardLog& l) { l.LogMessage(1117, "%2", "it's %1"); },
+        {[](CWizardLog& l) { l.LogMessage(LogMessageId::QmgrStoreFileValid, "%2", "it's %1"); },
          "Store file for qmgr '%2' ('it's %1') is valid"},
-        {[](CWizardLog& l) { l.LogMessage(1115, "line 1\nline 2"); },
+        {[](CWizardLog& l) { l.LogMessage(LogMessageId::CheckerStandardOutput, "line 1\nline 2"); },
          "Standard output:\nline 1\nline 2"},
         // A marker without an insert stays as it is.
-        {[](CWizardLog& l) { l.LogMessage(1008, "/a.sto"); },
+        {[](CWizardLog& l) { l.LogMessage(LogMessageId::AddingStoreFile, "/a.sto"); },
          "Adding store file '/a.sto' for qmgr '%2'"},
     };
     CWizardLog log(Options());
@@ -191,7 +189,7 @@ TEST_F(WizardLogTest, WritersSubstituteTheirInserts) {
         c.write(log);
         expected += Entry(c.text);
     }
-    EXPECT_EQ(ReadAll(logPath), expected);
+    EXPECT_EQ(ReadFileBytes(logPath), expected);
 }
 
 TEST_F(WizardLogTest, DateIsEnglishAndEmptyWhenTheTimeCannotBeConverted) {
@@ -208,8 +206,9 @@ TEST_F(WizardLogTest, CharactersTheCodeSetCannotHoldBecomeQuestionMarks) {
     log.Open(logPath);
     // e acute fits, the euro sign does not, a surrogate pair is one character, a lone surrogate
     // is none.
-    log.LogMessage(1011, QString::fromUtf16(u"/caf\u00e9/\u20ac/\U0001F600/\xD800.sto"));
-    EXPECT_EQ(ReadAll(logPath), "\r\n" + Entry("Removing store file '/caf\xe9/?/?/?.sto'"));
+    log.LogMessage(LogMessageId::RemovingStoreFile,
+                   QString::fromUtf16(u"/caf\u00e9/\u20ac/\U0001F600/\xD800.sto"));
+    EXPECT_EQ(ReadFileBytes(logPath), "\r\n" + Entry("Removing store file '/caf\xe9/?/?/?.sto'"));
 }
 
 TEST_F(WizardLogTest, DoubleByteCodeSetWritesLongTextsComplete) {
@@ -222,8 +221,8 @@ TEST_F(WizardLogTest, DoubleByteCodeSetWritesLongTextsComplete) {
         output += QString::fromUtf16(u"\u65e5\u672c\u20ac\n");
         expected += "\xc6\xfc\xcb\xdc?\n";
     }
-    log.LogMessage(1115, output);
-    EXPECT_EQ(ReadAll(logPath), "\r\n" + Entry("Standard output:\n" + expected));
+    log.LogMessage(LogMessageId::CheckerStandardOutput, output);
+    EXPECT_EQ(ReadFileBytes(logPath), "\r\n" + Entry("Standard output:\n" + expected));
 }
 
 TEST_F(WizardLogTest, DefaultEncoderFollowsTheCurrentLocale) {
@@ -249,12 +248,12 @@ TEST_F(WizardLogTest, LockedLogFileLeavesEntriesInTheTemporaryFile) {
 
     CWizardLog log(Options());
     log.SetEnabled(true);
-    log.LogMessage(1005);
+    log.LogMessage(LogMessageId::EnumeratingQmgrs);
     log.Open(logPath);
     EXPECT_FALSE(log.IsFileOpen());
-    log.LogMessage(1007, QStringLiteral("0"));
-    EXPECT_EQ(ReadAll(logPath), QByteArray());
-    EXPECT_EQ(ReadAll(log.TempPath()),
+    log.LogMessage(LogMessageId::QmgrTotal, QStringLiteral("0"));
+    EXPECT_EQ(ReadFileBytes(logPath), QByteArray());
+    EXPECT_EQ(ReadFileBytes(log.TempPath()),
               "\r\n" + Entry("Enumerating queue managers") + Entry("Found a total of 0 qmgrs"));
 }
 
@@ -282,13 +281,13 @@ TEST_F(WizardLogTest, LogThatIsNoRegularFileIsNotOpenedAndNothingIsWrittenThroug
         c.make();
         CWizardLog log(Options());
         log.SetEnabled(true);
-        log.LogMessage(1005);
+        log.LogMessage(LogMessageId::EnumeratingQmgrs);
         log.Open(logPath); // a FIFO without reader would block an open that waits
         EXPECT_FALSE(log.IsFileOpen());
-        log.LogMessage(1007, QStringLiteral("0"));
-        EXPECT_EQ(ReadAll(target), targetBytes);
+        log.LogMessage(LogMessageId::QmgrTotal, QStringLiteral("0"));
+        EXPECT_EQ(ReadFileBytes(target), targetBytes);
         EXPECT_FALSE(QFile::exists(dir.filePath("absent")));
-        EXPECT_EQ(ReadAll(log.TempPath()),
+        EXPECT_EQ(ReadFileBytes(log.TempPath()),
                   "\r\n" + Entry("Enumerating queue managers") + Entry("Found a total of 0 qmgrs"));
         QFile::remove(logPath);
         QDir(dir.path()).rmdir("kvxprepw.txt");
@@ -299,13 +298,13 @@ TEST_F(WizardLogTest, FailedOpenReturnsToTheEarlierLogFile) {
     CWizardLog log(Options());
     log.SetEnabled(true);
     log.Open(logPath);
-    log.LogMessage(1005);
+    log.LogMessage(LogMessageId::EnumeratingQmgrs);
     log.Open(dir.filePath("missing/kvxprepw.txt"));
     EXPECT_TRUE(log.IsFileOpen());
     EXPECT_EQ(log.FilePath(), logPath);
-    log.LogMessage(1019);
-    EXPECT_EQ(ReadAll(logPath), "\r\n" + Entry("Enumerating queue managers") +
-                                    Entry("Cancel button pressed, ending wizard"));
+    log.LogMessage(LogMessageId::CancelPressed);
+    EXPECT_EQ(ReadFileBytes(logPath), "\r\n" + Entry("Enumerating queue managers") +
+                                          Entry("Cancel button pressed, ending wizard"));
 }
 
 TEST_F(WizardLogTest, WithoutATemporaryFileEarlyEntriesAreLostAndLaterOnesKept) {
@@ -314,10 +313,10 @@ TEST_F(WizardLogTest, WithoutATemporaryFileEarlyEntriesAreLostAndLaterOnesKept) 
     CWizardLog log(options);
     EXPECT_TRUE(log.TempPath().isEmpty());
     log.SetEnabled(true);
-    log.LogMessage(1000);
+    log.LogMessage(LogMessageId::RunBanner);
     log.Open(logPath);
-    log.LogMessage(1001);
-    EXPECT_EQ(ReadAll(logPath),
+    log.LogMessage(LogMessageId::WizardStarting);
+    EXPECT_EQ(ReadFileBytes(logPath),
               "\r\n" + Entry("Starting the Check Corvane Tessel Certificate Store Wizard"));
 }
 

@@ -5,6 +5,8 @@
 // whose entry could not be recorded stays as discovery made it), and that list is written whole,
 // each entry as it reads. An entry whose line would read back as something else is left out.
 #include "kvx/engine/store_list.h"
+#include "kvx/testsupport/engine/recording_log.h"
+#include "kvx/testsupport/engine/user_interfaces.h"
 
 #include <QBuffer>
 #include <QStringList>
@@ -17,23 +19,8 @@ namespace {
 
 using namespace kvx::engine;
 
-class NullLog final : public ILogWriter {
-public:
-    void LogMessage(unsigned) override {}
-    void LogMessage(unsigned, const QString&) override {}
-    void LogMessage(unsigned, const QString&, const QString&) override {}
-    void LogNumber(unsigned, int) override {}
-    void LogFlag(unsigned, bool) override {}
-    void LogTextNumber(unsigned, const QString&, int) override {}
-    void LogNumbers(unsigned, int, int) override {}
-};
-
-class NullUi final : public IUserInterface {
-public:
-    void ShowMessageBox(unsigned, unsigned, Icon) override {}
-    void ShowFileError(unsigned, unsigned, const QString&, const QString&) override {}
-    bool OpenDocument(const QString&) override { return false; }
-};
+using kvx::testsupport::NullLog;
+using kvx::testsupport::NullUserInterface;
 
 constexpr const char* kDiscovered[] = {"QM1", "QM2"};
 
@@ -58,7 +45,7 @@ struct ReadBack {
 // writes it back.
 ReadBack ReadThenWrite(const QByteArray& bytes) {
     NullLog log;
-    NullUi ui;
+    NullUserInterface ui;
     const StoreEntryContext context;
     CStoreList list(log, ui, context);
     for (const char* name : kDiscovered) {

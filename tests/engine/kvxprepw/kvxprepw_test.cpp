@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 // Runs a copy of kvxprepw in a temporary directory, so that its own directory (the fall-back
 // data directory) is the test's, and checks the log and the list file it leaves behind.
+#include "kvx/testsupport/engine/files.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -15,30 +17,9 @@
 
 namespace {
 
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
-/// The message texts of a log, without time stamps; each run starts with an empty text.
-QStringList LogTexts(const QByteArray& log) {
-    QStringList texts;
-    for (QString entry : QString::fromUtf8(log).split(QStringLiteral("\n\r\r\n"))) {
-        if (entry.startsWith(QStringLiteral("\r\n"))) {
-            texts.push_back(QString());
-            entry.remove(0, 2);
-        }
-        if (!entry.isEmpty())
-            texts.push_back(entry.mid(9)); // "HH:MM:SS "
-    }
-    return texts;
-}
+using kvx::testsupport::LogTexts;
+using kvx::testsupport::ReadFileBytes;
+using kvx::testsupport::WriteFileBytes;
 
 class KvxprepwTest : public testing::Test {
 protected:
@@ -77,12 +58,13 @@ protected:
     /// A registry whose data directory is <test>/work.
     QString RegistryWithWorkPath() {
         const QString path = Path(QStringLiteral("registry.reg"));
-        WriteFile(path, QStringLiteral(
-                            "Windows Registry Editor Version 5.00\r\n\r\n"
-                            "[HKEY_LOCAL_MACHINE\\Software\\Vantrel\\Norvale\\CurrentVersion]\r\n"
-                            "\"WorkPath\"=\"%1\"\r\n")
-                            .arg(Path(QStringLiteral("work")))
-                            .toUtf8());
+        EXPECT_TRUE(WriteFileBytes(
+            path,
+            QStringLiteral("Windows Registry Editor Version 5.00\r\n\r\n"
+                           "[HKEY_LOCAL_MACHINE\\Software\\Vantrel\\Norvale\\CurrentVersion]\r\n"
+                           "\"WorkPath\"=\"%1\"\r\n")
+                .arg(Path(QStringLiteral("work")))
+                .toUtf8()));
         return path;
     }
 
@@ -93,28 +75,29 @@ protected:
 
 TEST_F(KvxprepwTest, DiscoversQueueManagersAndReadsListFile) {
     const QString work = Path(QStringLiteral("work"));
-    WriteFile(Path(QStringLiteral("registry.reg")),
-              QStringLiteral(
-                  "Windows Registry Editor Version 5.00\r\n\r\n"
-                  "[HKEY_LOCAL_MACHINE\\Software\\Vantrel\\Norvale\\CurrentVersion]\r\n"
-                  "\"WorkPath\"=\"%1\"\r\n\r\n"
-                  "[HKEY_LOCAL_MACHINE\\Software\\Vantrel\\Norvale\\CurrentVersion\\"
-                  "Configuration\\QueueManager\\QM1]\r\n"
-                  "\"Name\"=\"QM1\"\r\n\"Prefix\"=\"/var/tessel\"\r\n\"Directory\"=\"QM1\"\r\n")
-                  .arg(work)
-                  .toUtf8());
+    ASSERT_TRUE(WriteFileBytes(
+        Path(QStringLiteral("registry.reg")),
+        QStringLiteral(
+            "Windows Registry Editor Version 5.00\r\n\r\n"
+            "[HKEY_LOCAL_MACHINE\\Software\\Vantrel\\Norvale\\CurrentVersion]\r\n"
+            "\"WorkPath\"=\"%1\"\r\n\r\n"
+            "[HKEY_LOCAL_MACHINE\\Software\\Vantrel\\Norvale\\CurrentVersion\\"
+            "Configuration\\QueueManager\\QM1]\r\n"
+            "\"Name\"=\"QM1\"\r\n\"Prefix\"=\"/var/tessel\"\r\n\"Directory\"=\"QM1\"\r\n")
+            .arg(work)
+            .toUtf8()));
     const QByteArray listFile = "PASSED,/x/a.sto,QM1\r\n"
                                 "SOME_FAILURES,/c/client.sto,-\r\n"
                                 "SOME_FAILURES,/c/client.sto,-\r\n"
                                 "UNKNOWN,-,QM9\r\n";
-    WriteFile(work + QStringLiteral("/KVXPREPW.lst"), listFile);
+    ASSERT_TRUE(WriteFileBytes(work + QStringLiteral("/KVXPREPW.lst"), listFile));
 
     ASSERT_TRUE(Run(Path(QStringLiteral("registry.reg")))) << m_stderr.toStdString();
 
     const QStringList expected{
         QString(),
         QString(69, u'*'),
-        LogTexts(ReadAll(work + QStringLiteral("/kvxprepw.txt"))).value(2), // the date
+        LogTexts(ReadFileBytes(work + QStringLiteral("/kvxprepw.txt"))).value(2), // the date
         QStringLiteral("Starting the Check Corvane Tessel Certificate Store Wizard"),
         QStringLiteral("Data directory identified as '%1/'").arg(work),
         QStringLiteral("Supported locale identified as 'en_US' (index 0)"),
@@ -144,7 +127,7 @@ TEST_F(KvxprepwTest, DiscoversQueueManagersAndReadsListFile) {
         QStringLiteral("Adding store file '-' for qmgr 'QM9'"),
         QStringLiteral("Attempt to add store file returning TRUE"),
         QStringLiteral("Read total of 4 existing store files")};
-    const QStringList texts = LogTexts(ReadAll(work + QStringLiteral("/kvxprepw.txt")));
+    const QStringList texts = LogTexts(ReadFileBytes(work + QStringLiteral("/kvxprepw.txt")));
     EXPECT_EQ(texts, expected);
     const QRegularExpression date(QStringLiteral("^[A-Z][a-z]+day [A-Z][a-z]+ \\d\\d, \\d{4}$"));
     EXPECT_TRUE(date.match(texts.value(2)).hasMatch()) << texts.value(2).toStdString();
@@ -152,7 +135,7 @@ TEST_F(KvxprepwTest, DiscoversQueueManagersAndReadsListFile) {
     // The duplicate client line was shown to the user; nothing was written on the way.
     EXPECT_TRUE(m_stderr.contains("Duplicate Certificate store file selected"))
         << m_stderr.toStdString();
-    EXPECT_EQ(ReadAll(work + QStringLiteral("/KVXPREPW.lst")), listFile);
+    EXPECT_EQ(ReadFileBytes(work + QStringLiteral("/KVXPREPW.lst")), listFile);
     EXPECT_TRUE(QDir(Path(QStringLiteral("tmp"))).isEmpty());
 }
 
@@ -160,9 +143,9 @@ TEST_F(KvxprepwTest, WithoutRegistryLogsBesideTheProgramAndAppendsEachRun) {
     const QString missing = Path(QStringLiteral("no-such.reg"));
     const QString log = Path(QStringLiteral("bin/kvxprepw.txt"));
     ASSERT_TRUE(Run(missing)) << m_stderr.toStdString();
-    const QByteArray firstRun = ReadAll(log);
+    const QByteArray firstRun = ReadFileBytes(log);
     ASSERT_TRUE(Run(missing)) << m_stderr.toStdString();
-    const QByteArray bothRuns = ReadAll(log);
+    const QByteArray bothRuns = ReadFileBytes(log);
 
     EXPECT_TRUE(firstRun.startsWith("\r\n"));
     EXPECT_TRUE(bothRuns.startsWith(firstRun));
@@ -189,9 +172,9 @@ TEST_F(KvxprepwTest, SecondWizardOnTheSameDataDirectoryEndsWithoutTouchingLogOrL
     const QString work = Path(QStringLiteral("work"));
     const QString registry = RegistryWithWorkPath();
     const QByteArray listFile = "PASSED,/c/client.sto,-\r\n";
-    WriteFile(work + QStringLiteral("/KVXPREPW.lst"), listFile);
+    ASSERT_TRUE(WriteFileBytes(work + QStringLiteral("/KVXPREPW.lst"), listFile));
     ASSERT_TRUE(Run(registry)) << m_stderr.toStdString();
-    const QByteArray log = ReadAll(work + QStringLiteral("/kvxprepw.txt"));
+    const QByteArray log = ReadFileBytes(work + QStringLiteral("/kvxprepw.txt"));
     ASSERT_FALSE(log.isEmpty());
 
     // Another wizard holds the data directory, as a running kvxprepw does.
@@ -204,13 +187,13 @@ TEST_F(KvxprepwTest, SecondWizardOnTheSameDataDirectoryEndsWithoutTouchingLogOrL
                                        "directory %1/; this one ends without changing anything.\n")
                             .arg(work)
                             .toUtf8());
-    EXPECT_EQ(ReadAll(work + QStringLiteral("/kvxprepw.txt")), log);
-    EXPECT_EQ(ReadAll(work + QStringLiteral("/KVXPREPW.lst")), listFile);
+    EXPECT_EQ(ReadFileBytes(work + QStringLiteral("/kvxprepw.txt")), log);
+    EXPECT_EQ(ReadFileBytes(work + QStringLiteral("/KVXPREPW.lst")), listFile);
     EXPECT_TRUE(QDir(Path(QStringLiteral("tmp"))).isEmpty());
 
     lock.close();
     EXPECT_TRUE(Run(registry)) << m_stderr.toStdString();
-    EXPECT_GT(ReadAll(work + QStringLiteral("/kvxprepw.txt")).size(), log.size());
+    EXPECT_GT(ReadFileBytes(work + QStringLiteral("/kvxprepw.txt")).size(), log.size());
 }
 
 TEST_F(KvxprepwTest, RegistryThatIsNoRegularFileIsToldAndReadAsEmpty) {
@@ -225,7 +208,7 @@ TEST_F(KvxprepwTest, RegistryThatIsNoRegularFileIsToldAndReadAsEmpty) {
                                            "the product.\n")
                                 .arg(registry)
                                 .toUtf8());
-        const QStringList texts = LogTexts(ReadAll(Path(QStringLiteral("bin/kvxprepw.txt"))));
+        const QStringList texts = LogTexts(ReadFileBytes(Path(QStringLiteral("bin/kvxprepw.txt"))));
         EXPECT_EQ(texts.value(texts.size() - 3), QStringLiteral("Found a total of 0 qmgrs"));
     }
 }

@@ -9,18 +9,6 @@
 namespace kvx::engine {
 namespace {
 
-// Log message ids of the check pass.
-constexpr unsigned kLogSeparator = 1111;
-constexpr unsigned kLogTesting = 1112;
-constexpr unsigned kLogNotValid = 1113;
-constexpr unsigned kLogCommandLine = 1114;
-constexpr unsigned kLogStdOut = 1115;
-constexpr unsigned kLogStdErr = 1116;
-constexpr unsigned kLogQmgrValid = 1117;
-constexpr unsigned kLogClientValid = 1118;
-constexpr unsigned kLogRunFailed = 1119;
-constexpr unsigned kLogNotChecked = 1120;
-
 int StateNumber(const CStoreEntry& entry) {
     return static_cast<int>(entry.state);
 }
@@ -36,33 +24,33 @@ bool RunCheckPass(CStoreList& list, bool fTestAll, ILogWriter& log) {
         ++storeFiles;
 
         if (entry.IsFinal() || (!fTestAll && entry.IsReady())) {
-            log.LogMessage(kLogSeparator);
-            log.LogNumbers(kLogNotChecked, fTestAll ? 1 : 0, StateNumber(entry));
+            log.LogMessage(LogMessageId::CheckSeparator);
+            log.LogNumbers(LogMessageId::StoreFileNotChecked, fTestAll ? 1 : 0, StateNumber(entry));
             continue;
         }
 
-        log.LogMessage(kLogSeparator);
-        log.LogMessage(kLogTesting, entry.storePath);
+        log.LogMessage(LogMessageId::CheckSeparator);
+        log.LogMessage(LogMessageId::TestingStoreFile, entry.storePath);
         const int result = RunChecker(entry);
         if (result != RUNNER_OK) {
-            log.LogNumbers(kLogRunFailed, result, StateNumber(entry));
-            log.LogMessage(kLogCommandLine, entry.GetCommandLine());
+            log.LogNumbers(LogMessageId::CheckerRunFailed, result, StateNumber(entry));
+            log.LogMessage(LogMessageId::CheckerCommandLine, entry.GetCommandLine());
         } else if (entry.IsReady()) {
             if (entry.qmgrName != kPlaceholder)
-                log.LogMessage(kLogQmgrValid, entry.qmgrName, entry.storePath);
+                log.LogMessage(LogMessageId::QmgrStoreFileValid, entry.qmgrName, entry.storePath);
             else
-                log.LogMessage(kLogClientValid, entry.storePath);
+                log.LogMessage(LogMessageId::ClientStoreFileValid, entry.storePath);
         } else {
-            log.LogNumber(kLogNotValid, entry.GetExitCode());
-            log.LogMessage(kLogCommandLine, entry.GetCommandLine());
-            log.LogMessage(kLogStdOut, entry.GetStdOutText());
-            log.LogMessage(kLogStdErr, entry.GetStdErrText());
+            log.LogNumber(LogMessageId::StoreFileNotValid, entry.GetExitCode());
+            log.LogMessage(LogMessageId::CheckerCommandLine, entry.GetCommandLine());
+            log.LogMessage(LogMessageId::CheckerStandardOutput, entry.GetStdOutText());
+            log.LogMessage(LogMessageId::CheckerStandardError, entry.GetStdErrText());
         }
     }
 
     if (storeFiles == 0)
         return true;
-    log.LogMessage(kLogSeparator);
+    log.LogMessage(LogMessageId::CheckSeparator);
     return list.WriteStoreList();
 }
 

@@ -9,36 +9,13 @@
 
 namespace kvx::engine {
 
-QString EnglishMessageBoxString(unsigned id) {
-    switch (id) {
-    case 370:
-        return QStringLiteral("Duplicate Certificate store file selected");
-    case 371:
-        return QStringLiteral("Certificate store file already selected\n\nCertificate store "
-                              "files cannot be migrated for use with more than one queue manager "
-                              "or client");
-    case 372:
-        return QStringLiteral("Help Topic not found");
-    case 373:
-        return QStringLiteral("The requested help topic could not be located.\nFor further "
-                              "assistance, please refer to the Corvane Tessel manuals.");
-    case 374:
-        return QStringLiteral("Certificate store file not accepted");
-    case 375:
-        return QStringLiteral("The certificate store file '%1' cannot be recorded in the list of "
-                              "store files: %2.\n\nPlease choose a store file whose path holds no "
-                              "comma and no line break.");
-    case 376:
-        return QStringLiteral("List of store files not saved");
-    case 377:
-        return QStringLiteral("The list of certificate store files could not be saved to '%1': "
-                              "%2.\n\nThe states shown have not been recorded for the migration.");
-    default:
-        return {};
-    }
+QString EnglishMessageBoxString(UiStringId id) {
+    const std::optional<std::u16string_view> text = kvx::wizardres::englishMessageBoxText(id);
+    return text ? QString::fromUtf16(text->data(), static_cast<qsizetype>(text->size()))
+                : QString();
 }
 
-void CConsoleUserInterface::ShowMessageBox(unsigned captionId, unsigned textId, Icon icon) {
+void CConsoleUserInterface::ShowMessageBox(UiStringId captionId, UiStringId textId, Icon icon) {
     const char* kind = icon == Icon::Error ? "Error" : "Warning";
     std::fprintf(m_out, "%s: %s\n%s\n", kind,
                  EnglishMessageBoxString(captionId).toLocal8Bit().constData(),
@@ -46,8 +23,8 @@ void CConsoleUserInterface::ShowMessageBox(unsigned captionId, unsigned textId, 
     std::fflush(m_out);
 }
 
-void CConsoleUserInterface::ShowFileError(unsigned captionId, unsigned textId, const QString& path,
-                                          const QString& reason) {
+void CConsoleUserInterface::ShowFileError(UiStringId captionId, UiStringId textId,
+                                          const QString& path, const QString& reason) {
     const auto printable = [](QString text) {
         for (QChar& c : text) {
             if (c.category() == QChar::Other_Control)

@@ -34,7 +34,7 @@ std::optional<QString> ReadText(const kvx::registry::Registry& registry, const s
 int DiscoverQueueManagers(const kvx::registry::Registry& registry, CStoreList& list,
                           ILogWriter& log, const StoreEntryContext& context) {
     int qmgrCount = 0;
-    log.LogMessage(1005);
+    log.LogMessage(LogMessageId::EnumeratingQmgrs);
 
     const std::string configurationKey = kQueueManagerKey;
     for (const std::string& subkey : registry.subkeys(configurationKey)) {
@@ -56,12 +56,12 @@ int DiscoverQueueManagers(const kvx::registry::Registry& registry, CStoreList& l
             std::make_unique<CStoreEntry>(context, *name, directory, CStoreEntry::kForQmgr);
         entry->storePath.clear();
         if (list.AddStoreFile(std::move(entry), true)) {
-            log.LogMessage(1006, *name, directory);
+            log.LogMessage(LogMessageId::QmgrFound, *name, directory);
             ++qmgrCount;
         }
     }
 
-    log.LogNumber(1007, qmgrCount);
+    log.LogNumber(LogMessageId::QmgrTotal, qmgrCount);
     return qmgrCount;
 }
 

@@ -16,23 +16,24 @@ namespace {
 struct StateRow {
     StoreState state;
     std::u16string_view keyword;
-    unsigned textId;
+    UiStringId textId;
 };
 
-constexpr unsigned kTextReady = 356;
-constexpr unsigned kTextUntested = 365;
+constexpr UiStringId kTextReady = UiStringId::StateReady;
+constexpr UiStringId kTextUntested = UiStringId::StateUntested;
 
 // In the order in which keywords are matched.
 constexpr std::array kStateRows{
     StateRow{StoreState::PASSED, u"PASSED", kTextReady},
-    StateRow{StoreState::KVXCHAIN_USAGE, u"KVXCHAIN_USAGE", 357},
-    StateRow{StoreState::USER_NOT_AUTHORIZED, u"USER_NOT_AUTHORIZED", 358},
-    StateRow{StoreState::FILE_NOT_FOUND, u"FILE_NOT_FOUND", 359},
-    StateRow{StoreState::EMPTY_FILE, u"EMPTY_FILE", 360},
-    StateRow{StoreState::OPEN_STORE, u"OPEN_STORE", 361},
-    StateRow{StoreState::NO_MEMORY, u"NO_MEMORY", 362},
-    StateRow{StoreState::SOME_FAILURES, u"SOME_FAILURES", 363},
-    StateRow{StoreState::WIN_ERROR, u"WIN_ERROR", 364},
+    StateRow{StoreState::KVXCHAIN_USAGE, u"KVXCHAIN_USAGE", UiStringId::StateCommandError},
+    StateRow{StoreState::USER_NOT_AUTHORIZED, u"USER_NOT_AUTHORIZED",
+             UiStringId::StateNotAuthorized},
+    StateRow{StoreState::FILE_NOT_FOUND, u"FILE_NOT_FOUND", UiStringId::StateFileNotFound},
+    StateRow{StoreState::EMPTY_FILE, u"EMPTY_FILE", UiStringId::StateFileEmpty},
+    StateRow{StoreState::OPEN_STORE, u"OPEN_STORE", UiStringId::StateFileOpenError},
+    StateRow{StoreState::NO_MEMORY, u"NO_MEMORY", UiStringId::StateNoMemory},
+    StateRow{StoreState::SOME_FAILURES, u"SOME_FAILURES", UiStringId::StateChainIncomplete},
+    StateRow{StoreState::WIN_ERROR, u"WIN_ERROR", UiStringId::StateSystemError},
     StateRow{StoreState::SCHEDULED, u"SCHEDULED", kTextReady},
     StateRow{StoreState::KVXMOVEC_SCH_DUPLICATE_REG_ENTRY, u"KVXMOVEC_SCH_DUPLICATE_REG_ENTRY",
              kTextUntested},

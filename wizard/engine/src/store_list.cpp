@@ -14,28 +14,6 @@
 namespace kvx::engine {
 namespace {
 
-constexpr unsigned kMsgAdding = 1008;
-constexpr unsigned kMsgUpdating = 1009;
-constexpr unsigned kMsgAddResult = 1010;
-constexpr unsigned kMsgRemoving = 1011;
-constexpr unsigned kMsgRemoveResult = 1012;
-constexpr unsigned kMsgCheckingDuplicate = 1013;
-constexpr unsigned kMsgDuplicateResult = 1014;
-constexpr unsigned kMsgReading = 1015;
-constexpr unsigned kMsgReadTotal = 1016;
-constexpr unsigned kMsgWriting = 1017;
-constexpr unsigned kMsgWrittenTotal = 1018;
-constexpr unsigned kMsgLeftOut = 1200;
-constexpr unsigned kMsgNotAccepted = 1201;
-constexpr unsigned kMsgNotWritten = 1202;
-
-constexpr unsigned kDuplicateCaption = 370;
-constexpr unsigned kDuplicateText = 371;
-constexpr unsigned kNotAcceptedCaption = 374;
-constexpr unsigned kNotAcceptedText = 375;
-constexpr unsigned kNotSavedCaption = 376;
-constexpr unsigned kNotSavedText = 377;
-
 // One line of the 8-bit list file: each byte is the character of the same value; the LF that
 // ends the line and a CR right before it are not part of it.
 QString LineFromBytes(QByteArray bytes) {
@@ -62,16 +40,17 @@ CStoreList::CStoreList(ILogWriter& log, IUserInterface& ui, StoreEntryContext co
     : m_log(log), m_ui(ui), m_context(std::move(context)) {}
 
 bool CStoreList::IsDuplicateStoreFile(const QString& path) {
-    m_log.LogMessage(kMsgCheckingDuplicate);
+    m_log.LogMessage(LogMessageId::CheckingDuplicateStoreFile);
     const bool duplicate =
         std::any_of(m_entries.begin(), m_entries.end(), [&path](const auto& entry) {
             const QString& held = entry->storePath;
             return held != kPlaceholder && !held.isEmpty() && held == path;
         });
     if (duplicate) {
-        m_ui.ShowMessageBox(kDuplicateCaption, kDuplicateText, IUserInterface::Icon::Error);
+        m_ui.ShowMessageBox(UiStringId::DuplicateStoreCaption, UiStringId::DuplicateStoreText,
+                            IUserInterface::Icon::Error);
     }
-    m_log.LogFlag(kMsgDuplicateResult, duplicate);
+    m_log.LogFlag(LogMessageId::DuplicateStoreFileResult, duplicate);
     return duplicate;
 }
 
@@ -81,8 +60,9 @@ bool CStoreList::CanRecordStoreFile(const QString& path) {
         return true;
     }
     const QString reason = ListFieldProblemText(problem);
-    m_log.LogMessage(kMsgNotAccepted, path, reason);
-    m_ui.ShowFileError(kNotAcceptedCaption, kNotAcceptedText, path, reason);
+    m_log.LogMessage(LogMessageId::StoreFileNotAccepted, path, reason);
+    m_ui.ShowFileError(UiStringId::StoreNotAcceptedCaption, UiStringId::StoreNotAcceptedText, path,
+                       reason);
     return false;
 }
 
@@ -96,7 +76,7 @@ bool CStoreList::AddClientStoreFile(const QString& path) {
 
 bool CStoreList::AddStoreFile(std::unique_ptr<CStoreEntry> entry, bool addIfNew) {
     const bool duplicate = IsDuplicateStoreFile(entry->storePath);
-    m_log.LogMessage(kMsgAdding, entry->storePath, entry->qmgrName);
+    m_log.LogMessage(LogMessageId::AddingStoreFile, entry->storePath, entry->qmgrName);
 
     bool result = false;
     if (!duplicate) {
@@ -110,7 +90,7 @@ bool CStoreList::AddStoreFile(std::unique_ptr<CStoreEntry> entry, bool addIfNew)
             }
         }
         if (match) {
-            m_log.LogNumbers(kMsgUpdating, static_cast<int>(entry->state),
+            m_log.LogNumbers(LogMessageId::UpdatingExistingEntry, static_cast<int>(entry->state),
                              static_cast<int>(entry->flags));
             match->storePath = entry->storePath;
             match->state = entry->state;
@@ -122,21 +102,21 @@ bool CStoreList::AddStoreFile(std::unique_ptr<CStoreEntry> entry, bool addIfNew)
             }
         }
     }
-    m_log.LogFlag(kMsgAddResult, result);
+    m_log.LogFlag(LogMessageId::AddStoreFileResult, result);
     return result;
 }
 
 std::unique_ptr<CStoreEntry> CStoreList::RemoveStoreFile(const CStoreEntry* entry) {
-    m_log.LogMessage(kMsgRemoving, entry ? entry->storePath : QString());
+    m_log.LogMessage(LogMessageId::RemovingStoreFile, entry ? entry->storePath : QString());
     const auto it = std::find_if(m_entries.begin(), m_entries.end(),
                                  [entry](const auto& held) { return held.get() == entry; });
     if (it == m_entries.end()) {
-        m_log.LogFlag(kMsgRemoveResult, false);
+        m_log.LogFlag(LogMessageId::RemoveStoreFileResult, false);
         return nullptr;
     }
     std::unique_ptr<CStoreEntry> removed = std::move(*it);
     m_entries.erase(it);
-    m_log.LogFlag(kMsgRemoveResult, true);
+    m_log.LogFlag(LogMessageId::RemoveStoreFileResult, true);
     return removed;
 }
 
@@ -145,7 +125,7 @@ QString CStoreList::MakeListFilePath(const QString& dataDirectory) {
 }
 
 void CStoreList::ReadStoreList() {
-    m_log.LogMessage(kMsgReading, m_strListFile);
+    m_log.LogMessage(LogMessageId::ReadingStoreList, m_strListFile);
     int lines = 0;
     // Read from the descriptor that was checked, so that what is read is the regular file the
     // check saw.
@@ -157,7 +137,7 @@ void CStoreList::ReadStoreList() {
             lines = ReadStoreLines(file);
         }
     }
-    m_log.LogNumber(kMsgReadTotal, lines);
+    m_log.LogNumber(LogMessageId::StoreListReadTotal, lines);
 }
 
 int CStoreList::ReadStoreLines(QIODevice& device) {
@@ -178,7 +158,7 @@ int CStoreList::ReadStoreLines(QIODevice& device) {
 }
 
 bool CStoreList::WriteStoreList() {
-    m_log.LogMessage(kMsgWriting, m_strListFile);
+    m_log.LogMessage(LogMessageId::WritingStoreList, m_strListFile);
     QBuffer content;
     content.open(QIODevice::WriteOnly);
     bool complete = false;
@@ -189,11 +169,12 @@ bool CStoreList::WriteStoreList() {
     QString reason;
     const bool written = complete && ReplaceRegularFile(m_strListFile, content.data(), reason);
     if (!written) {
-        m_log.LogMessage(kMsgNotWritten, m_strListFile, reason);
+        m_log.LogMessage(LogMessageId::StoreListNotWritten, m_strListFile, reason);
     }
-    m_log.LogNumber(kMsgWrittenTotal, written ? lines : 0);
+    m_log.LogNumber(LogMessageId::StoreListWrittenTotal, written ? lines : 0);
     if (!written) {
-        m_ui.ShowFileError(kNotSavedCaption, kNotSavedText, m_strListFile, reason);
+        m_ui.ShowFileError(UiStringId::ListNotSavedCaption, UiStringId::ListNotSavedText,
+                           m_strListFile, reason);
     }
     return written;
 }
@@ -204,7 +185,8 @@ int CStoreList::WriteStoreLines(QIODevice& device, bool& complete) const {
         // A line that would read back as another entry, or as more than one line, is not
         // written at all.
         if (!entry->CanBeRecorded()) {
-            m_log.LogMessage(kMsgLeftOut, entry->storePath, entry->qmgrName);
+            m_log.LogMessage(LogMessageId::StoreFileLeftOutOfList, entry->storePath,
+                             entry->qmgrName);
             continue;
         }
         if (!entry->WriteLine(device)) {

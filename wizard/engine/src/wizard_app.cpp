@@ -18,9 +18,6 @@ namespace {
 // counts as unreadable.
 constexpr qsizetype kMaxWorkPathLength = 1023;
 
-constexpr unsigned kHelpNotFoundCaption = 372;
-constexpr unsigned kHelpNotFoundText = 373;
-
 } // namespace
 
 CDAVOdeveRodizAriApp::CDAVOdeveRodizAriApp(WizardAppEnvironment environment)
@@ -32,9 +29,9 @@ CDAVOdeveRodizAriApp::CDAVOdeveRodizAriApp(WizardAppEnvironment environment)
 bool CDAVOdeveRodizAriApp::InitInstance(const WizardRunner& runWizard) {
     // Hosting controls needs no set-up on this platform.
     log.SetEnabled(true);
-    LogMessage(1000);
+    LogMessage(LogMessageId::RunBanner);
     log.WriteDate(m_environment.clock());
-    LogMessage(1001);
+    LogMessage(LogMessageId::WizardStarting);
 
     const QString& dataDirectory = GetDataDirectory();
     // One wizard per data directory: a second one would write the list file over the first
@@ -49,7 +46,7 @@ bool CDAVOdeveRodizAriApp::InitInstance(const WizardRunner& runWizard) {
         m_anotherWizardRunning = true;
         return false;
     case CRunLock::Result::Unavailable:
-        LogMessage(1203, dataDirectory, reason);
+        LogMessage(LogMessageId::DataDirectoryNotLocked, dataDirectory, reason);
         break;
     }
 
@@ -82,20 +79,21 @@ const QString& CDAVOdeveRodizAriApp::GetDataDirectory() {
     if (dataDir.isEmpty() && !m_environment.context.executablePath.isEmpty())
         dataDir = DirectoryWithSlash(m_environment.context.executablePath);
 
-    LogMessage(1004, dataDir);
+    LogMessage(LogMessageId::DataDirectoryIdentified, dataDir);
     return dataDir;
 }
 
 void CDAVOdeveRodizAriApp::SelectLocale(int& index) {
     index = ChooseLocaleRow(*m_environment.localeSource);
-    LogTextNumber(1002, QString::fromUtf16(kLocaleTable[index].name), index);
+    LogTextNumber(LogMessageId::LocaleIdentified, QString::fromUtf16(kLocaleTable[index].name),
+                  index);
 }
 
 QString CDAVOdeveRodizAriApp::LocaleName() const {
     return QString::fromUtf16(kLocaleTable[localeIndex].name);
 }
 
-void CDAVOdeveRodizAriApp::ShowHelpTopic(unsigned topicId) {
+void CDAVOdeveRodizAriApp::ShowHelpTopic(kvx::wizardres::HelpTopicId topicId) {
     const std::optional<std::u16string_view> topic = kvx::wizardres::helpTopicFile(topicId);
     if (!topic || topic->empty())
         return;
@@ -106,9 +104,10 @@ void CDAVOdeveRodizAriApp::ShowHelpTopic(unsigned topicId) {
     if (QFileInfo(path).isFile() && m_environment.userInterface->OpenDocument(path))
         return;
 
-    m_environment.userInterface->ShowMessageBox(kHelpNotFoundCaption, kHelpNotFoundText,
+    m_environment.userInterface->ShowMessageBox(UiStringId::HelpNotFoundCaption,
+                                                UiStringId::HelpNotFoundText,
                                                 IUserInterface::Icon::Warning);
-    LogMessage(1003, topicFile, path);
+    LogMessage(LogMessageId::HelpTopicNotFound, topicFile, path);
 }
 
 } // namespace kvx::engine

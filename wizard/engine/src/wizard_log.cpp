@@ -240,7 +240,7 @@ void CWizardLog::WriteDate(std::time_t time) {
     Write(FormatLogDate(time));
 }
 
-void CWizardLog::WriteMessage(unsigned id, const QString* first, const QString* second) {
+void CWizardLog::WriteMessage(LogMessageId id, const QString* first, const QString* second) {
     const auto message = kvx::wizardres::logMessageText(id);
     if (!message) {
         Write(QString());
@@ -250,34 +250,34 @@ void CWizardLog::WriteMessage(unsigned id, const QString* first, const QString* 
     Write(SubstituteInserts(view, first, second));
 }
 
-void CWizardLog::LogMessage(unsigned id) {
+void CWizardLog::LogMessage(LogMessageId id) {
     WriteMessage(id, nullptr, nullptr);
 }
 
-void CWizardLog::LogMessage(unsigned id, const QString& text) {
+void CWizardLog::LogMessage(LogMessageId id, const QString& text) {
     WriteMessage(id, &text, nullptr);
 }
 
-void CWizardLog::LogMessage(unsigned id, const QString& first, const QString& second) {
+void CWizardLog::LogMessage(LogMessageId id, const QString& first, const QString& second) {
     WriteMessage(id, &first, &second);
 }
 
-void CWizardLog::LogNumber(unsigned id, int n) {
+void CWizardLog::LogNumber(LogMessageId id, int n) {
     const QString number = QString::number(n);
     WriteMessage(id, &number, nullptr);
 }
 
-void CWizardLog::LogFlag(unsigned id, bool f) {
+void CWizardLog::LogFlag(LogMessageId id, bool f) {
     const QString flag = f ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
     WriteMessage(id, &flag, nullptr);
 }
 
-void CWizardLog::LogTextNumber(unsigned id, const QString& text, int n) {
+void CWizardLog::LogTextNumber(LogMessageId id, const QString& text, int n) {
     const QString number = QString::number(n);
     WriteMessage(id, &text, &number);
 }
 
-void CWizardLog::LogNumbers(unsigned id, int a, int b) {
+void CWizardLog::LogNumbers(LogMessageId id, int a, int b) {
     const QString first = QString::number(a);
     const QString second = QString::number(b);
     WriteMessage(id, &first, &second);

@@ -15,8 +15,8 @@ void CWizardSheetData::InitStoreList() {
         m_nQmgrCount += DiscoverQueueManagers(*registry, m_storeList, m_app, m_app.Context());
     } else {
         // Without a registry there is nothing to enumerate; the log still shows the attempt.
-        m_app.LogMessage(1005);
-        m_app.LogNumber(1007, 0);
+        m_app.LogMessage(LogMessageId::EnumeratingQmgrs);
+        m_app.LogNumber(LogMessageId::QmgrTotal, 0);
     }
     m_storeList.SetListFile(CStoreList::MakeListFilePath(m_app.GetDataDirectory()));
     m_storeList.ReadStoreList();

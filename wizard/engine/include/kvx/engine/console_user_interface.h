@@ -12,10 +12,10 @@ namespace kvx::engine {
 class CConsoleUserInterface final : public IUserInterface {
 public:
     explicit CConsoleUserInterface(std::FILE* out = stderr) : m_out(out) {}
-    void ShowMessageBox(unsigned captionId, unsigned textId, Icon icon) override;
+    void ShowMessageBox(UiStringId captionId, UiStringId textId, Icon icon) override;
     /// The path and the reason are printed with each control character (a line break, an
     /// escape) as "?", so that neither can break the message or drive the terminal.
-    void ShowFileError(unsigned captionId, unsigned textId, const QString& path,
+    void ShowFileError(UiStringId captionId, UiStringId textId, const QString& path,
                        const QString& reason) override;
     bool OpenDocument(const QString& path) override;
 
@@ -23,8 +23,7 @@ private:
     std::FILE* m_out;
 };
 
-/// The English text of the user-interface strings the engine's message boxes use (370..377);
-/// empty for any other id.
-QString EnglishMessageBoxString(unsigned id);
+/// The English text of a message-box string; empty for any other id.
+QString EnglishMessageBoxString(UiStringId id);
 
 } // namespace kvx::engine

@@ -18,8 +18,9 @@ inline constexpr char kQueueManagerKey[] =
 /// Appends one entry per queue manager of the registry to `list`, in the registry's order: its
 /// "Name", "<Prefix>/Qmgrs/<Directory>/ssl/key.sto" as proposed store (just "/ssl/key.sto" when
 /// either value is missing) and an empty store path. A subkey without a readable "Name" is
-/// skipped, and a second queue manager of the same name is merged into the first. Logs 1005,
-/// 1006 per queue manager and 1007; returns the number of entries appended.
+/// skipped, and a second queue manager of the same name is merged into the first. Logs
+/// EnumeratingQmgrs, QmgrFound per queue manager and QmgrTotal; returns the number of entries
+/// appended.
 int DiscoverQueueManagers(const kvx::registry::Registry& registry, CStoreList& list,
                           ILogWriter& log, const StoreEntryContext& context);
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 
+#include "kvx/wizardres/ui_strings.h"
+
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
@@ -13,6 +15,8 @@ class Registry;
 }
 
 namespace kvx::engine {
+
+using kvx::wizardres::UiStringId;
 
 /// State of a store entry. 10 to 18 are the checker's exit codes 0 to 8 plus 10; 19 and above
 /// come from the list file, where the transfer step records its results. Any other value (made
@@ -66,12 +70,12 @@ bool IsFinal(StoreState state);
 
 /// How the check page shows a state: a user-interface string id and a list-view image index.
 struct StateDisplay {
-    unsigned textId;
+    UiStringId textId;
     int imageIndex;
     friend bool operator==(const StateDisplay&, const StateDisplay&) = default;
 };
-/// Ready states show text 356 with image 1; other states their own text (357..364 for 11..18,
-/// 365 "Untested" for everything else) with image 2.
+/// Ready states show StateReady with image 1; other states their own text (StateCommandError to
+/// StateSystemError for 11..18, StateUntested for everything else) with image 2.
 StateDisplay DisplayOfState(StoreState state);
 
 /// Why a text cannot be a field of a list-file line. The lines are fields joined by "," without

@@ -40,8 +40,9 @@ public:
     /// never do); shows the duplicate store message box in that case.
     bool IsDuplicateStoreFile(const QString& path);
     /// Tests a store path the user chose before it enters the list: false, with a message to
-    /// the user naming the path and the reason and log entry 1201, when the list file cannot
-    /// record it (ListFieldProblemOf). The pages ask this before they add or assign a path.
+    /// the user naming the path and the reason and log entry StoreFileNotAccepted, when the list
+    /// file cannot record it (ListFieldProblemOf). The pages ask this before they add or assign a
+    /// path.
     bool CanRecordStoreFile(const QString& path);
     /// The client page's "Add...": a client entry for `path` unless the list file cannot record
     /// the path (see CanRecordStoreFile); then offered with AddStoreFile, appended unless it is
@@ -58,10 +59,11 @@ public:
     /// anything that is not a regular file or is a symbolic link.
     void ReadStoreList();
     /// Replaces the list file with one line per entry that it can record; an entry it cannot
-    /// (see CStoreEntry::RecordProblem) is left out and logged (1200). The file is replaced
-    /// whole or not at all (see ReplaceRegularFile, which also refuses a symbolic link or
-    /// anything but a regular file). When it could not be written the user is told the path and
-    /// the reason, 1202 and 1018 with 0 are logged, and the result is false.
+    /// (see CStoreEntry::RecordProblem) is left out and logged (StoreFileLeftOutOfList). The file
+    /// is replaced whole or not at all (see ReplaceRegularFile, which also refuses a symbolic link
+    /// or anything but a regular file). When it could not be written the user is told the path and
+    /// the reason, StoreListNotWritten and StoreListWrittenTotal with 0 are logged, and the result
+    /// is false.
     bool WriteStoreList();
 
     /// Reads list-file lines from an open device; returns the number of lines read.

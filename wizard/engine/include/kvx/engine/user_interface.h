@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 
+#include "kvx/wizardres/ui_strings.h"
+
 #include <QString>
 
 namespace kvx::engine {
+
+using kvx::wizardres::UiStringId;
 
 /// What the engine asks of the user interface: its message boxes and the opening of a help
 /// page. The widgets implement it; tests replace it.
@@ -11,14 +15,13 @@ class IUserInterface {
 public:
     enum class Icon { Error, Warning };
     virtual ~IUserInterface() = default;
-    /// A modal OK message box; captionId and textId are ids of the user-interface string
-    /// table (370/371 duplicate store, 372/373 help topic not found). Owned by the sheet window
+    /// A modal OK message box with a caption and a text of the user-interface string table.
+    /// Owned by the sheet window
     /// when there is one, else without owner.
-    virtual void ShowMessageBox(unsigned captionId, unsigned textId, Icon icon) = 0;
+    virtual void ShowMessageBox(UiStringId captionId, UiStringId textId, Icon icon) = 0;
     /// A modal OK message box with the error icon about one file, owned like the one above: the
-    /// text's "%1" is replaced by the file's path and "%2" by the reason (374/375 store file not
-    /// accepted, 376/377 list of store files not saved).
-    virtual void ShowFileError(unsigned captionId, unsigned textId, const QString& path,
+    /// text's "%1" is replaced by the file's path and "%2" by the reason.
+    virtual void ShowFileError(UiStringId captionId, UiStringId textId, const QString& path,
                                const QString& reason) = 0;
     /// Opens a local file with the desktop's viewer; false when that fails.
     virtual bool OpenDocument(const QString& path) = 0;

@@ -51,25 +51,26 @@ public:
     CDAVOdeveRodizAriApp(const CDAVOdeveRodizAriApp&) = delete;
     CDAVOdeveRodizAriApp& operator=(const CDAVOdeveRodizAriApp&) = delete;
 
-    /// Start-up: enables the log, writes the run's first entries (1000, the date, 1001), finds
-    /// the data directory, locks it for this run (see CRunLock) and opens "kvxprepw.txt" there,
-    /// selects the locale, notes the wizard's directory and then runs the wizard. When another
-    /// wizard holds the data directory, start-up ends before the log file is opened, so neither
-    /// the log nor the list file is touched, and AnotherWizardRunning() is true. Always false:
-    /// the program ends after it.
+    /// Start-up: enables the log, writes the run's first entries (RunBanner, the date,
+    /// WizardStarting), finds the data directory, locks it for this run (see CRunLock) and opens
+    /// "kvxprepw.txt" there, selects the locale, notes the wizard's directory and then runs the
+    /// wizard. When another wizard holds the data directory, start-up ends before the log file is
+    /// opened, so neither the log nor the list file is touched, and AnotherWizardRunning() is true.
+    /// Always false: the program ends after it.
     bool InitInstance(const WizardRunner& runWizard);
     /// True when start-up found another wizard running on the same data directory.
     bool AnotherWizardRunning() const { return m_anotherWizardRunning; }
 
     /// "<WorkPath>/" from the registry ("/" appended even after a trailing "/"), else the
-    /// wizard's own directory. Computed and logged (1004) on the first call, then kept.
+    /// wizard's own directory. Computed and logged (DataDirectoryIdentified) on the first call,
+    /// then kept.
     const QString& GetDataDirectory();
-    /// Chooses the supported locale into `index` (row of kLocaleTable) and logs 1002.
+    /// Chooses the supported locale into `index` (row of kLocaleTable) and logs LocaleIdentified.
     void SelectLocale(int& index);
     /// Opens help page "<wizardDir>doc/<locale>/<topic file>" of a help topic; ids without a
     /// topic (4000, 4005) do nothing. A missing page, or one the desktop cannot open, shows the
-    /// "Help Topic not found" warning and logs 1003.
-    void ShowHelpTopic(unsigned topicId);
+    /// "Help Topic not found" warning and logs HelpTopicNotFound.
+    void ShowHelpTopic(kvx::wizardres::HelpTopicId topicId);
 
     int LocaleIndex() const { return localeIndex; }
     QString LocaleName() const;
@@ -79,17 +80,17 @@ public:
     IUserInterface& UserInterface() const { return *m_environment.userInterface; }
     CWizardLog& Log() { return log; }
 
-    void LogMessage(unsigned id) override { log.LogMessage(id); }
-    void LogMessage(unsigned id, const QString& text) override { log.LogMessage(id, text); }
-    void LogMessage(unsigned id, const QString& first, const QString& second) override {
+    void LogMessage(LogMessageId id) override { log.LogMessage(id); }
+    void LogMessage(LogMessageId id, const QString& text) override { log.LogMessage(id, text); }
+    void LogMessage(LogMessageId id, const QString& first, const QString& second) override {
         log.LogMessage(id, first, second);
     }
-    void LogNumber(unsigned id, int n) override { log.LogNumber(id, n); }
-    void LogFlag(unsigned id, bool f) override { log.LogFlag(id, f); }
-    void LogTextNumber(unsigned id, const QString& text, int n) override {
+    void LogNumber(LogMessageId id, int n) override { log.LogNumber(id, n); }
+    void LogFlag(LogMessageId id, bool f) override { log.LogFlag(id, f); }
+    void LogTextNumber(LogMessageId id, const QString& text, int n) override {
         log.LogTextNumber(id, text, n);
     }
-    void LogNumbers(unsigned id, int a, int b) override { log.LogNumbers(id, a, b); }
+    void LogNumbers(LogMessageId id, int a, int b) override { log.LogNumbers(id, a, b); }
 
 private:
     WizardAppEnvironment m_environment;

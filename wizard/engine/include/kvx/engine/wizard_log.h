@@ -73,13 +73,13 @@ public:
     /// One entry with the local date of `time` as "%A %B %d, %Y" in English.
     void WriteDate(std::time_t time);
 
-    void LogMessage(unsigned id) override;
-    void LogMessage(unsigned id, const QString& text) override;
-    void LogMessage(unsigned id, const QString& first, const QString& second) override;
-    void LogNumber(unsigned id, int n) override;
-    void LogFlag(unsigned id, bool f) override;
-    void LogTextNumber(unsigned id, const QString& text, int n) override;
-    void LogNumbers(unsigned id, int a, int b) override;
+    void LogMessage(LogMessageId id) override;
+    void LogMessage(LogMessageId id, const QString& text) override;
+    void LogMessage(LogMessageId id, const QString& first, const QString& second) override;
+    void LogNumber(LogMessageId id, int n) override;
+    void LogFlag(LogMessageId id, bool f) override;
+    void LogTextNumber(LogMessageId id, const QString& text, int n) override;
+    void LogNumbers(LogMessageId id, int a, int b) override;
 
     bool IsFileOpen() const { return fFileOpen; }
     const QString& FilePath() const { return filePath; }
@@ -87,7 +87,7 @@ public:
     const QString& TempPath() const { return tempPath; }
 
 private:
-    void WriteMessage(unsigned id, const QString* first, const QString* second);
+    void WriteMessage(LogMessageId id, const QString* first, const QString* second);
     bool OpenForAppend(const QString& path);
     void CopyTempIntoFile();
 

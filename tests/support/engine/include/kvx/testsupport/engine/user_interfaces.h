@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: Apache-2.0
+#pragma once
+
+#include "kvx/engine/user_interface.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace kvx::testsupport {
+
+using kvx::engine::UiStringId;
+
+/// A user interface that shows nothing and opens no document.
+class NullUserInterface final : public kvx::engine::IUserInterface {
+public:
+    void ShowMessageBox(UiStringId, UiStringId, Icon) override {}
+    void ShowFileError(UiStringId, UiStringId, const QString&, const QString&) override {}
+    bool OpenDocument(const QString&) override { return false; }
+};
+
+/// Records every message box and document the engine asks for; opening a document succeeds as
+/// `openSucceeds` says.
+class RecordingUserInterface final : public kvx::engine::IUserInterface {
+public:
+    struct Box {
+        UiStringId caption;
+        UiStringId text;
+        Icon icon;
+        /// A file error, with its file and reason, or a plain message box.
+        bool fileError;
+        QString path;
+        QString reason;
+    };
+    std::vector<Box> boxes;
+    std::vector<QString> opened;
+    bool openSucceeds = false;
+
+    void ShowMessageBox(UiStringId caption, UiStringId text, Icon icon) override {
+        boxes.push_back({caption, text, icon, false, {}, {}});
+    }
+    void ShowFileError(UiStringId caption, UiStringId text, const QString& path,
+                       const QString& reason) override {
+        boxes.push_back({caption, text, Icon::Error, true, path, reason});
+    }
+    bool OpenDocument(const QString& path) override {
+        opened.push_back(path);
+        return openSucceeds;
+    }
+};
+
+} // namespace kvx::testsupport
