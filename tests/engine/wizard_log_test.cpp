@@ -197,6 +197,12 @@ TEST_F(WizardLogTest, DateIsEnglishAndEmptyWhenTheTimeCannotBeConverted) {
     EXPECT_EQ(FormatLogDate(kMonday), "Monday December 07, 2026");
     std::setlocale(LC_ALL, "C");
     EXPECT_EQ(FormatLogDate(0), "Thursday January 01, 1970");
+    // The date is the user's local one: 13:05 UTC is already Tuesday fourteen hours east.
+    ::setenv("TZ", "<+14>-14", 1);
+    ::tzset();
+    EXPECT_EQ(FormatLogDate(kMonday), "Tuesday December 08, 2026");
+    ::setenv("TZ", "UTC0", 1);
+    ::tzset();
     EXPECT_EQ(FormatLogDate(std::numeric_limits<std::time_t>::max()), "");
 }
 

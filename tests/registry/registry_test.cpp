@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "kvx/registry/registry.h"
+#include "kvx/testsupport/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -179,23 +180,9 @@ TEST(RegistryEncoding, Utf16leFileWithBom) {
               "QM\xC3\xA9\xF0\x9F\x98\x80");
 }
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kvxregXXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~TempDir() { std::filesystem::remove_all(path_); }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
 TEST(RegistryFile, LoadsFileAndTreatsMissingOrUnreadableAsEmpty) {
-    TempDir dir;
-    const auto file = dir.path() / "registry.reg";
-    std::ofstream(file, std::ios::binary) << v5("\"WorkPath\"=\"/w\"\n");
+    const kvx::testsupport::TempDir dir;
+    const auto file = dir.write("registry.reg", v5("\"WorkPath\"=\"/w\"\n"));
     std::string problem = "not cleared";
     EXPECT_EQ(
         kvx::registry::loadRegistryFile(file.string(), &problem)->readString(kKey, "WorkPath"),
@@ -207,8 +194,7 @@ TEST(RegistryFile, LoadsFileAndTreatsMissingOrUnreadableAsEmpty) {
     // memory, and a FIFO without writer kept it waiting for ever.
     const auto fifo = dir.path() / "fifo.reg";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    const auto large = dir.path() / "large.reg";
-    std::ofstream(large, std::ios::binary) << v5("\"WorkPath\"=\"/w\"\n");
+    const auto large = dir.write("large.reg", v5("\"WorkPath\"=\"/w\"\n"));
     std::filesystem::resize_file(large, kvx::registry::kMaxRegistryFileSize + 1);
     const std::pair<std::filesystem::path, std::string> cases[] = {
         {dir.path() / "missing.reg", ""},     {dir.path() / "missing-dir/registry.reg", ""},
