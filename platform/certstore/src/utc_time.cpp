@@ -26,13 +26,13 @@ std::uint64_t fileTimeOf(sys_days day, seconds timeOfDay, int milliseconds) {
            static_cast<std::uint64_t>(milliseconds) * 10'000;
 }
 
-UtcTime fromFields(int yearNumber, int month, int day, int hour, int minute, int second,
+UtcTime fromFields(int yearNumber, int monthNumber, int dayNumber, int hour, int minute, int second,
                    int milliseconds) {
     UtcTime t;
-    t.year = yearNumber, t.month = month, t.day = day;
+    t.year = yearNumber, t.month = monthNumber, t.day = dayNumber;
     t.hour = hour, t.minute = minute, t.second = second, t.milliseconds = milliseconds;
-    const sys_days date =
-        year{yearNumber} / static_cast<unsigned>(month) / static_cast<unsigned>(day);
+    const sys_days date = year{yearNumber} / month{static_cast<unsigned>(monthNumber)} /
+                          day{static_cast<unsigned>(dayNumber)};
     t.dayOfWeek = static_cast<int>(weekday{date}.c_encoding()); // Sunday is 0
     t.fileTime = fileTimeOf(date, hours{hour} + minutes{minute} + seconds{second}, milliseconds);
     return t;
