@@ -15,9 +15,8 @@ class IUserInterface {
 public:
     enum class Icon { Error, Warning };
     virtual ~IUserInterface() = default;
-    /// A modal OK message box with a caption and a text of the user-interface string table.
-    /// Owned by the sheet window
-    /// when there is one, else without owner.
+    /// A modal OK message box with a caption and a text of the user-interface string table,
+    /// owned by the sheet window when there is one, else without owner.
     virtual void ShowMessageBox(UiStringId captionId, UiStringId textId, Icon icon) = 0;
     /// A modal OK message box with the error icon about one file, owned like the one above: the
     /// text's "%1" is replaced by the file's path and "%2" by the reason.

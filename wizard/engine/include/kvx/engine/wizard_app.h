@@ -67,9 +67,9 @@ public:
     const QString& GetDataDirectory();
     /// Chooses the supported locale into `index` (row of kLocaleTable) and logs LocaleIdentified.
     void SelectLocale(int& index);
-    /// Opens help page "<wizardDir>doc/<locale>/<topic file>" of a help topic; ids without a
-    /// topic (4000, 4005) do nothing. A missing page, or one the desktop cannot open, shows the
-    /// "Help Topic not found" warning and logs HelpTopicNotFound.
+    /// Opens help page "<wizardDir>doc/<locale>/<topic file>" of a help topic; topics without
+    /// a page (the welcome and completion pages') do nothing. A missing page, or one the desktop
+    /// cannot open, shows the "Help Topic not found" warning and logs HelpTopicNotFound.
     void ShowHelpTopic(kvx::wizardres::HelpTopicId topicId);
 
     int LocaleIndex() const { return localeIndex; }
