@@ -146,7 +146,7 @@ struct Expectation {
     std::vector<std::string> lines; // after the banner
     int status = 0;
     bool asNobody = false;
-    std::string neededLocale; // skipped when this machine lacks it
+    std::string neededLocale = {}; // skipped when this machine lacks it
 };
 
 /// UTF-8 lines in EUC-JP, converted by iconv itself rather than by the code under test.
