@@ -132,7 +132,10 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"Latin1CodeSet", "caf\xe9", "ISO-8859-1", QString::fromUtf8("caf\xc3\xa9")},
         DecodeCase{"UnknownCodeSetReadsUtf8", "\xc3\xa9", "NO-SUCH-SET",
                    QString::fromUtf8("\xc3\xa9")},
-        DecodeCase{"Empty", "", "UTF-8", ""}),
+        DecodeCase{"Empty", "", "UTF-8", ""},
+        // An older checker prints names raw: escape sequences and C1 controls become '?'.
+        DecodeCase{"ControlCharactersReplacedLineBreaksKept",
+                   "'Evil\x1b[2J\xc2\x9b'\r\nnext\x7f\tend", "UTF-8", "'Evil?[2J?'\r\nnext??end"}),
     [](const testing::TestParamInfo<DecodeCase>& testCase) {
         return std::string(testCase.param.name);
     });

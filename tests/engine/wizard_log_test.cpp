@@ -177,6 +177,14 @@ TEST_F(WizardLogTest, WritersSubstituteTheirInserts) {
          "Store file for qmgr '%2' ('it's %1') is valid"},
         {[](CWizardLog& l) { l.LogMessage(LogMessageId::CheckerStandardOutput, "line 1\nline 2"); },
          "Standard output:\nline 1\nline 2"},
+        // A path or name cannot forge an entry or send an escape sequence; the checker's output
+        // keeps its lines.
+        {[](CWizardLog& l) {
+             l.LogMessage(LogMessageId::QmgrFound, "QM\n\r\n13:05:09 forged", "/d\x1b[2J");
+         },
+         "Qmgr 'QM???13:05:09 forged' found, directory '/d?[2J'"},
+        {[](CWizardLog& l) { l.LogMessage(LogMessageId::CheckerStandardError, "a\r\nb\x1b[31m"); },
+         "Standard error:\na\r\nb?[31m"},
         // A marker without an insert stays as it is.
         {[](CWizardLog& l) { l.LogMessage(LogMessageId::AddingStoreFile, "/a.sto"); },
          "Adding store file '/a.sto' for qmgr '%2'"},

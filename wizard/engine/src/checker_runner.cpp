@@ -2,6 +2,7 @@
 #include "kvx/engine/checker_runner.h"
 
 #include "kvx/engine/store_entry.h"
+#include "kvx/engine/wizard_log.h"
 
 #include <QStringDecoder>
 
@@ -68,7 +69,9 @@ QString DecodePipeText(QByteArrayView bytes, const char* codeSetName) {
             text[i] = u' ';
     }
     TrimTrailingSpace(text);
-    return text;
+    // The installed checker may be an older one that prints certificate names raw: no escape
+    // sequence of theirs reaches the log or a window.
+    return ReplaceControlCharacters(text, /*keepLineBreaks=*/true);
 }
 
 QByteArray UserLocaleCodeSet() {

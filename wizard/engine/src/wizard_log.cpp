@@ -118,6 +118,17 @@ QString SubstituteInserts(QStringView message, const QString* first, const QStri
     return result;
 }
 
+QString ReplaceControlCharacters(QStringView text, bool keepLineBreaks) {
+    QString out = text.toString();
+    for (QChar& c : out) {
+        const char16_t u = c.unicode();
+        const bool lineBreak = u == u'\n' || u == u'\r';
+        if ((u < 0x20 && !(keepLineBreaks && lineBreak)) || (u >= 0x7F && u <= 0x9F))
+            c = u'?';
+    }
+    return out;
+}
+
 QString FormatLogDate(std::time_t time) {
     return FormatTime(time, "%A %B %d, %Y", ClassicLocale());
 }
@@ -247,7 +258,14 @@ void CWizardLog::WriteMessage(LogMessageId id, const QString* first, const QStri
         return;
     }
     const QStringView view(message->data(), static_cast<qsizetype>(message->size()));
-    Write(SubstituteInserts(view, first, second));
+    // Inserts come from certificates, paths and the registry; only the checker's output keeps
+    // its line breaks.
+    const bool checkerOutput =
+        id == LogMessageId::CheckerStandardOutput || id == LogMessageId::CheckerStandardError;
+    const QString firstShown = first ? ReplaceControlCharacters(*first, checkerOutput) : QString();
+    const QString secondShown =
+        second ? ReplaceControlCharacters(*second, checkerOutput) : QString();
+    Write(SubstituteInserts(view, first ? &firstShown : nullptr, second ? &secondShown : nullptr));
 }
 
 void CWizardLog::LogMessage(LogMessageId id) {

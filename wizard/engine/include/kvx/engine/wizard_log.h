@@ -107,6 +107,12 @@ private:
 /// never scanned again). A marker without an insert (null) stays as it is.
 QString SubstituteInserts(QStringView message, const QString* first, const QString* second);
 
+/// `text` with every control character (C0, DEL, C1) replaced by '?', so that text from a
+/// certificate, a path or the registry can neither forge a line nor reach a terminal as an
+/// escape sequence. With `keepLineBreaks`, LF and CR stay: the checker's output is logged as
+/// the lines it wrote.
+QString ReplaceControlCharacters(QStringView text, bool keepLineBreaks);
+
 /// "%A %B %d, %Y" of the local date of `time` in the "C" locale; empty when it cannot be made.
 QString FormatLogDate(std::time_t time);
 
