@@ -183,23 +183,21 @@ void CPosixLocaleSource::SetThreadLocale(std::uint32_t localeId) {
 int ChooseLocaleRow(ILocaleSource& source) {
     const std::uint32_t user = source.UserDefaultLocaleId();
     const std::uint32_t system = source.SystemDefaultLocaleId();
-    const auto rowCount = static_cast<int>(kLocaleTable.size());
-
     for (std::uint32_t exact : {user, system}) {
-        for (int row = 0; row < rowCount; ++row) {
+        for (std::size_t row = 0; row < kLocaleTable.size(); ++row) {
             if (kLocaleTable[row].localeId == exact)
-                return row;
+                return static_cast<int>(row);
         }
     }
     for (std::uint32_t localeId : {user, system}) {
         const std::uint32_t language = PrimaryLanguage(localeId);
-        for (int row = 0; row < rowCount; ++row) {
+        for (std::size_t row = 0; row < kLocaleTable.size(); ++row) {
             if (kLocaleTable[row].primaryLanguage != language)
                 continue;
             // Only the first row of the language is considered.
             if (source.IsValidAndInstalled(kLocaleTable[row].localeId)) {
                 source.SetThreadLocale(kLocaleTable[row].localeId);
-                return row;
+                return static_cast<int>(row);
             }
             break;
         }

@@ -85,12 +85,12 @@ const QString& CDAVOdeveRodizAriApp::GetDataDirectory() {
 
 void CDAVOdeveRodizAriApp::SelectLocale(int& index) {
     index = ChooseLocaleRow(*m_environment.localeSource);
-    LogTextNumber(LogMessageId::LocaleIdentified, QString::fromUtf16(kLocaleTable[index].name),
-                  index);
+    LogTextNumber(LogMessageId::LocaleIdentified,
+                  QString::fromUtf16(kLocaleTable[static_cast<std::size_t>(index)].name), index);
 }
 
 QString CDAVOdeveRodizAriApp::LocaleName() const {
-    return QString::fromUtf16(kLocaleTable[localeIndex].name);
+    return QString::fromUtf16(kLocaleTable[static_cast<std::size_t>(localeIndex)].name);
 }
 
 void CDAVOdeveRodizAriApp::ShowHelpTopic(kvx::wizardres::HelpTopicId topicId) {
