@@ -534,8 +534,11 @@ TEST_F(StoreListTest, ReadOnlyDirectoryWithWritableListFileIsWrittenInPlace) {
     }));
     EXPECT_EQ(ReadFileBytes(list.ListFile()), "UNKNOWN,/c/a.sto,-\r\n");
 
-    // Without a list file there is nothing to write in place; the user is told.
-    QFile::remove(list.ListFile());
+    // Without a list file there is nothing to write in place; the user is told. (The test may
+    // itself run as an ordinary user: it opens the directory to remove the file.)
+    ASSERT_EQ(::chmod(QFile::encodeName(data).constData(), 0755), 0);
+    ASSERT_TRUE(QFile::remove(list.ListFile()));
+    ASSERT_EQ(::chmod(QFile::encodeName(data).constData(), 0555), 0);
     EXPECT_FALSE(WriteWithoutDirectoryWrite([this] { return list.WriteStoreList(); }));
     EXPECT_FALSE(QFile::exists(list.ListFile()));
     ::chmod(QFile::encodeName(data).constData(), 0755);
