@@ -2,11 +2,13 @@
 // Runs a copy of kvxprepw in a temporary directory, so that its own directory (the fall-back
 // data directory) is the test's, and checks the log and the list file it leaves behind.
 #include "kvx/testsupport/engine/files.h"
+#include "kvx/wizardres/neutral_strings.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -16,6 +18,24 @@
 #include <sys/stat.h>
 
 namespace {
+
+TEST(HelpPages, EveryTopicWithAPageHasItsEnglishPageBesideTheBuiltProgram) {
+    using kvx::wizardres::HelpTopicId;
+    const QString pages = QFileInfo(QStringLiteral(KVXPREPW_PATH)).absolutePath() + "/doc/en_US/";
+    int found = 0;
+    for (const HelpTopicId topic :
+         {HelpTopicId::WelcomePage, HelpTopicId::IntroPage, HelpTopicId::QmgrStorePage,
+          HelpTopicId::ClientStorePage, HelpTopicId::CheckPage, HelpTopicId::CompletePage}) {
+        const auto file = kvx::wizardres::helpTopicFile(topic);
+        if (!file)
+            continue;
+        const QString path = pages + QString::fromStdU16String(std::u16string(*file));
+        const QByteArray page = kvx::testsupport::ReadFileBytes(path);
+        EXPECT_TRUE(page.contains("<title>") && page.contains("</h1>")) << path.toStdString();
+        ++found;
+    }
+    EXPECT_EQ(found, 4); // introduction, queue manager, client and check pages
+}
 
 using kvx::testsupport::LogTexts;
 using kvx::testsupport::ReadFileBytes;
