@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs, from Debian's packages, everything needed to build, test, benchmark and fuzz
 # the project, and generates the locales the tests use. Safe to run again: it only installs
-# what is missing. Without root (or password-less sudo) it installs nothing and says what it
-# would install, so that a build on a prepared machine needs no privileges.
+# what is missing, as root or through sudo. Without either (no sudo, or no terminal to give
+# sudo its password) it installs nothing and says what it would install, so that a build on a
+# prepared machine needs no privileges.
 set -euo pipefail
 
 packages=(
@@ -35,8 +36,9 @@ done
 
 as_root=()
 if [ "$(id -u)" -ne 0 ]; then
-  if command -v sudo >/dev/null && sudo -n true 2>/dev/null; then
-    as_root=(sudo -n)
+  # sudo may ask for a password at a terminal; without one it must not need to.
+  if command -v sudo >/dev/null && { [ -t 0 ] || sudo -n true 2>/dev/null; }; then
+    as_root=(sudo)
   else
     [ "${#missing[@]}" -eq 0 ] || echo "install-deps: not root; would install: ${missing[*]}" >&2
     [ "${#missing_locales[@]}" -eq 0 ] ||
