@@ -49,7 +49,8 @@ std::string seqName(const char* prefix, std::size_t i) {
     return buf;
 }
 
-IssuedCert issue(const std::string& subject, const IssuedCert* issuer, std::size_t serial) {
+IssuedCert issue(const kvx::testsupport::DistinguishedName& subject, const IssuedCert* issuer,
+                 std::size_t serial) {
     CertSpec spec;
     // Minimal big-endian serial (a leading zero octet would be refused), never zero.
     std::vector<std::uint8_t> serialBytes;
@@ -65,17 +66,26 @@ IssuedCert issue(const std::string& subject, const IssuedCert* issuer, std::size
     return spec.build();
 }
 
-// One root and a single chain of intermediates below it, each issued by the one before.
-std::vector<Entry> deepChain(std::size_t n) {
+IssuedCert issue(const std::string& subject, const IssuedCert* issuer, std::size_t serial) {
+    return issue(kvx::testsupport::parseName(subject), issuer, serial);
+}
+
+// One root and a single chain of intermediates below it, each issued by the one before;
+// certificate i gets the subject nameOf(i).
+template <typename NameOf> std::vector<Entry> chainOf(std::size_t n, const NameOf& nameOf) {
     std::vector<Entry> out;
-    IssuedCert prev = issue(seqName("Deep", 0), nullptr, 0);
+    IssuedCert prev = issue(nameOf(0), nullptr, 0);
     out.push_back({prev.der});
     for (std::size_t i = 1; i < n; ++i) {
-        IssuedCert next = issue(seqName("Deep", i), &prev, i);
+        IssuedCert next = issue(nameOf(i), &prev, i);
         out.push_back({next.der});
         prev = std::move(next);
     }
     return out;
+}
+
+std::vector<Entry> deepChain(std::size_t n) {
+    return chainOf(n, [](std::size_t i) { return seqName("Deep", i); });
 }
 
 // One root, a hundred issuing CAs below it, every other certificate issued by one of them.
@@ -137,28 +147,13 @@ std::vector<Entry> collidingChain(std::size_t n) {
                                                    {{"O", "Bench"}}};
     };
     const std::size_t sharedHash = std::hash<std::string_view>{}(collidingName(0));
-    std::vector<Entry> out;
-    IssuedCert prev =
-        CertSpec{}.subject(name(0)).notBeforeIn(-86400).notAfterIn(20LL * 365 * 86400).build();
-    out.push_back({prev.der});
     for (std::size_t i = 1; i < n; ++i) {
         if (std::hash<std::string_view>{}(collidingName(i)) != sharedHash) {
             std::cerr << "the colliding names do not collide with this standard library\n";
             std::exit(2);
         }
-        IssuedCert next =
-            CertSpec{}
-                .subject(name(i))
-                .serial({static_cast<std::uint8_t>(1 + i % 100), static_cast<std::uint8_t>(i >> 8),
-                         static_cast<std::uint8_t>(i)})
-                .notBeforeIn(-86400)
-                .notAfterIn(20LL * 365 * 86400)
-                .signedBy(prev)
-                .build();
-        out.push_back({next.der});
-        prev = std::move(next);
     }
-    return out;
+    return chainOf(n, name);
 }
 
 std::vector<Entry> build(const std::string& shape, std::size_t n) {

@@ -57,10 +57,6 @@ template <typename Sink> void decodeInto(std::string_view utf8, char32_t invalid
     }
 }
 
-bool isValidCodePoint(char32_t cp) {
-    return cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
-}
-
 struct IconvClose {
     void operator()(iconv_t cd) const noexcept { iconv_close(cd); }
 };

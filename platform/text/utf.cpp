@@ -1,14 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "kvx/text/utf.h"
 
-#include "kvx/text/code_set.h"
-
 namespace kvx::text {
 namespace {
-
-bool isValidCodePoint(char32_t cp) {
-    return cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
-}
 
 char32_t unitAt(std::span<const std::uint8_t> bytes, std::size_t at, std::size_t width,
                 ByteOrder order) {

@@ -167,16 +167,15 @@ bool CStoreList::WriteStoreList() {
     // All lines or none: a failure part way (a full disk, a crash) leaves the list file as the
     // last successful write made it, never a list that reads back otherwise.
     QString reason;
-    const bool written = complete && ReplaceRegularFile(m_strListFile, content.data(), reason);
-    if (!written) {
-        m_log.LogMessage(LogMessageId::StoreListNotWritten, m_strListFile, reason);
+    if (complete && ReplaceRegularFile(m_strListFile, content.data(), reason)) {
+        m_log.LogNumber(LogMessageId::StoreListWrittenTotal, lines);
+        return true;
     }
-    m_log.LogNumber(LogMessageId::StoreListWrittenTotal, written ? lines : 0);
-    if (!written) {
-        m_ui.ShowFileError(UiStringId::ListNotSavedCaption, UiStringId::ListNotSavedText,
-                           m_strListFile, reason);
-    }
-    return written;
+    m_log.LogMessage(LogMessageId::StoreListNotWritten, m_strListFile, reason);
+    m_log.LogNumber(LogMessageId::StoreListWrittenTotal, 0);
+    m_ui.ShowFileError(UiStringId::ListNotSavedCaption, UiStringId::ListNotSavedText, m_strListFile,
+                       reason);
+    return false;
 }
 
 int CStoreList::WriteStoreLines(QIODevice& device, bool& complete) const {

@@ -17,6 +17,11 @@ enum class ByteOrder { BigEndian, LittleEndian };
 /// is no Unicode character ('?' in a code set, U+FFFD in UTF-8).
 inline constexpr char32_t kNoCharacter = 0xFFFFFFFF;
 
+/// True for a Unicode scalar value: at most U+10FFFF and no surrogate.
+constexpr bool isValidCodePoint(char32_t cp) {
+    return cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
+}
+
 /// Appends the UTF-8 encoding of one code point (U+FFFD for a value that is no character).
 void appendUtf8(std::string& out, char32_t codePoint);
 /// The UTF-8 encoding of code points, as appendUtf8 writes each.
