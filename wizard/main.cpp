@@ -1,24 +1,45 @@
 // SPDX-License-Identifier: Apache-2.0
-// kvxprepw: prepares the certificate store files for migration. Until the wizard's windows
-// exist it runs start-up, finds the queue managers and reads the list file, logging each step.
-#include "kvx/engine/console_user_interface.h"
+// kvxprepw: the wizard that prepares the certificate store files for migration. Start-up writes
+// the first log entries, finds the data directory and the language, then runs the wizard's
+// window modally; the program ends when the window closes.
 #include "kvx/engine/locale_selection.h"
 #include "kvx/engine/program_guard.h"
 #include "kvx/engine/wizard_app.h"
-#include "kvx/engine/wizard_sheet_data.h"
 #include "kvx/registry/registry.h"
+#include "kvx/ui/desktop_accessibility.h"
+#include "kvx/ui/run_wizard.h"
+#include "kvx/ui/widget_user_interface.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFile>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
+// Qt ends the process when its platform cannot start (a display that does not answer); say
+// what is wrong in one sentence instead of aborting. Nothing of the wizard exists yet then.
+void ReportPlatformFailure(QtMsgType type, const QMessageLogContext&, const QString&) {
+    if (type != QtFatalMsg)
+        return;
+    std::fputs(kvx::ui::kNoDisplayMessage, stderr);
+    _exit(EXIT_FAILURE);
+}
+
 int RunWizard(int argc, char* argv[]) {
-    const QCoreApplication qtApp(argc, argv);
+    if (!kvx::ui::HasDisplay(argc, argv, [](const char* name) -> std::optional<std::string> {
+            const char* value = std::getenv(name);
+            return value ? std::optional<std::string>(value) : std::nullopt;
+        })) {
+        std::fputs(kvx::ui::kNoDisplayMessage, stderr);
+        return EXIT_FAILURE;
+    }
+    const QtMessageHandler previousHandler = qInstallMessageHandler(ReportPlatformFailure);
+    QApplication qtApp(argc, argv);
+    qInstallMessageHandler(previousHandler);
 
     std::string registryProblem;
     const auto registry =
@@ -30,7 +51,8 @@ int RunWizard(int argc, char* argv[]) {
                      registryProblem.c_str());
     }
     kvx::engine::CPosixLocaleSource localeSource;
-    kvx::engine::CConsoleUserInterface userInterface;
+    kvx::ui::CWidgetUserInterface userInterface;
+    const kvx::ui::CDesktopAccessibility accessibility;
 
     // The context takes the user's code set now, before locale selection can make another
     // locale current.
@@ -38,11 +60,11 @@ int RunWizard(int argc, char* argv[]) {
     environment.context = kvx::engine::StoreEntryContext::ForCurrentProcess(registry.get());
     environment.localeSource = &localeSource;
     environment.userInterface = &userInterface;
+    environment.accessibility = &accessibility;
 
     kvx::engine::CDAVOdeveRodizAriApp app(std::move(environment));
-    app.InitInstance([](kvx::engine::CDAVOdeveRodizAriApp& running) {
-        kvx::engine::CWizardSheetData sheet(running);
-        sheet.InitStoreList();
+    app.InitInstance([&userInterface](kvx::engine::CDAVOdeveRodizAriApp& running) {
+        kvx::ui::RunWizardSheet(running, userInterface);
     });
     if (app.AnotherWizardRunning()) {
         std::fprintf(stderr,

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -48,6 +49,10 @@ protected:
         ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("bin")));
         ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("tmp")));
         ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("work")));
+        // Qt takes a runtime directory only if nobody else may enter it.
+        ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("runtime")));
+        ASSERT_TRUE(QFile::setPermissions(Path(QStringLiteral("runtime")),
+                                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         ASSERT_TRUE(QFile::copy(QStringLiteral(KVXPREPW_PATH), Program()));
         QFile::setPermissions(Program(), QFile::permissions(QStringLiteral(KVXPREPW_PATH)));
     }
@@ -55,20 +60,38 @@ protected:
     QString Path(const QString& relative) const { return m_dir.filePath(relative); }
     QString Program() const { return Path(QStringLiteral("bin/kvxprepw")); }
 
-    /// Runs the program with the registry file and TMPDIR of the test; true when it ended
-    /// normally with status 0 (m_exitCode holds the status, -1 for none).
-    bool Run(const QString& registryFile) {
+    /// Runs the program with the registry file and TMPDIR of the test on Qt's offscreen
+    /// platform. Once start-up has reached the store list (its log, `logFile`, says so), the
+    /// program is asked to end as a closing session asks it, which cancels the wizard. True when
+    /// it ended normally with status 0 (m_exitCode holds the status, -1 for none).
+    bool Run(const QString& registryFile, const QString& logFile) {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("KVX_REGISTRY"), registryFile);
         environment.insert(QStringLiteral("TMPDIR"), Path(QStringLiteral("tmp")));
         environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), Path(QStringLiteral("runtime")));
+        // The offscreen platform's own remarks are not the program's.
+        environment.insert(QStringLiteral("QT_LOGGING_RULES"),
+                           QStringLiteral("qt.*=false;default.warning=false"));
         process.setProcessEnvironment(environment);
         process.setWorkingDirectory(m_dir.path());
+        // A log that goes on from earlier runs already holds the line this run waits for.
+        const qsizetype earlierRuns = ReadFileBytes(logFile).count("Enumerating queue managers");
         process.start(Program(), {});
         m_exitCode = -1;
-        if (!process.waitForFinished(30000))
+        QDeadlineTimer deadline(30000);
+        while (!process.waitForFinished(20) && !deadline.hasExpired()) {
+            if (ReadFileBytes(logFile).count("Enumerating queue managers") > earlierRuns) {
+                process.terminate();
+                break;
+            }
+        }
+        if (process.state() != QProcess::NotRunning &&
+            !process.waitForFinished(static_cast<int>(deadline.remainingTime()))) {
             return false;
+        }
         m_stderr = process.readAllStandardError();
         if (process.exitStatus() == QProcess::NormalExit)
             m_exitCode = process.exitCode();
@@ -112,7 +135,8 @@ TEST_F(KvxprepwTest, DiscoversQueueManagersAndReadsListFile) {
                                 "UNKNOWN,-,QM9\r\n";
     ASSERT_TRUE(WriteFileBytes(work + QStringLiteral("/KVXPREPW.lst"), listFile));
 
-    ASSERT_TRUE(Run(Path(QStringLiteral("registry.reg")))) << m_stderr.toStdString();
+    ASSERT_TRUE(Run(Path(QStringLiteral("registry.reg")), work + QStringLiteral("/kvxprepw.txt")))
+        << m_stderr.toStdString();
 
     const QStringList expected{
         QString(),
@@ -146,15 +170,16 @@ TEST_F(KvxprepwTest, DiscoversQueueManagersAndReadsListFile) {
         QStringLiteral("Check for duplicate store file returning FALSE"),
         QStringLiteral("Adding store file '-' for qmgr 'QM9'"),
         QStringLiteral("Attempt to add store file returning TRUE"),
-        QStringLiteral("Read total of 4 existing store files")};
+        QStringLiteral("Read total of 4 existing store files"),
+        // The duplicate line's message box was up when the program was asked to end: it was
+        // closed and the wizard window never opened.
+    };
     const QStringList texts = LogTexts(ReadFileBytes(work + QStringLiteral("/kvxprepw.txt")));
     EXPECT_EQ(texts, expected);
     const QRegularExpression date(QStringLiteral("^[A-Z][a-z]+day [A-Z][a-z]+ \\d\\d, \\d{4}$"));
     EXPECT_TRUE(date.match(texts.value(2)).hasMatch()) << texts.value(2).toStdString();
 
-    // The duplicate client line was shown to the user; nothing was written on the way.
-    EXPECT_TRUE(m_stderr.contains("Duplicate Certificate store file selected"))
-        << m_stderr.toStdString();
+    // Nothing was written on the way.
     EXPECT_EQ(ReadFileBytes(work + QStringLiteral("/KVXPREPW.lst")), listFile);
     EXPECT_TRUE(QDir(Path(QStringLiteral("tmp"))).isEmpty());
 }
@@ -162,17 +187,17 @@ TEST_F(KvxprepwTest, DiscoversQueueManagersAndReadsListFile) {
 TEST_F(KvxprepwTest, WithoutRegistryLogsBesideTheProgramAndAppendsEachRun) {
     const QString missing = Path(QStringLiteral("no-such.reg"));
     const QString log = Path(QStringLiteral("bin/kvxprepw.txt"));
-    ASSERT_TRUE(Run(missing)) << m_stderr.toStdString();
+    ASSERT_TRUE(Run(missing, log)) << m_stderr.toStdString();
     const QByteArray firstRun = ReadFileBytes(log);
-    ASSERT_TRUE(Run(missing)) << m_stderr.toStdString();
+    ASSERT_TRUE(Run(missing, log)) << m_stderr.toStdString();
     const QByteArray bothRuns = ReadFileBytes(log);
 
     EXPECT_TRUE(firstRun.startsWith("\r\n"));
     EXPECT_TRUE(bothRuns.startsWith(firstRun));
     const QStringList texts = LogTexts(bothRuns);
-    ASSERT_EQ(texts.size(), 2 * 10);
+    ASSERT_EQ(texts.size(), 2 * 12);
     for (int run = 0; run < 2; ++run) {
-        const QStringList one = texts.mid(run * 10, 10);
+        const QStringList one = texts.mid(run * 12, 12);
         EXPECT_EQ(one.value(1), QString(69, u'*'));
         EXPECT_EQ(
             one.value(4),
@@ -182,7 +207,9 @@ TEST_F(KvxprepwTest, WithoutRegistryLogsBesideTheProgramAndAppendsEachRun) {
                                QStringLiteral("Found a total of 0 qmgrs"),
                                QStringLiteral("Reading existing list of store files from '%1'")
                                    .arg(Path(QStringLiteral("bin/KVXPREPW.lst"))),
-                               QStringLiteral("Read total of 0 existing store files")}));
+                               QStringLiteral("Read total of 0 existing store files"),
+                               QStringLiteral("**** Active page set to CPageWelcome"),
+                               QStringLiteral("Cancel button pressed, ending wizard")}));
     }
     EXPECT_FALSE(QFile::exists(Path(QStringLiteral("bin/KVXPREPW.lst"))));
     EXPECT_TRUE(QDir(Path(QStringLiteral("tmp"))).isEmpty());
@@ -193,7 +220,7 @@ TEST_F(KvxprepwTest, SecondWizardOnTheSameDataDirectoryEndsWithoutTouchingLogOrL
     const QString registry = RegistryWithWorkPath();
     const QByteArray listFile = "PASSED,/c/client.sto,-\r\n";
     ASSERT_TRUE(WriteFileBytes(work + QStringLiteral("/KVXPREPW.lst"), listFile));
-    ASSERT_TRUE(Run(registry)) << m_stderr.toStdString();
+    ASSERT_TRUE(Run(registry, work + QStringLiteral("/kvxprepw.txt"))) << m_stderr.toStdString();
     const QByteArray log = ReadFileBytes(work + QStringLiteral("/kvxprepw.txt"));
     ASSERT_FALSE(log.isEmpty());
 
@@ -201,7 +228,7 @@ TEST_F(KvxprepwTest, SecondWizardOnTheSameDataDirectoryEndsWithoutTouchingLogOrL
     QFile lock(work + QStringLiteral("/KVXPREPW.lst.lock"));
     ASSERT_TRUE(lock.open(QIODevice::ReadOnly));
     ASSERT_EQ(::flock(lock.handle(), LOCK_EX | LOCK_NB), 0);
-    EXPECT_FALSE(Run(registry));
+    EXPECT_FALSE(Run(registry, work + QStringLiteral("/kvxprepw.txt")));
     EXPECT_EQ(m_exitCode, 1);
     EXPECT_EQ(m_stderr, QStringLiteral("kvxprepw: another kvxprepw is running on the data "
                                        "directory %1/; this one ends without changing anything.\n")
@@ -212,8 +239,27 @@ TEST_F(KvxprepwTest, SecondWizardOnTheSameDataDirectoryEndsWithoutTouchingLogOrL
     EXPECT_TRUE(QDir(Path(QStringLiteral("tmp"))).isEmpty());
 
     lock.close();
-    EXPECT_TRUE(Run(registry)) << m_stderr.toStdString();
+    EXPECT_TRUE(Run(registry, work + QStringLiteral("/kvxprepw.txt"))) << m_stderr.toStdString();
     EXPECT_GT(ReadFileBytes(work + QStringLiteral("/kvxprepw.txt")).size(), log.size());
+}
+
+TEST_F(KvxprepwTest, WithoutADisplaySaysSoInOneSentenceAndLeavesNothingBehind) {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QLatin1String(variable));
+    environment.insert(QStringLiteral("KVX_REGISTRY"), RegistryWithWorkPath());
+    environment.insert(QStringLiteral("TMPDIR"), Path(QStringLiteral("tmp")));
+    process.setProcessEnvironment(environment);
+    process.start(Program(), {});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_EQ(process.readAllStandardError(),
+              "kvxprepw: there is no display to open the wizard on; run it in a desktop session, "
+              "or over ssh -X.\n");
+    EXPECT_TRUE(QDir(Path(QStringLiteral("tmp"))).isEmpty());
+    EXPECT_TRUE(QDir(Path(QStringLiteral("work"))).isEmpty());
 }
 
 TEST_F(KvxprepwTest, RegistryThatIsNoRegularFileIsToldAndReadAsEmpty) {
@@ -222,14 +268,15 @@ TEST_F(KvxprepwTest, RegistryThatIsNoRegularFileIsToldAndReadAsEmpty) {
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     for (const QString& registry : {QStringLiteral("/dev/zero"), fifo}) {
         SCOPED_TRACE(registry.toStdString());
-        EXPECT_TRUE(Run(registry)) << m_exitCode << m_stderr.toStdString();
+        EXPECT_TRUE(Run(registry, Path(QStringLiteral("bin/kvxprepw.txt"))))
+            << m_exitCode << m_stderr.toStdString();
         EXPECT_EQ(m_stderr, QStringLiteral("kvxprepw: the registry is not read (%1: not a regular "
                                            "file), so the wizard goes on as on a computer without "
                                            "the product.\n")
                                 .arg(registry)
                                 .toUtf8());
         const QStringList texts = LogTexts(ReadFileBytes(Path(QStringLiteral("bin/kvxprepw.txt"))));
-        EXPECT_EQ(texts.value(texts.size() - 3), QStringLiteral("Found a total of 0 qmgrs"));
+        EXPECT_EQ(texts.value(texts.size() - 5), QStringLiteral("Found a total of 0 qmgrs"));
     }
 }
 

@@ -89,6 +89,14 @@ void CDAVOdeveRodizAriApp::SelectLocale(int& index) {
                   QString::fromUtf16(kLocaleTable[static_cast<std::size_t>(index)].name), index);
 }
 
+bool CDAVOdeveRodizAriApp::IsHighContrast() const {
+    return m_environment.accessibility && m_environment.accessibility->IsHighContrast();
+}
+
+bool CDAVOdeveRodizAriApp::IsScreenReader() const {
+    return m_environment.accessibility && m_environment.accessibility->IsScreenReader();
+}
+
 QString CDAVOdeveRodizAriApp::LocaleName() const {
     return QString::fromUtf16(kLocaleTable[static_cast<std::size_t>(localeIndex)].name);
 }

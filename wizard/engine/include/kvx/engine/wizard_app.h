@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 
+#include "kvx/engine/accessibility_settings.h"
 #include "kvx/engine/locale_selection.h"
 #include "kvx/engine/log_writer.h"
 #include "kvx/engine/run_lock.h"
@@ -29,6 +30,8 @@ struct WizardAppEnvironment {
     StoreEntryContext context;
     ILocaleSource* localeSource = nullptr;
     IUserInterface* userInterface = nullptr;
+    /// The desktop's accessibility settings; null reads as neither setting on.
+    const IAccessibilitySettings* accessibility = nullptr;
     /// The current time for the run's date entry; default std::time.
     std::function<std::time_t()> clock;
     /// Options of the diagnostics log.
@@ -71,6 +74,10 @@ public:
     /// a page (the welcome and completion pages') do nothing. A missing page, or one the desktop
     /// cannot open, shows the "Help Topic not found" warning and logs HelpTopicNotFound.
     void ShowHelpTopic(kvx::wizardres::HelpTopicId topicId);
+
+    /// The desktop's settings, read afresh at each call; false without settings.
+    bool IsHighContrast() const;
+    bool IsScreenReader() const;
 
     int LocaleIndex() const { return localeIndex; }
     QString LocaleName() const;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string_view>
 
 namespace kvx::wizardres {
@@ -39,6 +40,54 @@ enum class UiStringId : unsigned {
     ListNotSavedCaption = 376,
     ListNotSavedText = 377,
 };
+
+/// The header and subheader strings of the interior pages.
+enum class PageStringId : unsigned {
+    IntroHeader = 2200,
+    IntroSubheader = 2201,
+    QmgrSelectHeader = 2202,
+    QmgrSelectSubheader = 2203,
+    ClientSelectHeader = 2204,
+    ClientSelectSubheader = 2205,
+    CheckHeader = 2206,
+    CheckSubheader = 2207,
+};
+
+/// One text of the windows: the key under which the translation files hold it and its English
+/// text. Strings of the string tables are keyed by their number ("351", "2200"); the texts of a
+/// page's dialog by the page's template and the control: "111.207" for a control with an id,
+/// "111.t1", "111.t2", ... for the static texts without one, in template order, and "111.caption".
+struct UiText {
+    const char* key;
+    std::u16string_view english;
+};
+
+/// Every text of the windows, in one table: the English originals and the keys that every
+/// translation must cover.
+std::span<const UiText> uiTexts();
+
+/// The English text under a key; nullopt for a key the table does not have.
+std::optional<std::u16string_view> englishUiText(std::string_view key);
+
+/// The dialog texts' keys, as the pages use them.
+namespace dialog {
+inline constexpr const char* kWelcomeCaption = "110.caption";
+inline constexpr const char* kWelcomeTitle = "110.197";
+inline constexpr const char* kWelcomeText1 = "110.t1";
+inline constexpr const char* kWelcomeText2 = "110.t2";
+inline constexpr const char* kWelcomeText3 = "110.t3";
+inline constexpr const char* kWelcomeText4 = "110.t4";
+inline constexpr const char* kIntroCaption = "111.caption";
+inline constexpr const char* kIntroText1 = "111.t1";
+inline constexpr const char* kIntroText2 = "111.t2";
+inline constexpr const char* kIntroText3 = "111.t3";
+inline constexpr const char* kIntroText4 = "111.t4";
+inline constexpr const char* kIntroMoreInformation = "111.207";
+inline constexpr const char* kCompleteCaption = "112.caption";
+inline constexpr const char* kCompleteTitle = "112.197";
+inline constexpr const char* kCompleteText1 = "112.t1";
+inline constexpr const char* kCompleteText2 = "112.t2";
+} // namespace dialog
 
 /// The English text of a message-box string (DuplicateStoreCaption..ListNotSavedText), with its
 /// "%1"/"%2" insert markers and "\n" line breaks; nullopt for any other id.

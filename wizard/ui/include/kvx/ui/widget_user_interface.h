@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: Apache-2.0
+#pragma once
+
+#include "kvx/engine/user_interface.h"
+
+#include <QMessageBox>
+#include <QPointer>
+#include <QWidget>
+
+namespace kvx::ui {
+
+/// The engine's user interface on the desktop: Qt message boxes, owned by the sheet window once
+/// it runs and without owner before, and help pages opened by the desktop's viewer.
+class CWidgetUserInterface final : public kvx::engine::IUserInterface {
+public:
+    /// The window that owns the message boxes from now on; null for none.
+    void SetOwner(QWidget* owner) { m_owner = owner; }
+    QWidget* Owner() const { return m_owner; }
+
+    void ShowMessageBox(kvx::engine::UiStringId captionId, kvx::engine::UiStringId textId,
+                        Icon icon) override;
+    void ShowFileError(kvx::engine::UiStringId captionId, kvx::engine::UiStringId textId,
+                       const QString& path, const QString& reason) override;
+    bool OpenDocument(const QString& path) override;
+
+private:
+    void Show(QMessageBox::Icon icon, const QString& caption, const QString& text);
+
+    QPointer<QWidget> m_owner;
+};
+
+} // namespace kvx::ui

@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "kvx/ui/desktop_accessibility.h"
+
+#include <QAccessible>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QVariant>
+
+namespace kvx::ui {
+
+namespace {
+
+constexpr char kPortalService[] = "org.freedesktop.portal.Desktop";
+// A page activation waits for the answer; a portal that does not answer soon counts as none.
+constexpr int kPortalTimeoutMs = 250;
+
+// One setting read through the portal; an invalid variant when it cannot be read.
+QVariant ReadPortalSetting(const QString& settingsNamespace, const QString& key) {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || !bus.interface() ||
+        !bus.interface()->isServiceRegistered(QLatin1String(kPortalService)).value()) {
+        return {};
+    }
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QLatin1String(kPortalService), QStringLiteral("/org/freedesktop/portal/desktop"),
+        QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("Read"));
+    call << settingsNamespace << key;
+    const QDBusMessage reply = bus.call(call, QDBus::Block, kPortalTimeoutMs);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return {};
+    // The value comes wrapped in a variant, and older portals wrap it twice.
+    QVariant value = reply.arguments().constFirst();
+    while (value.canConvert<QDBusVariant>() && value.userType() == qMetaTypeId<QDBusVariant>())
+        value = value.value<QDBusVariant>().variant();
+    return value;
+}
+
+} // namespace
+
+bool CDesktopAccessibility::IsHighContrast() const {
+    const QVariant contrast =
+        ReadPortalSetting(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("contrast"));
+    if (contrast.isValid())
+        return contrast.toUInt() == 1;
+    const QVariant highContrast = ReadPortalSetting(
+        QStringLiteral("org.gnome.desktop.a11y.interface"), QStringLiteral("high-contrast"));
+    return highContrast.isValid() && highContrast.toBool();
+}
+
+bool CDesktopAccessibility::IsScreenReader() const {
+    return QAccessible::isActive();
+}
+
+} // namespace kvx::ui

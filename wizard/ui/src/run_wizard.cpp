@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "kvx/ui/run_wizard.h"
+
+#include "kvx/engine/wizard_app.h"
+#include "kvx/ui/termination_signals.h"
+#include "kvx/ui/translations.h"
+#include "kvx/ui/widget_user_interface.h"
+#include "kvx/ui/wizard_sheet.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include <cstring>
+
+namespace kvx::ui {
+
+bool HasDisplay(int argc, const char* const* argv,
+                const std::function<std::optional<std::string>(const char*)>& getEnv) {
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        const std::optional<std::string> value = getEnv(variable);
+        if (value && !value->empty())
+            return true;
+    }
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
+            return true;
+    }
+    return false;
+}
+
+void RunWizardSheet(kvx::engine::CDAVOdeveRodizAriApp& app, CWidgetUserInterface& userInterface) {
+    const CWizardTranslations translations(app.LocaleName());
+    userInterface.SetOwner(nullptr);
+    CDAVOdeveRodizAriSheet* running = nullptr;
+    // A termination request closes an open message box and cancels the sheet.
+    const CTerminationSignals termination([&running] {
+        while (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            box->done(QMessageBox::Cancel);
+        if (running)
+            running->reject();
+    });
+    CDAVOdeveRodizAriSheet sheet(app, kvx::wizardres::UiStringId::WizardCaption, nullptr, 0);
+    sheet.CreatePages();
+    userInterface.SetOwner(&sheet);
+    running = &sheet;
+    if (!termination.Requested())
+        sheet.DoModal();
+    running = nullptr;
+    userInterface.SetOwner(nullptr);
+    sheet.DeletePages();
+}
+
+} // namespace kvx::ui
