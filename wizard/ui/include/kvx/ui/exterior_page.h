@@ -7,6 +7,8 @@ namespace kvx::ui {
 
 /// What the welcome and completion pages share: the title in the sheet's title font.
 class CExteriorPage : public CPropPageEx {
+    Q_OBJECT
+
 public:
     using CPropPageEx::CPropPageEx;
 

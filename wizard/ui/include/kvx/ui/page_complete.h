@@ -7,6 +7,8 @@ namespace kvx::ui {
 
 /// The last page, reached only when every identified store is ready: says so and offers Finish.
 class CPageComplete final : public CExteriorPage {
+    Q_OBJECT
+
 public:
     explicit CPageComplete(kvx::engine::CDAVOdeveRodizAriApp& app);
 

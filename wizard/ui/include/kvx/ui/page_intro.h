@@ -8,6 +8,8 @@ namespace kvx::ui {
 /// The second page: why the store files must be checked before the newer release is installed,
 /// with a help topic behind "More Information...".
 class CPageIntro final : public CPropPageEx {
+    Q_OBJECT
+
 public:
     explicit CPageIntro(kvx::engine::CDAVOdeveRodizAriApp& app);
 

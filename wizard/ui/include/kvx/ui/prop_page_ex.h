@@ -40,6 +40,8 @@ QRect SubheaderTextRect(const QFontMetrics& metrics, const QRect& control, const
 /// The subheader of an interior page: paints its text wrapped by SubheaderTextRect over the
 /// banner, in black, or in the window-text colour where the banner is not shown.
 class CSubheaderStatic final : public QWidget {
+    Q_OBJECT
+
 public:
     explicit CSubheaderStatic(QWidget* parent = nullptr);
 
@@ -72,6 +74,8 @@ private:
 /// A picture of the wizard's resources drawn at the size its frame gives it; sharp at any
 /// device pixel ratio.
 class CPicture final : public QWidget {
+    Q_OBJECT
+
 public:
     CPicture(const QString& resource, QWidget* parent);
     ~CPicture() override;
@@ -89,6 +93,8 @@ private:
 /// The invisible frame that marks where a picture goes; it fits its picture whenever its own size
 /// changes.
 class CPictureFrame final : public QWidget {
+    Q_OBJECT
+
 public:
     enum class Kind { Banner, Side };
     CPictureFrame(Kind kind, const QString& resource, QWidget* parent);
@@ -107,6 +113,8 @@ private:
 /// A static text of a template: wrapped at its template width and never shorter than its template
 /// height or than its text needs in the font it has now.
 class CTemplateText final : public QLabel {
+    Q_OBJECT
+
 public:
     CTemplateText(const QString& text, QSize templateSize, QWidget* parent);
     void SetTemplateText(const QString& text);
@@ -123,6 +131,8 @@ private:
 /// subheader and separator of the interior pages or the side picture and title of the first and
 /// last page, and the page protocol through which the sheet drives it.
 class CPropPageEx : public QWidget {
+    Q_OBJECT
+
 public:
     /// `headerId` and `subheaderId` are page strings; 0 is none.
     CPropPageEx(kvx::engine::CDAVOdeveRodizAriApp& app, unsigned templateId, unsigned headerId,

@@ -26,6 +26,8 @@ enum WizardButtonFlag : unsigned {
 /// what Next, Back, Finish and Cancel do by the page's handlers. Escape and the window's close
 /// button are Cancel, Enter presses the default button, F1 asks the active page for help.
 class CPropSheetEx : public QDialog {
+    Q_OBJECT
+
 public:
     CPropSheetEx(const QString& caption, QWidget* parent, int firstPage);
     ~CPropSheetEx() override;

@@ -17,6 +17,8 @@ namespace kvx::ui {
 /// and its temporary file deleted. One object at a time; the previous handlers come back when it
 /// is destroyed.
 class CTerminationSignals final : public QObject {
+    Q_OBJECT
+
 public:
     explicit CTerminationSignals(std::function<void()> onTermination);
     ~CTerminationSignals() override;

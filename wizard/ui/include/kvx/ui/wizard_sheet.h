@@ -25,6 +25,8 @@ QFont MakeTitleFont(QFont messageBoxFont, int logicalDpiY);
 /// The wizard: the sheet that owns, for the run, the store list with its list file, the number of
 /// queue managers found, the pages and the title font of the first and last page.
 class CDAVOdeveRodizAriSheet final : public CPropSheetEx {
+    Q_OBJECT
+
 public:
     /// Builds the store list at once (InitStoreList); the pages come with CreatePages.
     CDAVOdeveRodizAriSheet(kvx::engine::CDAVOdeveRodizAriApp& app,

@@ -1,0 +1,174 @@
+// SPDX-License-Identifier: Apache-2.0
+// The translation machinery: every text of the windows in German with the same inserts, unique
+// mnemonics per page, the chosen language end to end, and the desktop's message boxes.
+#include "kvx/ui/page_intro.h"
+#include "kvx/ui/translations.h"
+#include "kvx/ui/ui_text.h"
+#include "kvx/ui/widget_user_interface.h"
+#include "kvx/ui/wizard_sheet.h"
+#include "wizard_fixture.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTest>
+
+#include <map>
+
+namespace kvx::uitest {
+namespace {
+
+using kvx::engine::CDAVOdeveRodizAriApp;
+using kvx::ui::UiText;
+using kvx::ui::WizardButton;
+using kvx::ui::WizardButtonText;
+using kvx::wizardres::UiStringId;
+
+QString English(const char* key) {
+    const auto text = kvx::wizardres::englishUiText(key);
+    return text ? QString::fromUtf16(text->data(), static_cast<qsizetype>(text->size()))
+                : QString();
+}
+
+/// The inserts and line breaks of a text, in order.
+QStringList Markers(const QString& text) {
+    QStringList markers;
+    static const QRegularExpression marker(QStringLiteral("%[12]|\\n"));
+    for (auto it = marker.globalMatch(text); it.hasNext();)
+        markers.push_back(it.next().captured());
+    return markers;
+}
+
+/// The mnemonic letter of a text ("&Next >" gives "n"); empty for none.
+QString Mnemonic(const QString& text) {
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] == u'&') {
+            if (text[i + 1] == u'&') {
+                ++i;
+                continue;
+            }
+            return text[i + 1].toLower();
+        }
+    }
+    return {};
+}
+
+TEST(Translations, EnglishAndGermanCoverEveryTextWithTheSameInserts) {
+    // Words that German writes as English does.
+    const QSet<QString> sameInGerman{QStringLiteral("353")}; // "Status"
+    for (const auto& text : kvx::wizardres::uiTexts())
+        EXPECT_FALSE(English(text.key).isEmpty()) << text.key;
+
+    const kvx::ui::CWizardTranslations german(QStringLiteral("de_DE"));
+    ASSERT_TRUE(german.HasWizardTranslation());
+    for (const auto& text : kvx::wizardres::uiTexts()) {
+        SCOPED_TRACE(text.key);
+        const QString translated = UiText(text.key);
+        EXPECT_FALSE(translated.isEmpty());
+        EXPECT_EQ(translated == English(text.key), sameInGerman.contains(QLatin1String(text.key)));
+        EXPECT_EQ(Markers(translated), Markers(English(text.key)));
+    }
+}
+
+TEST(Translations, MnemonicsAreUniqueOnEveryPageInEveryLanguage) {
+    for (const QString& locale : {QStringLiteral("en_US"), QStringLiteral("de_DE")}) {
+        const kvx::ui::CWizardTranslations translations(locale);
+        // The sheet's buttons are on every page; a page adds its own texts (keys "<template>.*").
+        std::map<QString, QStringList> pages;
+        for (const auto& text : kvx::wizardres::uiTexts()) {
+            const QString key = QLatin1String(text.key);
+            if (key.contains(u'.'))
+                pages[key.section(u'.', 0, 0)].push_back(UiText(text.key));
+        }
+        for (auto& [page, texts] : pages) {
+            SCOPED_TRACE((locale + u' ' + page).toStdString());
+            for (const WizardButton button : {WizardButton::Back, WizardButton::Next,
+                                              WizardButton::Finish, WizardButton::Cancel})
+                texts.push_back(WizardButtonText(button));
+            QStringList letters;
+            for (const QString& text : texts) {
+                const QString letter = Mnemonic(text);
+                if (letter.isEmpty())
+                    continue;
+                EXPECT_FALSE(letters.contains(letter)) << text.toStdString();
+                letters.push_back(letter);
+            }
+            EXPECT_GE(letters.size(), 3); // Back, Next and Finish at least
+        }
+    }
+}
+
+using LanguageTest = WizardFixture;
+
+TEST_F(LanguageTest, GermanUserGetsTheWholeWizardInGermanWithQtsOwnTexts) {
+    RunApp(
+        [&](CDAVOdeveRodizAriApp& app) {
+            ASSERT_EQ(app.LocaleName(), QStringLiteral("de_DE"));
+            const kvx::ui::CWizardTranslations translations(app.LocaleName());
+            EXPECT_TRUE(translations.HasQtTranslation());
+            kvx::ui::CDAVOdeveRodizAriSheet sheet(app, UiStringId::WizardCaption, nullptr, 0);
+            sheet.CreatePages();
+            sheet.SetActivePage(0);
+            sheet.show();
+            EXPECT_EQ(sheet.windowTitle(),
+                      QStringLiteral("Assistent zur Vorbereitung der SSL-Zertifikatsspeicher für "
+                                     "die Migration"));
+            EXPECT_EQ(sheet.BackButton()->text(), QStringLiteral("< &Zurück"));
+            EXPECT_EQ(sheet.NextButton()->text(), QStringLiteral("&Weiter >"));
+            EXPECT_EQ(sheet.CancelButton()->text(), QStringLiteral("Abbrechen"));
+            EXPECT_EQ(sheet.GetPage(0)->findChild<QLabel*>(QStringLiteral("title"))->text(),
+                      QStringLiteral("Willkommen beim Assistenten zum Prüfen der Corvane "
+                                     "Tessel-Zertifikatsspeicher"));
+            sheet.SetActivePage(1);
+            EXPECT_EQ(sheet.GetPage(1)->findChild<QLabel*>(QStringLiteral("header"))->text(),
+                      QStringLiteral("Einführung"));
+            EXPECT_EQ(sheet.GetPage(1)
+                          ->findChild<QPushButton*>(QStringLiteral("moreInformation"))
+                          ->text(),
+                      QStringLiteral("Weitere &Informationen..."));
+            sheet.reject();
+        },
+        0x0C07); // German (Austria): the German row by its language
+    const QStringList log = LogTexts();
+    EXPECT_TRUE(log.contains(QStringLiteral("Supported locale identified as 'de_DE' (index 1)")));
+    // The log stays in the neutral language.
+    EXPECT_EQ(log.value(log.size() - 1), QStringLiteral("Cancel button pressed, ending wizard"));
+}
+
+TEST(WidgetUserInterface, MessageBoxesAreOwnedByTheSheetOnceItRunsAndSpeakTheLanguage) {
+    const kvx::ui::CWizardTranslations german(QStringLiteral("de_DE"));
+    kvx::ui::CWidgetUserInterface userInterface;
+    QWidget sheet;
+    sheet.show();
+    for (QWidget* owner : {static_cast<QWidget*>(nullptr), &sheet}) {
+        userInterface.SetOwner(owner);
+        bool shown = false;
+        WhenMessageBoxShows([&](QMessageBox* box) {
+            shown = true;
+            EXPECT_EQ(box->parentWidget(), owner);
+            EXPECT_EQ(box->windowTitle(), QStringLiteral("Hilfethema nicht gefunden"));
+            EXPECT_TRUE(box->text().startsWith(QStringLiteral("Das angeforderte Hilfethema")));
+            EXPECT_EQ(box->icon(), QMessageBox::Warning);
+        });
+        userInterface.ShowMessageBox(UiStringId::HelpNotFoundCaption, UiStringId::HelpNotFoundText,
+                                     kvx::engine::IUserInterface::Icon::Warning);
+        EXPECT_TRUE(shown);
+    }
+    bool shown = false;
+    WhenMessageBoxShows([&](QMessageBox* box) {
+        shown = true;
+        EXPECT_EQ(box->icon(), QMessageBox::Critical);
+        EXPECT_EQ(box->text(),
+                  QStringLiteral("Die Liste der Zertifikatsspeicherdateien konnte nicht unter "
+                                 "'/w/KVXPREPW.lst' gespeichert werden: Datenträger voll.\n\nDie "
+                                 "angezeigten Status sind für die Migration nicht festgehalten."));
+    });
+    userInterface.ShowFileError(UiStringId::ListNotSavedCaption, UiStringId::ListNotSavedText,
+                                QStringLiteral("/w/KVXPREPW.lst"),
+                                QStringLiteral("Datenträger voll"));
+    EXPECT_TRUE(shown);
+}
+
+} // namespace
+} // namespace kvx::uitest

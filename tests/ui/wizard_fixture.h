@@ -1,0 +1,114 @@
+// SPDX-License-Identifier: Apache-2.0
+#pragma once
+
+#include "kvx/engine/wizard_app.h"
+#include "kvx/registry/registry.h"
+#include "kvx/testsupport/engine/files.h"
+#include "kvx/testsupport/engine/user_interfaces.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace kvx::uitest {
+
+class FixedLocaleSource final : public kvx::engine::ILocaleSource {
+public:
+    explicit FixedLocaleSource(std::uint32_t user) : m_user(user) {}
+    std::uint32_t UserDefaultLocaleId() const override { return m_user; }
+    std::uint32_t SystemDefaultLocaleId() const override { return 0; }
+    bool IsValidAndInstalled(std::uint32_t) const override { return true; }
+    void SetThreadLocale(std::uint32_t) override {}
+
+private:
+    std::uint32_t m_user;
+};
+
+/// Accessibility settings the test switches.
+class SwitchedAccessibility final : public kvx::engine::IAccessibilitySettings {
+public:
+    bool highContrast = false;
+    bool screenReader = false;
+    bool IsHighContrast() const override { return highContrast; }
+    bool IsScreenReader() const override { return screenReader; }
+};
+
+/// A started application object over a temporary installation: the program in <tmp>/bin, the
+/// data directory <tmp>/work with its log and list file, optionally queue managers.
+class WizardFixture : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        for (const char* sub : {"bin", "tmp", "work"})
+            ASSERT_TRUE(QDir(m_dir.path()).mkpath(QLatin1String(sub)));
+    }
+
+    /// Runs start-up with `userLocale`, then `body` in place of the wizard's window.
+    void RunApp(const std::function<void(kvx::engine::CDAVOdeveRodizAriApp&)>& body,
+                std::uint32_t userLocale = 0x0409, int queueManagers = 0) {
+        std::string text = "Windows Registry Editor Version 5.00\n"
+                           "[HKEY_LOCAL_MACHINE\\Software\\Vantrel\\Norvale\\CurrentVersion]\n"
+                           "\"WorkPath\"=\"" +
+                           Path("work").toStdString() + "\"\n";
+        for (int i = 1; i <= queueManagers; ++i) {
+            text += "[HKEY_LOCAL_MACHINE\\Software\\Vantrel\\Norvale\\CurrentVersion\\"
+                    "Configuration\\QueueManager\\QM" +
+                    std::to_string(i) + "]\n\"Name\"=\"QM" + std::to_string(i) +
+                    "\"\n\"Prefix\"=\"/var/tessel\"\n\"Directory\"=\"QM" + std::to_string(i) +
+                    "\"\n";
+        }
+        const auto registry = kvx::registry::parseRegistry(text);
+        FixedLocaleSource locale(userLocale);
+        kvx::engine::WizardAppEnvironment environment;
+        environment.context.registry = registry.get();
+        environment.context.executablePath = Path("bin/kvxprepw");
+        environment.localeSource = &locale;
+        environment.userInterface = &ui;
+        environment.accessibility = &accessibility;
+        environment.logOptions.tempDirectory = Path("tmp");
+        kvx::engine::CDAVOdeveRodizAriApp app(std::move(environment));
+        app.InitInstance(body);
+    }
+
+    QString Path(const char* relative) const { return m_dir.filePath(QLatin1String(relative)); }
+
+    /// The log's message texts so far (time stamps and run starts left out).
+    QStringList LogTexts() const {
+        QStringList texts =
+            kvx::testsupport::LogTexts(kvx::testsupport::ReadFileBytes(Path("work/kvxprepw.txt")));
+        texts.removeAll(QString());
+        return texts;
+    }
+
+    kvx::testsupport::RecordingUserInterface ui;
+    SwitchedAccessibility accessibility;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+/// Calls `inspect` with the next modal message box once it is up, then closes it.
+inline void WhenMessageBoxShows(std::function<void(QMessageBox*)> inspect) {
+    auto* poll = new QTimer;
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, inspect = std::move(inspect)] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        inspect(box);
+        box->done(QMessageBox::Ok);
+    });
+    poll->start();
+}
+
+} // namespace kvx::uitest
