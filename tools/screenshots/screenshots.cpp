@@ -68,18 +68,21 @@ int main(int argc, char* argv[]) {
         kvx::ui::CDAVOdeveRodizAriSheet sheet(running, kvx::wizardres::UiStringId::WizardCaption,
                                               nullptr, 0);
         sheet.CreatePages();
-        // The completion page follows the check page in a complete walk; it is photographed
-        // at the end of the pages there are.
-        auto* complete = new kvx::ui::CPageComplete(running);
-        complete->SetTitleFont(sheet.TitleFont());
-        sheet.AddPage(complete);
         sheet.show();
-        for (int index = 0; index < sheet.GetPageCount(); ++index) {
+        const auto photographPage = [&](int index) {
             sheet.SetActivePage(index);
             const QString name =
                 QStringLiteral("%1-%2.png").arg(index + 1).arg(sheet.GetPage(index)->objectName());
             saved = Photograph(sheet, QDir(output).filePath(name)) && saved;
-        }
+        };
+        for (int index = 0; index < sheet.GetPageCount(); ++index)
+            photographPage(index);
+        // The completion page follows the check page in a complete walk; until that page is
+        // in the sheet it is photographed after the pages there are.
+        auto* complete = new kvx::ui::CPageComplete(running);
+        complete->SetTitleFont(sheet.TitleFont());
+        sheet.AddPage(complete);
+        photographPage(sheet.GetPageCount() - 1);
         sheet.RemovePage(complete);
         delete complete;
         sheet.DeletePages();
