@@ -25,7 +25,13 @@ namespace {
 void ReportPlatformFailure(QtMsgType type, const QMessageLogContext&, const QString&) {
     if (type != QtFatalMsg)
         return;
-    std::fputs(kvx::ui::kNoDisplayMessage, stderr);
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display)
+        display = std::getenv("WAYLAND_DISPLAY");
+    std::fprintf(stderr,
+                 "kvxprepw: the display %s cannot be opened; run the wizard in a desktop session, "
+                 "or over ssh -X.\n",
+                 display && *display ? display : "chosen");
     _exit(EXIT_FAILURE);
 }
 

@@ -243,23 +243,36 @@ TEST_F(KvxprepwTest, SecondWizardOnTheSameDataDirectoryEndsWithoutTouchingLogOrL
     EXPECT_GT(ReadFileBytes(work + QStringLiteral("/kvxprepw.txt")).size(), log.size());
 }
 
-TEST_F(KvxprepwTest, WithoutADisplaySaysSoInOneSentenceAndLeavesNothingBehind) {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        environment.remove(QLatin1String(variable));
-    environment.insert(QStringLiteral("KVX_REGISTRY"), RegistryWithWorkPath());
-    environment.insert(QStringLiteral("TMPDIR"), Path(QStringLiteral("tmp")));
-    process.setProcessEnvironment(environment);
-    process.start(Program(), {});
-    ASSERT_TRUE(process.waitForFinished(30000));
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(process.exitCode(), 1);
-    EXPECT_EQ(process.readAllStandardError(),
-              "kvxprepw: there is no display to open the wizard on; run it in a desktop session, "
-              "or over ssh -X.\n");
-    EXPECT_TRUE(QDir(Path(QStringLiteral("tmp"))).isEmpty());
-    EXPECT_TRUE(QDir(Path(QStringLiteral("work"))).isEmpty());
+TEST_F(KvxprepwTest, WithoutADisplayItSaysSoInOneSentenceAndLeavesNothingBehind) {
+    const struct {
+        const char* display; // null: no display variable at all
+        QByteArray said;
+    } cases[] = {
+        {nullptr, "kvxprepw: there is no display to open the wizard on; run it in a desktop "
+                  "session, or over ssh -X.\n"},
+        {":97", "kvxprepw: the display :97 cannot be opened; run the wizard in a desktop session, "
+                "or over ssh -X.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.display ? c.display : "none");
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            environment.remove(QLatin1String(variable));
+        if (c.display)
+            environment.insert(QStringLiteral("DISPLAY"), QLatin1String(c.display));
+        environment.insert(QStringLiteral("KVX_REGISTRY"), RegistryWithWorkPath());
+        environment.insert(QStringLiteral("TMPDIR"), Path(QStringLiteral("tmp")));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), Path(QStringLiteral("runtime")));
+        process.setProcessEnvironment(environment);
+        process.start(Program(), {});
+        ASSERT_TRUE(process.waitForFinished(30000));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 1);
+        EXPECT_EQ(process.readAllStandardError(), c.said);
+        EXPECT_TRUE(QDir(Path(QStringLiteral("tmp"))).isEmpty());
+        EXPECT_TRUE(QDir(Path(QStringLiteral("work"))).isEmpty());
+    }
 }
 
 TEST_F(KvxprepwTest, RegistryThatIsNoRegularFileIsToldAndReadAsEmpty) {

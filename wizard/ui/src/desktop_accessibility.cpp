@@ -6,6 +6,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusVariant>
+#include <QFileInfo>
 #include <QVariant>
 
 namespace kvx::ui {
@@ -16,8 +17,18 @@ constexpr char kPortalService[] = "org.freedesktop.portal.Desktop";
 // A page activation waits for the answer; a portal that does not answer soon counts as none.
 constexpr int kPortalTimeoutMs = 250;
 
+// True when the session has a bus to ask; without one, asking would start a bus of its own.
+bool HasSessionBus() {
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        return true;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    return !runtime.isEmpty() && QFileInfo::exists(runtime + QStringLiteral("/bus"));
+}
+
 // One setting read through the portal; an invalid variant when it cannot be read.
 QVariant ReadPortalSetting(const QString& settingsNamespace, const QString& key) {
+    if (!HasSessionBus())
+        return {};
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected() || !bus.interface() ||
         !bus.interface()->isServiceRegistered(QLatin1String(kPortalService)).value()) {
