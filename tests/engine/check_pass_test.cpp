@@ -27,6 +27,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <locale.h>
@@ -91,6 +92,26 @@ TEST_F(CheckPassTest, ListWithoutStoreFilesRunsNothingAndWritesNoListFile) {
 
     EXPECT_THAT(log.entries, ElementsAre());
     EXPECT_FALSE(QFile::exists(list->ListFile()));
+}
+
+TEST_F(CheckPassTest, ProgressHearsOfEveryStoreFileInOrderBeforeItIsTakenUp) {
+    AddQmgr("QM1", "-");
+    CStoreEntry& first = AddClient(root + "/a.sto");
+    AddQmgr("QM2", "-");
+    CStoreEntry& second = AddClient(root + "/b.sto");
+    second.state = StoreState::MIGRATED; // final: logged, not run, but still counted
+    std::vector<std::tuple<int, int, const CStoreEntry*, std::size_t>> heard;
+
+    RunCheckPass(*list, true, log, [&](int number, int total, const CStoreEntry& entry) {
+        heard.emplace_back(number, total, &entry, log.entries.size());
+    });
+
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[0], std::make_tuple(1, 2, &first, std::get<3>(heard[0])));
+    EXPECT_EQ(heard[1], std::make_tuple(2, 2, &second, std::get<3>(heard[1])));
+    // Told before the store's own log entries.
+    EXPECT_LT(std::get<3>(heard[0]), std::get<3>(heard[1]));
+    EXPECT_EQ(log.entries[std::get<3>(heard[1])], kSeparator);
 }
 
 TEST_F(CheckPassTest, CheckerMissingLeavesStateAndLogsTheFailure) {

@@ -76,15 +76,12 @@ TEST_F(FrameTest, HeaderSubheaderAndTitlePerPage) {
     RunApp([&](CDAVOdeveRodizAriApp& app) {
         kvx::ui::CDAVOdeveRodizAriSheet sheet(app, kvx::wizardres::UiStringId::WizardCaption,
                                               nullptr, 0);
-        sheet.CreatePages();
-        auto* complete = new kvx::ui::CPageComplete(app);
-        complete->SetTitleFont(sheet.TitleFont());
-        sheet.AddPage(complete);
+        sheet.CreatePages(); // welcome, introduction, clients, check, completion
         auto* untitled = new kvx::ui::CPageWelcome(app); // no title font given
         sheet.AddPage(untitled);
         sheet.show();
 
-        for (int index : {0, 2, 3}) {
+        for (int index : {0, 4, 5}) {
             sheet.SetActivePage(index);
             CPropPageEx* page = sheet.GetPage(index);
             SCOPED_TRACE(page->objectName().toStdString());
@@ -92,7 +89,7 @@ TEST_F(FrameTest, HeaderSubheaderAndTitlePerPage) {
             EXPECT_EQ(page->findChild<QWidget*>(QStringLiteral("subheader")), nullptr);
             auto* title = page->findChild<QLabel*>(QStringLiteral("title"));
             ASSERT_NE(title, nullptr);
-            EXPECT_EQ(title->font(), index == 3 ? page->font() : *sheet.TitleFont());
+            EXPECT_EQ(title->font(), index == 5 ? page->font() : *sheet.TitleFont());
             EXPECT_TRUE(page->findChild<QWidget*>(QStringLiteral("sidePicture"))->isVisible());
         }
         EXPECT_EQ(sheet.GetPage(0)->findChild<QLabel*>(QStringLiteral("title"))->text(),
@@ -163,9 +160,6 @@ TEST_F(FrameTest, NoTextIsClippedAtTheSmallestWindowInEnglishOrGerman) {
                 kvx::ui::CDAVOdeveRodizAriSheet sheet(
                     app, kvx::wizardres::UiStringId::WizardCaption, nullptr, 0);
                 sheet.CreatePages();
-                auto* complete = new kvx::ui::CPageComplete(app);
-                complete->SetTitleFont(sheet.TitleFont());
-                sheet.AddPage(complete);
                 sheet.show();
                 for (int index = 0; index < sheet.GetPageCount(); ++index)
                     sheet.SetActivePage(index); // every text and font in place

@@ -64,18 +64,28 @@ QString Active(const CPropSheetEx& sheet) {
 using SheetTest = WizardFixture;
 
 TEST_F(SheetTest, PagesButtonsAndFlowWithAndWithoutQueueManagers) {
-    for (const int queueManagers : {0, 2}) {
-        SCOPED_TRACE(queueManagers);
+    const struct {
+        int queueManagers;
+        QStringList pages;
+    } cases[] = {
+        {0, {"CPageWelcome", "CPageIntro", "CPageClientSelect", "CPageCheck", "CPageComplete"}},
+        {2,
+         {"CPageWelcome", "CPageIntro", "CPageQmgrSelect", "CPageClientSelect", "CPageCheck",
+          "CPageComplete"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.queueManagers);
         RunApp(
             [&](CDAVOdeveRodizAriApp& app) {
                 CDAVOdeveRodizAriSheet sheet(app, UiStringId::WizardCaption, nullptr, 0);
-                EXPECT_EQ(sheet.QmgrCount(), queueManagers);
+                EXPECT_EQ(sheet.QmgrCount(), c.queueManagers);
                 EXPECT_EQ(static_cast<int>(sheet.GetStoreList().GetStoreList().size()),
-                          queueManagers);
+                          c.queueManagers);
                 sheet.CreatePages();
-                // Welcome and introduction; the store and check pages are not built yet, so the
-                // completion page is not offered either.
-                ASSERT_EQ(sheet.GetPageCount(), 2);
+                QStringList pages;
+                for (int i = 0; i < sheet.GetPageCount(); ++i)
+                    pages.push_back(sheet.GetPage(i)->objectName());
+                EXPECT_EQ(pages, c.pages);
                 Start(sheet);
                 EXPECT_EQ(sheet.windowTitle(),
                           QStringLiteral("Prepare SSL Certificate Stores for Migration Wizard"));
@@ -89,20 +99,25 @@ TEST_F(SheetTest, PagesButtonsAndFlowWithAndWithoutQueueManagers) {
                 Click(sheet.NextButton());
                 EXPECT_EQ(Active(sheet), QStringLiteral("CPageIntro"));
                 EXPECT_TRUE(sheet.BackButton()->isEnabled());
-                EXPECT_TRUE(sheet.NextButton()->isVisible());
-                EXPECT_FALSE(sheet.NextButton()->isEnabled());
-                Click(sheet.NextButton());
-                EXPECT_EQ(Active(sheet), QStringLiteral("CPageIntro"));
+                EXPECT_TRUE(sheet.NextButton()->isEnabled());
 
+                // Queue managers without a store hold Next back; the client page never does.
+                Click(sheet.NextButton());
+                EXPECT_EQ(Active(sheet), c.pages[2]);
+                EXPECT_EQ(sheet.NextButton()->isEnabled(), c.queueManagers == 0);
+
+                Click(sheet.BackButton());
                 Click(sheet.BackButton());
                 EXPECT_EQ(Active(sheet), QStringLiteral("CPageWelcome"));
                 sheet.DeletePages();
                 EXPECT_EQ(sheet.GetPageCount(), 0);
             },
-            0x0409, queueManagers);
+            0x0409, c.queueManagers);
         const QStringList log = LogTexts();
-        EXPECT_EQ(log.mid(log.size() - 3),
-                  (QStringList{kWelcomeActive, kIntroActive, kWelcomeActive}));
+        EXPECT_EQ(log.mid(log.size() - 5),
+                  (QStringList{kWelcomeActive, kIntroActive,
+                               QStringLiteral("**** Active page set to ") + c.pages[2],
+                               kIntroActive, kWelcomeActive}));
     }
 }
 

@@ -56,7 +56,8 @@ QString Mnemonic(const QString& text) {
 
 TEST(Translations, EnglishAndGermanCoverEveryTextWithTheSameInserts) {
     // Words that German writes as English does.
-    const QSet<QString> sameInGerman{QStringLiteral("353")}; // "Status"
+    const QSet<QString> sameInGerman{QStringLiteral("353"), QStringLiteral("115.209"),
+                                     QStringLiteral("104.1")}; // "Status", "&Details...", "OK"
     for (const auto& text : kvx::wizardres::uiTexts())
         EXPECT_FALSE(English(text.key).isEmpty()) << text.key;
 

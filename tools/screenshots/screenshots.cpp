@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: Apache-2.0
 // Photographs the wizard's pages as an administrator sees them: start-up runs as in kvxprepw on
 // the installation that KVX_REGISTRY names, in the locale of the environment, and each page is
-// shown in turn and saved as <output directory>/<page>.png from the display's own pixels.
+// shown in turn and saved as <output directory>/<n>-<page>.png from the display's own pixels:
+// every page of the sheet with each queue manager's proposed store located and the last row of a
+// list selected, and the File Details of the check page's last store.
 #include "kvx/engine/locale_selection.h"
+#include "kvx/engine/store_list.h"
 #include "kvx/engine/wizard_app.h"
 #include "kvx/registry/registry.h"
 #include "kvx/ui/desktop_accessibility.h"
-#include "kvx/ui/page_complete.h"
+#include "kvx/ui/file_details_dlg.h"
 #include "kvx/ui/prop_page_ex.h"
+#include "kvx/ui/report_list.h"
 #include "kvx/ui/translations.h"
 #include "kvx/ui/widget_user_interface.h"
 #include "kvx/ui/wizard_sheet.h"
@@ -17,6 +21,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QThread>
+#include <QTreeWidget>
 
 #include <cstdio>
 #include <cstdlib>
@@ -69,22 +74,34 @@ int main(int argc, char* argv[]) {
                                               nullptr, 0);
         sheet.CreatePages();
         sheet.show();
-        const auto photographPage = [&](int index) {
-            sheet.SetActivePage(index);
-            const QString name =
-                QStringLiteral("%1-%2.png").arg(index + 1).arg(sheet.GetPage(index)->objectName());
-            saved = Photograph(sheet, QDir(output).filePath(name)) && saved;
+        int shot = 0;
+        const auto photograph = [&](QWidget& window, const QString& name) {
+            const QString file = QStringLiteral("%1-%2.png").arg(++shot).arg(name);
+            saved = Photograph(window, QDir(output).filePath(file)) && saved;
         };
-        for (int index = 0; index < sheet.GetPageCount(); ++index)
-            photographPage(index);
-        // The completion page follows the check page in a complete walk; until that page is
-        // in the sheet it is photographed after the pages there are.
-        auto* complete = new kvx::ui::CPageComplete(running);
-        complete->SetTitleFont(sheet.TitleFont());
-        sheet.AddPage(complete);
-        photographPage(sheet.GetPageCount() - 1);
-        sheet.RemovePage(complete);
-        delete complete;
+        for (int index = 0; index < sheet.GetPageCount(); ++index) {
+            kvx::ui::CPropPageEx* page = sheet.GetPage(index);
+            if (page->objectName() == QLatin1String("CPageQmgrSelect")) {
+                // As the administrator would: each queue manager's proposed store located.
+                for (const auto& entry : sheet.GetStoreList().GetStoreList()) {
+                    if (entry->qmgrName != kvx::engine::kPlaceholder)
+                        entry->storePath = entry->defaultStorePath;
+                }
+            }
+            sheet.SetActivePage(index);
+            if (auto* list = page->findChild<QTreeWidget*>(); list && list->topLevelItemCount())
+                list->setCurrentItem(list->topLevelItem(list->topLevelItemCount() - 1));
+            photograph(sheet, page->objectName());
+            if (page->objectName() == QLatin1String("CPageCheck")) {
+                auto* list = page->findChild<QTreeWidget*>();
+                const auto* entry = list ? kvx::ui::EntryOf(list->currentItem()) : nullptr;
+                kvx::ui::CFileDetailsDlg details(&sheet);
+                details.SetFileName(entry ? entry->storePath : QString());
+                details.SetDetails(entry ? entry->GetStdOutText() : QString());
+                details.show();
+                photograph(details, details.objectName());
+            }
+        }
         sheet.DeletePages();
     });
     return saved ? EXIT_SUCCESS : EXIT_FAILURE;

@@ -15,13 +15,20 @@ int StateNumber(const CStoreEntry& entry) {
 
 } // namespace
 
-bool RunCheckPass(CStoreList& list, bool fTestAll, ILogWriter& log) {
+bool RunCheckPass(CStoreList& list, bool fTestAll, ILogWriter& log, const CheckProgress& progress) {
+    int total = 0;
+    if (progress) {
+        for (const auto& owned : list.GetStoreList())
+            total += owned->storePath == kPlaceholder ? 0 : 1;
+    }
     int storeFiles = 0;
     for (const auto& owned : list.GetStoreList()) {
         CStoreEntry& entry = *owned;
         if (entry.storePath == kPlaceholder)
             continue;
         ++storeFiles;
+        if (progress)
+            progress(storeFiles, total, entry);
 
         if (entry.IsFinal() || (!fTestAll && entry.IsReady())) {
             log.LogMessage(LogMessageId::CheckSeparator);

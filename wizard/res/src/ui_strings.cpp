@@ -10,6 +10,9 @@ namespace kvx::wizardres {
 namespace {
 
 constexpr std::u16string_view kDialogCaption = u"Check Corvane Tessel Certificate Stores Wizard";
+constexpr std::u16string_view kAdvice =
+    u"For advice on how to locate certificate stores used by Corvane Tessel, click 'More "
+    u"Information'";
 
 constexpr std::array kUiTexts{
     // The string table.
@@ -45,6 +48,8 @@ constexpr std::array kUiTexts{
     UiText{"376", u"List of store files not saved"},
     UiText{"377", u"The list of certificate store files could not be saved to '%1': %2.\n\nThe "
                   u"states shown have not been recorded for the migration."},
+    // Our own: the check pass's progress, named store and count.
+    UiText{"378", u"Checking certificate store %1 of %2:\n%3"},
     UiText{"2200", u"Introduction"},
     UiText{"2201", u"This page introduces the task to be performed by this wizard"},
     UiText{"2202", u"Identify Queue Manager Certificate Stores"},
@@ -91,6 +96,40 @@ constexpr std::array kUiTexts{
     UiText{dialog::kCompleteText2,
            u"All of the SSL Certificate Store Files that you identified are ready to migrate when "
            u"Corvane Tessel version 7.0 is installed."},
+
+    // The queue manager store page.
+    UiText{dialog::kQmgrCaption, kDialogCaption},
+    // Accessible names of the lists are ours: screen readers announce a list by its name.
+    UiText{dialog::kQmgrList, u"Queue managers and their certificate stores"},
+    UiText{dialog::kQmgrLocate, u"Locate Store..."},
+    UiText{dialog::kQmgrNotUsed, u"Queue manager does not use SSL"},
+    UiText{dialog::kQmgrAdvice, kAdvice},
+    UiText{dialog::kQmgrMoreInformation, u"&More Information..."},
+
+    // The client store page.
+    UiText{dialog::kClientCaption, kDialogCaption},
+    UiText{dialog::kClientList, u"Client certificate stores"},
+    UiText{dialog::kClientAdd, u"&Add..."},
+    UiText{dialog::kClientRemove, u"&Remove"},
+    UiText{dialog::kClientAdvice, kAdvice},
+    UiText{dialog::kClientMoreInformation, u"&More Information..."},
+
+    // The check page.
+    UiText{dialog::kCheckCaption, kDialogCaption},
+    UiText{dialog::kCheckList, u"Certificate stores and their status"},
+    UiText{dialog::kCheckDetails, u"&Details..."},
+    UiText{dialog::kCheckRetest, u"&Retest"},
+    UiText{dialog::kCheckCorrective,
+           u"If the status of any certificate store is not 'Ready for Migration', you will need to "
+           u"take corrective action before installing Corvane Tessel version 7.0."},
+    UiText{dialog::kCheckAdvice, u"For further advice click on 'More Information'"},
+    UiText{dialog::kCheckMoreInformation, u"&More Information..."},
+
+    // The File Details dialog.
+    UiText{dialog::kDetailsCaption, u"File Details"},
+    UiText{dialog::kDetailsLabel, u"Details for file:"},
+    UiText{dialog::kDetailsOutput, u"Output of the check"},
+    UiText{dialog::kDetailsOk, u"OK"},
 };
 
 } // namespace

@@ -62,14 +62,14 @@ QRect SubheaderTextRect(const QFontMetrics& metrics, const QRect& control, const
 
 // --- CSubheaderStatic ---------------------------------------------------------------------
 
-CSubheaderStatic::CSubheaderStatic(QWidget* parent) : QWidget(parent) {
+CSubheaderStatic::CSubheaderStatic(QWidget* parent) : QLabel(parent) {
+    setTextFormat(Qt::PlainText);
     setObjectName(QStringLiteral("subheader"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
 }
 
 void CSubheaderStatic::SetText(const QString& text) {
-    m_text = text;
-    setAccessibleName(text);
+    setText(text);
     updateGeometry();
     update();
 }
@@ -87,8 +87,8 @@ QColor CSubheaderStatic::TextColor() const {
 int CSubheaderStatic::heightForWidth(int width) const {
     const QFontMetrics metrics(PaintFont());
     const QRect control(0, 0, width, 1 << 16);
-    const QRect text = SubheaderTextRect(metrics, control, m_text);
-    return metrics.boundingRect(text, kWrapFlags, m_text).height();
+    const QRect rect = SubheaderTextRect(metrics, control, text());
+    return metrics.boundingRect(rect, kWrapFlags, text()).height();
 }
 
 QSize CSubheaderStatic::sizeHint() const {
@@ -104,8 +104,8 @@ void CSubheaderStatic::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setFont(PaintFont());
     painter.setPen(TextColor());
-    const QRect rect = SubheaderTextRect(painter.fontMetrics(), contentsRect(), m_text);
-    painter.drawText(rect, kWrapFlags, m_text);
+    const QRect rect = SubheaderTextRect(painter.fontMetrics(), contentsRect(), text());
+    painter.drawText(rect, kWrapFlags, text());
 }
 
 // --- Pictures -----------------------------------------------------------------------------
@@ -304,11 +304,25 @@ QVBoxLayout* CPropPageEx::CreateExteriorFrame(const QString& title) {
     return column;
 }
 
+CTemplateText* CPropPageEx::MakeText(const QString& text, const char* objectName, int width,
+                                     int height) {
+    auto* label = new CTemplateText(text, m_units.Size(width, height), this);
+    label->setObjectName(QLatin1String(objectName));
+    return label;
+}
+
+QPushButton* CPropPageEx::MakeButton(const QString& text, const char* objectName, int width,
+                                     int height) {
+    auto* button = new QPushButton(text, this);
+    button->setObjectName(QLatin1String(objectName));
+    button->setMinimumSize(m_units.Size(width, height));
+    return button;
+}
+
 CTemplateText* CPropPageEx::AddText(QBoxLayout* column, const QString& text, const char* objectName,
                                     int gap, int width, int height) {
     column->addSpacing(m_units.Y(gap));
-    auto* label = new CTemplateText(text, m_units.Size(width, height), this);
-    label->setObjectName(QLatin1String(objectName));
+    CTemplateText* label = MakeText(text, objectName, width, height);
     column->addWidget(label);
     return label;
 }
@@ -316,9 +330,7 @@ CTemplateText* CPropPageEx::AddText(QBoxLayout* column, const QString& text, con
 QPushButton* CPropPageEx::AddButton(QBoxLayout* column, const QString& text, const char* objectName,
                                     int gap, int width, int height) {
     column->addSpacing(m_units.Y(gap));
-    auto* button = new QPushButton(text, this);
-    button->setObjectName(QLatin1String(objectName));
-    button->setMinimumSize(m_units.Size(width, height));
+    QPushButton* button = MakeButton(text, objectName, width, height);
     column->addWidget(button, 0, Qt::AlignRight);
     return button;
 }

@@ -24,6 +24,16 @@ QPushButton* MakeButton(const QString& text, const char* objectName, QWidget* pa
     return button;
 }
 
+// The first control of the page that the Tab key would reach; null when it has none.
+QWidget* FirstTabStop(QWidget* page) {
+    for (QWidget* w = page->nextInFocusChain(); w != page && page->isAncestorOf(w);
+         w = w->nextInFocusChain()) {
+        if (w->isVisibleTo(page) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+            return w;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 CPropSheetEx::CPropSheetEx(const QString& caption, QWidget* parent, int firstPage)
@@ -114,14 +124,14 @@ bool CPropSheetEx::SetActivePage(int index) {
     m_stack->setCurrentWidget(page);
     page->OnSetActive();
 
-    // Focus goes to the default button, else to the page's first control.
+    // Focus goes to the default button, else to the page's first control that takes it.
     QPushButton* defaultButton = m_finish->isHidden() ? m_next : m_finish;
     if (defaultButton->isEnabled()) {
         defaultButton->setFocus();
+    } else if (QWidget* first = FirstTabStop(page)) {
+        first->setFocus();
     } else {
-        page->nextInFocusChain()->setFocus();
-        if (!page->isAncestorOf(focusWidget()))
-            (m_back->isEnabled() ? m_back : m_cancel)->setFocus();
+        (m_back->isEnabled() ? m_back : m_cancel)->setFocus();
     }
     return true;
 }

@@ -5,6 +5,8 @@
 #include "kvx/ui/ui_text.h"
 
 #include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QUrl>
 
 namespace kvx::ui {
@@ -24,6 +26,23 @@ void CWidgetUserInterface::ShowFileError(kvx::engine::UiStringId captionId,
 
 bool CWidgetUserInterface::OpenDocument(const QString& path) {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+std::optional<QString> CWidgetUserInterface::ChooseStoreFile(const QString& initialPath) {
+    QFileDialog dialog(m_owner);
+    dialog.setObjectName(QStringLiteral("storeFileDialog"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setNameFilter(QStringLiteral("%1 (*.sto)").arg(UiText(UiStringId::StoreFileFilter)));
+    if (!initialPath.isEmpty()) {
+        const QFileInfo initial(initialPath);
+        dialog.setDirectory(initial.absolutePath());
+        dialog.selectFile(initial.fileName());
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
 }
 
 void CWidgetUserInterface::Show(QMessageBox::Icon icon, const QString& caption,

@@ -2,7 +2,11 @@
 #include "kvx/ui/wizard_sheet.h"
 
 #include "kvx/engine/wizard_app.h"
+#include "kvx/ui/page_check.h"
+#include "kvx/ui/page_client_select.h"
+#include "kvx/ui/page_complete.h"
 #include "kvx/ui/page_intro.h"
+#include "kvx/ui/page_qmgr_select.h"
 #include "kvx/ui/page_welcome.h"
 #include "kvx/ui/ui_text.h"
 
@@ -44,13 +48,26 @@ void CDAVOdeveRodizAriSheet::CreatePages() {
     AddPage(m_pPageWelcome);
     m_pPageIntro = new CPageIntro(*m_pApp);
     AddPage(m_pPageIntro);
-    // The store and check pages, and the completion page behind them, are not built yet: until
-    // they are, the introduction is the last page and Next stays disabled there.
+    if (m_data.QmgrCount() > 0) {
+        m_pPageQmgrSelect = new CPageQmgrSelect(*m_pApp, m_data.StoreList());
+        AddPage(m_pPageQmgrSelect);
+    }
+    m_pPageClientSelect = new CPageClientSelect(*m_pApp, m_data.StoreList());
+    AddPage(m_pPageClientSelect);
+    m_pPageCheck = new CPageCheck(*m_pApp, m_data.StoreList());
+    AddPage(m_pPageCheck);
+    m_pPageComplete = new CPageComplete(*m_pApp);
+    m_pPageComplete->SetTitleFont(TitleFont());
+    AddPage(m_pPageComplete);
 }
 
 void CDAVOdeveRodizAriSheet::DeletePages() {
     DeletePage(m_pPageWelcome);
     DeletePage(m_pPageIntro);
+    DeletePage(m_pPageQmgrSelect);
+    DeletePage(m_pPageClientSelect);
+    DeletePage(m_pPageCheck);
+    DeletePage(m_pPageComplete);
 }
 
 template <typename Page> void CDAVOdeveRodizAriSheet::DeletePage(Page*& page) {

@@ -125,6 +125,12 @@ The states shown have not been recorded for the migration.</source>
 
 Die angezeigten Status sind für die Migration nicht festgehalten.</translation>
     </message>
+    <message id="378">
+        <source>Checking certificate store %1 of %2:
+%3</source>
+        <translation>Zertifikatsspeicher %1 von %2 wird geprüft:
+%3</translation>
+    </message>
     <message id="2200">
         <source>Introduction</source>
         <translation>Einführung</translation>
@@ -220,6 +226,98 @@ Die angezeigten Status sind für die Migration nicht festgehalten.</translation>
     <message id="112.t2">
         <source>All of the SSL Certificate Store Files that you identified are ready to migrate when Corvane Tessel version 7.0 is installed.</source>
         <translation>Alle angegebenen SSL-Zertifikatsspeicherdateien sind für die Migration bereit, wenn Corvane Tessel Version 7.0 installiert wird.</translation>
+    </message>
+    <message id="113.caption">
+        <source>Check Corvane Tessel Certificate Stores Wizard</source>
+        <translation>Assistent zum Prüfen der Corvane Tessel-Zertifikatsspeicher</translation>
+    </message>
+    <message id="113.206">
+        <source>Queue managers and their certificate stores</source>
+        <translation>Warteschlangenmanager und ihre Zertifikatsspeicher</translation>
+    </message>
+    <message id="113.199">
+        <source>Locate Store...</source>
+        <translation>Speicher suchen...</translation>
+    </message>
+    <message id="113.213">
+        <source>Queue manager does not use SSL</source>
+        <translation>Warteschlangenmanager verwendet kein SSL</translation>
+    </message>
+    <message id="113.t1">
+        <source>For advice on how to locate certificate stores used by Corvane Tessel, click &apos;More Information&apos;</source>
+        <translation>Hinweise zum Auffinden der von Corvane Tessel verwendeten Zertifikatsspeicher erhalten Sie über „Weitere Informationen“</translation>
+    </message>
+    <message id="113.207">
+        <source>&amp;More Information...</source>
+        <translation>Weitere &amp;Informationen...</translation>
+    </message>
+    <message id="114.caption">
+        <source>Check Corvane Tessel Certificate Stores Wizard</source>
+        <translation>Assistent zum Prüfen der Corvane Tessel-Zertifikatsspeicher</translation>
+    </message>
+    <message id="114.198">
+        <source>Client certificate stores</source>
+        <translation>Zertifikatsspeicher der Clients</translation>
+    </message>
+    <message id="114.199">
+        <source>&amp;Add...</source>
+        <translation>&amp;Hinzufügen...</translation>
+    </message>
+    <message id="114.200">
+        <source>&amp;Remove</source>
+        <translation>&amp;Entfernen</translation>
+    </message>
+    <message id="114.t1">
+        <source>For advice on how to locate certificate stores used by Corvane Tessel, click &apos;More Information&apos;</source>
+        <translation>Hinweise zum Auffinden der von Corvane Tessel verwendeten Zertifikatsspeicher erhalten Sie über „Weitere Informationen“</translation>
+    </message>
+    <message id="114.207">
+        <source>&amp;More Information...</source>
+        <translation>Weitere &amp;Informationen...</translation>
+    </message>
+    <message id="115.caption">
+        <source>Check Corvane Tessel Certificate Stores Wizard</source>
+        <translation>Assistent zum Prüfen der Corvane Tessel-Zertifikatsspeicher</translation>
+    </message>
+    <message id="115.201">
+        <source>Certificate stores and their status</source>
+        <translation>Zertifikatsspeicher und ihr Status</translation>
+    </message>
+    <message id="115.209">
+        <source>&amp;Details...</source>
+        <translation>&amp;Details...</translation>
+    </message>
+    <message id="115.208">
+        <source>&amp;Retest</source>
+        <translation>&amp;Erneut prüfen</translation>
+    </message>
+    <message id="115.t1">
+        <source>If the status of any certificate store is not &apos;Ready for Migration&apos;, you will need to take corrective action before installing Corvane Tessel version 7.0.</source>
+        <translation>Wenn der Status eines Zertifikatsspeichers nicht „Bereit zur Migration“ lautet, müssen Sie Korrekturmaßnahmen ergreifen, bevor Sie Corvane Tessel Version 7.0 installieren.</translation>
+    </message>
+    <message id="115.t2">
+        <source>For further advice click on &apos;More Information&apos;</source>
+        <translation>Weitere Hinweise erhalten Sie über „Weitere Informationen“</translation>
+    </message>
+    <message id="115.207">
+        <source>&amp;More Information...</source>
+        <translation>Weitere &amp;Informationen...</translation>
+    </message>
+    <message id="104.caption">
+        <source>File Details</source>
+        <translation>Dateidetails</translation>
+    </message>
+    <message id="104.t1">
+        <source>Details for file:</source>
+        <translation>Details zur Datei:</translation>
+    </message>
+    <message id="104.214">
+        <source>Output of the check</source>
+        <translation>Ausgabe der Prüfung</translation>
+    </message>
+    <message id="104.1">
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
 </context>
 </TS>

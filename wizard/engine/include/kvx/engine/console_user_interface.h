@@ -7,8 +7,8 @@
 
 namespace kvx::engine {
 
-/// Console stand-in for the user interface until the wizard's windows exist: each message box
-/// becomes its caption and text on standard error, and documents open with xdg-open.
+/// The user interface without a window: each message box becomes its caption and text on
+/// standard error, documents open with xdg-open, and no file is ever chosen.
 class CConsoleUserInterface final : public IUserInterface {
 public:
     explicit CConsoleUserInterface(std::FILE* out = stderr) : m_out(out) {}
@@ -18,6 +18,7 @@ public:
     void ShowFileError(UiStringId captionId, UiStringId textId, const QString& path,
                        const QString& reason) override;
     bool OpenDocument(const QString& path) override;
+    std::optional<QString> ChooseStoreFile(const QString&) override { return std::nullopt; }
 
 private:
     std::FILE* m_out;

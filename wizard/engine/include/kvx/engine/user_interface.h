@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace kvx::engine {
 
 using kvx::wizardres::UiStringId;
@@ -24,6 +26,10 @@ public:
                                const QString& reason) = 0;
     /// Opens a local file with the desktop's viewer; false when that fails.
     virtual bool OpenDocument(const QString& path) = 0;
+    /// The open-file dialog for a store file: only existing files with the extension ".sto"
+    /// can be chosen; `initialPath` is offered first (empty for none). The full path chosen, or
+    /// nullopt when the user cancels.
+    virtual std::optional<QString> ChooseStoreFile(const QString& initialPath) = 0;
 };
 
 } // namespace kvx::engine

@@ -39,6 +39,7 @@ enum class UiStringId : unsigned {
     StoreNotAcceptedText = 375,
     ListNotSavedCaption = 376,
     ListNotSavedText = 377,
+    CheckProgressText = 378,
 };
 
 /// The header and subheader strings of the interior pages.
@@ -87,6 +88,29 @@ inline constexpr const char* kCompleteCaption = "112.caption";
 inline constexpr const char* kCompleteTitle = "112.197";
 inline constexpr const char* kCompleteText1 = "112.t1";
 inline constexpr const char* kCompleteText2 = "112.t2";
+inline constexpr const char* kQmgrCaption = "113.caption";
+inline constexpr const char* kQmgrList = "113.206";
+inline constexpr const char* kQmgrLocate = "113.199";
+inline constexpr const char* kQmgrNotUsed = "113.213";
+inline constexpr const char* kQmgrAdvice = "113.t1";
+inline constexpr const char* kQmgrMoreInformation = "113.207";
+inline constexpr const char* kClientCaption = "114.caption";
+inline constexpr const char* kClientList = "114.198";
+inline constexpr const char* kClientAdd = "114.199";
+inline constexpr const char* kClientRemove = "114.200";
+inline constexpr const char* kClientAdvice = "114.t1";
+inline constexpr const char* kClientMoreInformation = "114.207";
+inline constexpr const char* kCheckCaption = "115.caption";
+inline constexpr const char* kCheckList = "115.201";
+inline constexpr const char* kCheckDetails = "115.209";
+inline constexpr const char* kCheckRetest = "115.208";
+inline constexpr const char* kCheckCorrective = "115.t1";
+inline constexpr const char* kCheckAdvice = "115.t2";
+inline constexpr const char* kCheckMoreInformation = "115.207";
+inline constexpr const char* kDetailsCaption = "104.caption";
+inline constexpr const char* kDetailsLabel = "104.t1";
+inline constexpr const char* kDetailsOutput = "104.214";
+inline constexpr const char* kDetailsOk = "104.1";
 } // namespace dialog
 
 /// The English text of a message-box string (DuplicateStoreCaption..ListNotSavedText), with its

@@ -38,15 +38,16 @@ QSize FitSidePicture(QSize picture, QSize frame);
 QRect SubheaderTextRect(const QFontMetrics& metrics, const QRect& control, const QString& text);
 
 /// The subheader of an interior page: paints its text wrapped by SubheaderTextRect over the
-/// banner, in black, or in the window-text colour where the banner is not shown.
-class CSubheaderStatic final : public QWidget {
+/// banner, in black, or in the window-text colour where the banner is not shown. A label to
+/// assistive technology.
+class CSubheaderStatic final : public QLabel {
     Q_OBJECT
 
 public:
     explicit CSubheaderStatic(QWidget* parent = nullptr);
 
     void SetText(const QString& text);
-    QString Text() const { return m_text; }
+    QString Text() const { return text(); }
     /// The font to paint with; unset paints with the widget's font.
     void SetPaintFont(std::optional<QFont> font) { m_pFont = std::move(font); }
     void SetAccessibleLook(bool accessible);
@@ -65,7 +66,6 @@ protected:
 private:
     QFont PaintFont() const { return m_pFont ? *m_pFont : font(); }
 
-    QString m_text;
     std::optional<QFont> m_pFont;
     bool m_accessibleLook = false;
     int m_minimumHeight = 0;
@@ -181,6 +181,9 @@ protected:
     /// `gap` units below the control above it.
     CTemplateText* AddText(QBoxLayout* column, const QString& text, const char* objectName, int gap,
                            int width, int height);
+    /// A static text or a push button of the template, made but not yet placed.
+    CTemplateText* MakeText(const QString& text, const char* objectName, int width, int height);
+    QPushButton* MakeButton(const QString& text, const char* objectName, int width, int height);
     /// A push button of the template, right-aligned in its column.
     QPushButton* AddButton(QBoxLayout* column, const QString& text, const char* objectName, int gap,
                            int width, int height);

@@ -9,8 +9,9 @@
 
 namespace kvx::ui {
 
-/// The engine's user interface on the desktop: Qt message boxes, owned by the sheet window once
-/// it runs and without owner before, and help pages opened by the desktop's viewer.
+/// The engine's user interface on the desktop: Qt message boxes and the file dialog, owned by the
+/// sheet window once it runs and without owner before, and help pages opened by the desktop's
+/// viewer.
 class CWidgetUserInterface final : public kvx::engine::IUserInterface {
 public:
     /// The window that owns the message boxes from now on; null for none.
@@ -22,6 +23,8 @@ public:
     void ShowFileError(kvx::engine::UiStringId captionId, kvx::engine::UiStringId textId,
                        const QString& path, const QString& reason) override;
     bool OpenDocument(const QString& path) override;
+    /// Qt's own file dialog (in the wizard's language), one filter: "<366> (*.sto)".
+    std::optional<QString> ChooseStoreFile(const QString& initialPath) override;
 
 private:
     void Show(QMessageBox::Icon icon, const QString& caption, const QString& text);

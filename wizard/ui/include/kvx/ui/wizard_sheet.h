@@ -15,7 +15,11 @@ class CDAVOdeveRodizAriApp;
 
 namespace kvx::ui {
 
+class CPageCheck;
+class CPageClientSelect;
+class CPageComplete;
 class CPageIntro;
+class CPageQmgrSelect;
 class CPageWelcome;
 
 /// The sheet's title font: the message-box font, bold, face "Ariel Bold" (the desktop's font
@@ -35,7 +39,8 @@ public:
 
     /// Discovers the queue managers, then reads the list file over them.
     void InitStoreList();
-    /// Makes the title font and the pages, in their order.
+    /// Makes the title font and the pages, in their order: welcome, introduction, the queue
+    /// manager page when a queue manager was found, clients, check, completion.
     void CreatePages();
     /// Deletes the pages that exist.
     void DeletePages();
@@ -50,6 +55,10 @@ private:
 
     CPageWelcome* m_pPageWelcome = nullptr;
     CPageIntro* m_pPageIntro = nullptr;
+    CPageQmgrSelect* m_pPageQmgrSelect = nullptr;
+    CPageClientSelect* m_pPageClientSelect = nullptr;
+    CPageCheck* m_pPageCheck = nullptr;
+    CPageComplete* m_pPageComplete = nullptr;
     std::optional<QFont> m_pTitleFont;
     kvx::engine::CDAVOdeveRodizAriApp* m_pApp;
     kvx::engine::CWizardSheetData m_data;

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <deque>
+#include <optional>
 #include <vector>
 
 namespace kvx::testsupport {
@@ -17,10 +19,12 @@ public:
     void ShowMessageBox(UiStringId, UiStringId, Icon) override {}
     void ShowFileError(UiStringId, UiStringId, const QString&, const QString&) override {}
     bool OpenDocument(const QString&) override { return false; }
+    std::optional<QString> ChooseStoreFile(const QString&) override { return std::nullopt; }
 };
 
 /// Records every message box and document the engine asks for; opening a document succeeds as
-/// `openSucceeds` says.
+/// `openSucceeds` says. The file dialog records the path it was opened on and answers with the
+/// next of `chosenFiles` (Cancel once they are used up).
 class RecordingUserInterface final : public kvx::engine::IUserInterface {
 public:
     struct Box {
@@ -35,6 +39,9 @@ public:
     std::vector<Box> boxes;
     std::vector<QString> opened;
     bool openSucceeds = false;
+    /// The file dialog's answers in turn; an empty one is Cancel.
+    std::deque<QString> chosenFiles;
+    std::vector<QString> fileDialogs;
 
     void ShowMessageBox(UiStringId caption, UiStringId text, Icon icon) override {
         boxes.push_back({caption, text, icon, false, {}, {}});
@@ -46,6 +53,16 @@ public:
     bool OpenDocument(const QString& path) override {
         opened.push_back(path);
         return openSucceeds;
+    }
+    std::optional<QString> ChooseStoreFile(const QString& initialPath) override {
+        fileDialogs.push_back(initialPath);
+        if (chosenFiles.empty())
+            return std::nullopt;
+        const QString chosen = chosenFiles.front();
+        chosenFiles.pop_front();
+        if (chosen.isEmpty())
+            return std::nullopt;
+        return chosen;
     }
 };
 

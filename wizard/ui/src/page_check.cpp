@@ -1,0 +1,176 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "kvx/ui/page_check.h"
+
+#include "kvx/engine/check_pass.h"
+#include "kvx/engine/store_list.h"
+#include "kvx/engine/wizard_app.h"
+#include "kvx/ui/check_progress.h"
+#include "kvx/ui/file_details_dlg.h"
+#include "kvx/ui/prop_sheet_ex.h"
+#include "kvx/ui/report_list.h"
+#include "kvx/ui/ui_text.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace kvx::ui {
+
+namespace dialog = kvx::wizardres::dialog;
+using kvx::engine::kPlaceholder;
+using kvx::wizardres::HelpTopicId;
+using kvx::wizardres::LogMessageId;
+
+CPageCheck::CPageCheck(kvx::engine::CDAVOdeveRodizAriApp& app, kvx::engine::CStoreList& storeList,
+                       int progressDelayMs)
+    : CPropPageEx(app, 115, static_cast<unsigned>(PageStringId::CheckHeader),
+                  static_cast<unsigned>(PageStringId::CheckSubheader)),
+      m_images{QIcon(QStringLiteral(":/pictures/status_empty.svg")),
+               QIcon(QStringLiteral(":/pictures/status_ready.svg")),
+               QIcon(QStringLiteral(":/pictures/status_failed.svg"))},
+      m_storeList(storeList), m_progressDelayMs(progressDelayMs) {
+    setObjectName(QStringLiteral("CPageCheck"));
+    setWindowTitle(UiText(dialog::kCheckCaption));
+    QVBoxLayout* body = CreateInteriorFrame();
+    body->setContentsMargins(Units().X(13), 0, Units().X(14), 0);
+
+    body->addSpacing(Units().Y(8));
+    m_list = MakeReportList(this, "checkList", UiText(dialog::kCheckList),
+                            {UiText(UiStringId::StatusHeader),
+                             UiText(UiStringId::CertificateStoreHeader),
+                             UiText(UiStringId::UsedByHeader)});
+    m_list->setMinimumSize(Units().Size(307, 75));
+    m_list->setIconSize(QSize(16, 16));
+    body->addWidget(m_list, 1);
+
+    body->addSpacing(Units().Y(4));
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(0);
+    buttons->addSpacing(Units().X(1));
+    m_details = MakeButton(UiText(dialog::kCheckDetails), "details", 80, 14);
+    buttons->addWidget(m_details);
+    buttons->addSpacing(Units().X(4));
+    QPushButton* retest = MakeButton(UiText(dialog::kCheckRetest), "retest", 80, 14);
+    buttons->addWidget(retest);
+    buttons->addStretch(1);
+    body->addLayout(buttons);
+
+    body->addSpacing(Units().Y(8));
+    auto* corrective = new QHBoxLayout;
+    corrective->addSpacing(Units().X(1));
+    corrective->addWidget(MakeText(UiText(dialog::kCheckCorrective), "correctiveText", 306, 17));
+    body->addLayout(corrective);
+
+    body->addSpacing(Units().Y(2));
+    auto* foot = new QHBoxLayout;
+    foot->setSpacing(0);
+    foot->addSpacing(Units().X(1));
+    auto* advice = new QVBoxLayout;
+    advice->addSpacing(Units().Y(4));
+    advice->addWidget(MakeText(UiText(dialog::kCheckAdvice), "adviceText", 201, 13));
+    foot->addLayout(advice);
+    foot->addStretch(1);
+    QPushButton* more =
+        MakeButton(UiText(dialog::kCheckMoreInformation), "moreInformation", 80, 14);
+    foot->addWidget(more, 0, Qt::AlignTop);
+    foot->addSpacing(Units().X(10));
+    body->addLayout(foot);
+    body->addSpacing(Units().Y(11));
+
+    connect(retest, &QPushButton::clicked, this, [this] { OnRetest(); });
+    connect(m_details, &QPushButton::clicked, this, [this] { OnDetails(); });
+    connect(more, &QPushButton::clicked, this, [this] { OnHelp(); });
+    connect(m_list, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateButtons(); });
+}
+
+bool CPageCheck::OnSetActive() {
+    App().LogMessage(LogMessageId::PageCheckActive);
+    int entries = 0;
+    int withoutFile = 0;
+    for (const auto& entry : m_storeList.GetStoreList()) {
+        if (entry->storePath != kPlaceholder) {
+            App().LogMessage(LogMessageId::StoreFileSpecified, entry->storePath,
+                             entry->qmgrName == kPlaceholder ? UiText(UiStringId::ClientUser)
+                                                             : entry->qmgrName);
+        } else {
+            App().LogMessage(LogMessageId::QmgrNotUsingSsl, entry->qmgrName);
+            ++withoutFile;
+        }
+        ++entries;
+    }
+    App().LogNumbers(LogMessageId::EntriesTotal, entries, withoutFile);
+    RunCheckPass(true);
+    FillList();
+    UpdateButtons();
+    return CPropPageEx::OnSetActive();
+}
+
+void CPageCheck::OnCancel() {
+    App().LogMessage(LogMessageId::CancelPressed);
+}
+
+void CPageCheck::OnHelp() {
+    App().ShowHelpTopic(HelpTopicId::CheckPage);
+}
+
+void CPageCheck::RunCheckPass(bool fTestAll) {
+    CCheckProgress progress(window(), m_progressDelayMs);
+    kvx::engine::RunCheckPass(
+        m_storeList, fTestAll, App(),
+        [&progress](int number, int total, const kvx::engine::CStoreEntry& entry) {
+            progress.Next(number, total, entry);
+        });
+}
+
+void CPageCheck::FillList() {
+    m_list->clear();
+    for (const auto& entry : m_storeList.GetStoreList()) {
+        if (entry->storePath == kPlaceholder)
+            continue;
+        const kvx::engine::StateDisplay display = kvx::engine::DisplayOfState(entry->state);
+        auto* row = new QTreeWidgetItem(m_list);
+        row->setText(0, UiText(display.textId));
+        row->setIcon(0, m_images.at(static_cast<std::size_t>(display.imageIndex)));
+        SetEntry(row, entry.get());
+        row->setText(1, entry->storePath);
+        row->setText(2, entry->qmgrName == kPlaceholder ? UiText(UiStringId::ClientUser)
+                                                        : entry->qmgrName);
+    }
+    AutoSizeColumns(m_list);
+    // Column 1 holds the long paths; the cap keeps the other two in sight.
+    const int width = m_list->width();
+    const int limit =
+        std::max(width / 2, width - m_list->columnWidth(0) - m_list->columnWidth(2) - 4);
+    if (m_list->columnWidth(1) > limit)
+        m_list->setColumnWidth(1, limit);
+}
+
+void CPageCheck::UpdateButtons() {
+    const auto& entries = m_storeList.GetStoreList();
+    const bool allReady = std::all_of(entries.begin(), entries.end(), [](const auto& entry) {
+        return entry->storePath == kPlaceholder || entry->IsReady();
+    });
+    SetWizardButtons(allReady ? PSWIZB_BACK | PSWIZB_NEXT : PSWIZB_BACK);
+    m_details->setEnabled(FirstSelectedRow(m_list) != nullptr);
+}
+
+void CPageCheck::OnRetest() {
+    RunCheckPass(false);
+    FillList();
+    UpdateButtons();
+}
+
+void CPageCheck::OnDetails() {
+    const kvx::engine::CStoreEntry* entry = EntryOf(FirstSelectedRow(m_list));
+    if (!entry)
+        return;
+    CFileDetailsDlg details(window());
+    details.SetFileName(entry->storePath);
+    details.SetDetails(entry->GetStdOutText());
+    details.exec();
+}
+
+} // namespace kvx::ui

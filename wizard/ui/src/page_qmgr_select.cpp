@@ -1,0 +1,160 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "kvx/ui/page_qmgr_select.h"
+
+#include "kvx/engine/store_list.h"
+#include "kvx/engine/wizard_app.h"
+#include "kvx/ui/prop_sheet_ex.h"
+#include "kvx/ui/report_list.h"
+#include "kvx/ui/ui_text.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace kvx::ui {
+
+namespace dialog = kvx::wizardres::dialog;
+using kvx::engine::kPlaceholder;
+using kvx::wizardres::HelpTopicId;
+using kvx::wizardres::LogMessageId;
+
+CPageQmgrSelect::CPageQmgrSelect(kvx::engine::CDAVOdeveRodizAriApp& app,
+                                 kvx::engine::CStoreList& storeList)
+    : CPropPageEx(app, 113, static_cast<unsigned>(PageStringId::QmgrSelectHeader),
+                  static_cast<unsigned>(PageStringId::QmgrSelectSubheader)),
+      m_storeList(storeList) {
+    setObjectName(QStringLiteral("CPageQmgrSelect"));
+    setWindowTitle(UiText(dialog::kQmgrCaption));
+    QVBoxLayout* body = CreateInteriorFrame();
+    body->setContentsMargins(Units().X(17), 0, Units().X(17), 0);
+
+    body->addSpacing(Units().Y(7));
+    m_list = MakeReportList(
+        this, "qmgrList", UiText(dialog::kQmgrList),
+        {UiText(UiStringId::QueueManagerHeader), UiText(UiStringId::CertificateStoreHeader)});
+    m_list->setMinimumSize(Units().Size(300, 65));
+    body->addWidget(m_list, 1);
+
+    body->addSpacing(Units().Y(5));
+    m_locate = MakeButton(UiText(dialog::kQmgrLocate), "locateStore", 82, 14);
+    body->addWidget(m_locate, 0, Qt::AlignLeft);
+
+    body->addSpacing(Units().Y(6));
+    m_notUsed = new QCheckBox(UiText(dialog::kQmgrNotUsed), this);
+    m_notUsed->setObjectName(QStringLiteral("notUsed"));
+    m_notUsed->setMinimumSize(Units().Size(125, 10));
+    body->addWidget(m_notUsed, 0, Qt::AlignLeft);
+
+    body->addSpacing(Units().Y(21));
+    auto* foot = new QHBoxLayout;
+    foot->setSpacing(0);
+    foot->addSpacing(Units().X(4));
+    foot->addWidget(MakeText(UiText(dialog::kQmgrAdvice), "adviceText", 197, 16), 0, Qt::AlignTop);
+    foot->addStretch(1);
+    QPushButton* more = MakeButton(UiText(dialog::kQmgrMoreInformation), "moreInformation", 80, 14);
+    foot->addWidget(more, 0, Qt::AlignTop);
+    foot->addSpacing(Units().X(7));
+    body->addLayout(foot);
+    body->addSpacing(Units().Y(12));
+
+    connect(m_notUsed, &QCheckBox::clicked, this, [this] { OnNotUsed(); });
+    connect(m_locate, &QPushButton::clicked, this, [this] { OnLocateStore(); });
+    connect(more, &QPushButton::clicked, this, [this] { OnHelp(); });
+    connect(m_list, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateButtons(); });
+}
+
+bool CPageQmgrSelect::OnInitDialog() {
+    CPropPageEx::OnInitDialog();
+    for (const auto& entry : m_storeList.GetStoreList()) {
+        if (entry->qmgrName == kPlaceholder)
+            continue;
+        auto* row = new QTreeWidgetItem(m_list);
+        row->setText(0, entry->qmgrName);
+        SetEntry(row, entry.get());
+        row->setText(1, entry->storePath == kPlaceholder ? UiText(UiStringId::StoreNotUsed)
+                                                         : entry->storePath);
+    }
+    UpdateButtons();
+    return true;
+}
+
+bool CPageQmgrSelect::OnSetActive() {
+    UpdateButtons();
+    App().LogMessage(LogMessageId::PageQmgrSelectActive);
+    return CPropPageEx::OnSetActive();
+}
+
+int CPageQmgrSelect::OnWizardNext() {
+    m_storeList.WriteStoreList();
+    return 0;
+}
+
+void CPageQmgrSelect::OnCancel() {
+    App().LogMessage(LogMessageId::CancelPressed);
+}
+
+void CPageQmgrSelect::OnHelp() {
+    App().ShowHelpTopic(HelpTopicId::QmgrStorePage);
+}
+
+void CPageQmgrSelect::UpdateButtons() {
+    bool everyStoreKnown = true;
+    for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
+        const kvx::engine::CStoreEntry* entry = EntryOf(m_list->topLevelItem(i));
+        if (entry && entry->storePath.isEmpty())
+            everyStoreKnown = false;
+    }
+    SetWizardButtons(everyStoreKnown ? PSWIZB_BACK | PSWIZB_NEXT : PSWIZB_BACK);
+
+    if (const kvx::engine::CStoreEntry* entry = EntryOf(FirstSelectedRow(m_list))) {
+        const bool notUsed = entry->storePath == kPlaceholder;
+        m_locate->setEnabled(!notUsed);
+        m_notUsed->setEnabled(true);
+        m_notUsed->setChecked(notUsed);
+    } else {
+        m_locate->setEnabled(false);
+        m_notUsed->setEnabled(false);
+        m_notUsed->setChecked(false);
+    }
+    AutoSizeColumns(m_list);
+}
+
+void CPageQmgrSelect::OnLocateStore() {
+    QTreeWidgetItem* row = FirstSelectedRow(m_list);
+    kvx::engine::CStoreEntry* entry = EntryOf(row);
+    if (!entry) {
+        UpdateButtons();
+        return;
+    }
+    QString initial;
+    if (entry->storePath != kPlaceholder)
+        initial = entry->storePath.isEmpty() ? entry->defaultStorePath : entry->storePath;
+    const std::optional<QString> chosen = App().UserInterface().ChooseStoreFile(initial);
+    // The same file again changes nothing; another entry's file, or one the list file cannot
+    // record, is refused with a message and the row keeps its file.
+    if (chosen && *chosen != entry->storePath && m_storeList.CanRecordStoreFile(*chosen) &&
+        !m_storeList.IsDuplicateStoreFile(*chosen)) {
+        entry->storePath = *chosen;
+        row->setText(1, *chosen);
+    }
+    UpdateButtons();
+}
+
+void CPageQmgrSelect::OnNotUsed() {
+    QTreeWidgetItem* row = FirstSelectedRow(m_list);
+    kvx::engine::CStoreEntry* entry = EntryOf(row);
+    if (!entry)
+        return;
+    if (entry->storePath == kPlaceholder) {
+        entry->storePath.clear();
+        row->setText(1, QString());
+    } else {
+        entry->storePath = kPlaceholder.toString();
+        row->setText(1, UiText(UiStringId::StoreNotUsed));
+    }
+    UpdateButtons();
+}
+
+} // namespace kvx::ui
