@@ -10,7 +10,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libssl-dev openssl
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
-  fonts-dejavu-core xvfb xauth at-spi2-core python3-pyatspi
+  fonts-dejavu-core xvfb xauth at-spi2-core python3-pyatspi dbus-daemon
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format
   locales util-linux

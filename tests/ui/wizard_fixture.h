@@ -62,14 +62,15 @@ protected:
             text += "[HKEY_LOCAL_MACHINE\\Software\\Vantrel\\Norvale\\CurrentVersion\\"
                     "Configuration\\QueueManager\\QM" +
                     std::to_string(i) + "]\n\"Name\"=\"QM" + std::to_string(i) +
-                    "\"\n\"Prefix\"=\"/var/tessel\"\n\"Directory\"=\"QM" + std::to_string(i) +
-                    "\"\n";
+                    "\"\n\"Prefix\"=\"" + Path("inst").toStdString() + "\"\n\"Directory\"=\"QM" +
+                    std::to_string(i) + "\"\n";
         }
         const auto registry = kvx::registry::parseRegistry(text);
         FixedLocaleSource locale(userLocale);
         kvx::engine::WizardAppEnvironment environment;
         environment.context.registry = registry.get();
         environment.context.executablePath = Path("bin/kvxprepw");
+        environment.context.checkerCodeSet = QByteArrayLiteral("UTF-8");
         environment.localeSource = &locale;
         environment.userInterface = &ui;
         environment.accessibility = &accessibility;
@@ -95,20 +96,26 @@ private:
     QTemporaryDir m_dir;
 };
 
-/// Calls `inspect` with the next modal message box once it is up, then closes it.
-inline void WhenMessageBoxShows(std::function<void(QMessageBox*)> inspect) {
+/// Calls `inspect` with the next modal dialog of type T once it is up, then closes it unless
+/// `inspect` did.
+template <typename T> void WhenDialogShows(std::function<void(T*)> inspect) {
     auto* poll = new QTimer;
     poll->setInterval(5);
     QObject::connect(poll, &QTimer::timeout, poll, [poll, inspect = std::move(inspect)] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
+        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (!dialog)
             return;
         poll->stop();
         poll->deleteLater();
-        inspect(box);
-        box->done(QMessageBox::Ok);
+        inspect(dialog);
+        if (dialog->isVisible())
+            dialog->done(QDialog::Rejected);
     });
     poll->start();
+}
+
+inline void WhenMessageBoxShows(std::function<void(QMessageBox*)> inspect) {
+    WhenDialogShows<QMessageBox>(std::move(inspect));
 }
 
 } // namespace kvx::uitest

@@ -7,7 +7,11 @@
 //   KVX_FAKE_REPEAT                    how many times each file is written (default 1)
 //   KVX_FAKE_ARGS                      file that receives the program name as invoked, the
 //                                      argument count and the arguments, each ended by a NUL
-//   KVX_FAKE_EXIT                      exit status (default 0), or "signal:N"
+//   KVX_FAKE_EXIT                      exit status (default 0), or "signal:N", or "per-store":
+//                                      then each store decides for itself, the checker's way:
+//                                      the argument is the store without ".sto", the status is
+//                                      the number in "<argument>.exit" (0 without that file)
+//                                      and standard output the bytes of "<argument>.out"
 
 #include <algorithm>
 #include <csignal>
@@ -69,6 +73,20 @@ int main(int argc, char** argv) {
         out << argv[0] << '\0' << (argc - 1) << '\0';
         for (int i = 1; i < argc; ++i)
             out << argv[i] << '\0';
+    }
+
+    const char* exitSetting = std::getenv("KVX_FAKE_EXIT");
+    if (exitSetting != nullptr && std::strcmp(exitSetting, "per-store") == 0) {
+        const std::string store = argc > 1 ? argv[1] : "";
+        std::ifstream outFile(store + ".out", std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(outFile),
+                                std::istreambuf_iterator<char>()};
+        if (!WriteAll(STDOUT_FILENO, bytes.data(), bytes.size()))
+            return 120;
+        std::ifstream exitFile(store + ".exit");
+        int status = 0;
+        exitFile >> status;
+        return status;
     }
 
     const char* repeatText = std::getenv("KVX_FAKE_REPEAT");

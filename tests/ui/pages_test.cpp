@@ -1,0 +1,483 @@
+// SPDX-License-Identifier: Apache-2.0
+// The store pages as an administrator works them: locating and marking queue managers' stores,
+// adding and removing clients, the check page's rows, buttons, retest, details and progress, and
+// a whole walk with the real checker.
+#include "kvx/engine/store_list.h"
+#include "kvx/storetool/store_writer.h"
+#include "kvx/testsupport/cert_factory.h"
+#include "kvx/testsupport/checker_access.h"
+#include "kvx/ui/file_details_dlg.h"
+#include "kvx/ui/page_check.h"
+#include "kvx/ui/prop_sheet_ex.h"
+#include "kvx/ui/report_list.h"
+#include "kvx/ui/wizard_sheet.h"
+#include "wizard_fixture.h"
+
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace kvx::uitest {
+namespace {
+
+using kvx::engine::CDAVOdeveRodizAriApp;
+using kvx::ui::CDAVOdeveRodizAriSheet;
+using kvx::wizardres::UiStringId;
+using testsupport::ReadFileBytes;
+using testsupport::WriteFileBytes;
+
+const char* const kNotUsed = "[Not used]";
+
+/// The sheet of a started application, shown on the page named `page`.
+struct Wizard {
+    Wizard(CDAVOdeveRodizAriApp& app, const QString& page)
+        : sheet(app, UiStringId::WizardCaption, nullptr, 0) {
+        sheet.CreatePages();
+        sheet.show();
+        for (int i = 0; i < sheet.GetPageCount(); ++i) {
+            if (sheet.GetPage(i)->objectName() == page)
+                sheet.SetActivePage(i);
+        }
+    }
+    ~Wizard() {
+        if (sheet.isVisible())
+            sheet.reject();
+    }
+
+    template <typename T> T* Find(const char* name) const {
+        T* found = sheet.GetActivePage()->findChild<T*>(QLatin1String(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    QTreeWidget* List() const { return sheet.GetActivePage()->findChild<QTreeWidget*>(); }
+    QStringList Column(int column) const {
+        QStringList cells;
+        for (int i = 0; i < List()->topLevelItemCount(); ++i)
+            cells.push_back(List()->topLevelItem(i)->text(column));
+        return cells;
+    }
+    void Select(int row) const { List()->setCurrentItem(List()->topLevelItem(row)); }
+    void Press(const char* button) const {
+        QTest::mouseClick(Find<QPushButton>(button), Qt::LeftButton);
+    }
+    bool NextEnabled() const { return sheet.NextButton()->isEnabled(); }
+
+    CDAVOdeveRodizAriSheet sheet;
+};
+
+class PagesTest : public WizardFixture {
+protected:
+    void SetUp() override {
+        WizardFixture::SetUp();
+        // A checker stand-in beside the program: each store's ".exit" and ".out" files decide.
+        std::filesystem::copy_file(KVX_FAKE_CHECKER_PATH, Path("bin/kvxchain").toStdString());
+        setenv("KVX_FAKE_EXIT", "per-store", 1);
+    }
+    void TearDown() override { unsetenv("KVX_FAKE_EXIT"); }
+
+    void WriteListFile(const QByteArray& bytes) {
+        ASSERT_TRUE(WriteFileBytes(Path("work/KVXPREPW.lst"), bytes));
+    }
+    QByteArray ListFile() const { return ReadFileBytes(Path("work/KVXPREPW.lst")); }
+    /// A store for the stand-in checker: its exit status and its output.
+    QString Store(const char* name, int exitStatus, const QByteArray& output = {}) {
+        const QString base = Path("stores/") + QLatin1String(name);
+        QDir().mkpath(Path("stores"));
+        EXPECT_TRUE(WriteFileBytes(base + ".sto", "store"));
+        EXPECT_TRUE(WriteFileBytes(base + ".exit", QByteArray::number(exitStatus)));
+        EXPECT_TRUE(WriteFileBytes(base + ".out", output));
+        return base + ".sto";
+    }
+};
+
+TEST_F(PagesTest, QueueManagerRowsMoveBetweenNoStoreAPathAndNotUsed) {
+    WriteListFile("UNKNOWN,/c/client.sto,-\r\n");
+    const QString a = QStringLiteral("/s/a.sto");
+    const QString b = QStringLiteral("/s/b.sto");
+    RunApp(
+        [&](CDAVOdeveRodizAriApp& app) {
+            Wizard wizard(app, QStringLiteral("CPageQmgrSelect"));
+            auto* locate = wizard.Find<QPushButton>("locateStore");
+            auto* notUsed = wizard.Find<QCheckBox>("notUsed");
+            const auto press = [&](const char* what, const QString& answer = {}) {
+                if (std::string(what) == "locate") {
+                    ui.chosenFiles.push_back(answer);
+                    QTest::mouseClick(locate, Qt::LeftButton);
+                } else {
+                    notUsed->click();
+                }
+            };
+            const struct {
+                const char* step;
+                std::function<void()> act;
+                QStringList cells;
+                bool next, locateEnabled, boxEnabled, boxChecked;
+                std::size_t boxes;
+            } steps[] = {
+                {"new queue managers", [] {}, {"", ""}, false, false, false, false, 0},
+                {"select QM1", [&] { wizard.Select(0); }, {"", ""}, false, true, true, false, 0},
+                {"QM1 not used",
+                 [&] { press("box"); },
+                 {kNotUsed, ""},
+                 false,
+                 false,
+                 true,
+                 true,
+                 0},
+                {"QM2 located",
+                 [&] {
+                     wizard.Select(1);
+                     press("locate", a);
+                 },
+                 {kNotUsed, a},
+                 true,
+                 true,
+                 true,
+                 false,
+                 0},
+                {"QM2 the same file",
+                 [&] { press("locate", a); },
+                 {kNotUsed, a},
+                 true,
+                 true,
+                 true,
+                 false,
+                 0},
+                {"QM2 cancelled",
+                 [&] { press("locate"); },
+                 {kNotUsed, a},
+                 true,
+                 true,
+                 true,
+                 false,
+                 0},
+                {"QM1 mark cleared",
+                 [&] {
+                     wizard.Select(0);
+                     press("box");
+                 },
+                 {"", a},
+                 false,
+                 true,
+                 true,
+                 false,
+                 0},
+                {"QM1 QM2's file",
+                 [&] { press("locate", a); },
+                 {"", a},
+                 false,
+                 true,
+                 true,
+                 false,
+                 1},
+                {"QM1 the client's file",
+                 [&] { press("locate", QStringLiteral("/c/client.sto")); },
+                 {"", a},
+                 false,
+                 true,
+                 true,
+                 false,
+                 2},
+                {"QM1 a file the list cannot hold",
+                 [&] { press("locate", QStringLiteral("/s/x,y.sto")); },
+                 {"", a},
+                 false,
+                 true,
+                 true,
+                 false,
+                 3},
+                {"QM1 located", [&] { press("locate", b); }, {b, a}, true, true, true, false, 3},
+                {"QM2 not used, its path dropped",
+                 [&] {
+                     wizard.Select(1);
+                     press("box");
+                 },
+                 {b, kNotUsed},
+                 true,
+                 false,
+                 true,
+                 true,
+                 3},
+                {"nothing selected",
+                 [&] { wizard.List()->clearSelection(); },
+                 {b, kNotUsed},
+                 true,
+                 false,
+                 false,
+                 false,
+                 3},
+            };
+            for (const auto& s : steps) {
+                SCOPED_TRACE(s.step);
+                s.act();
+                EXPECT_EQ(wizard.Column(0), (QStringList{"QM1", "QM2"}));
+                EXPECT_EQ(wizard.Column(1), s.cells);
+                EXPECT_EQ(wizard.NextEnabled(), s.next);
+                EXPECT_TRUE(wizard.sheet.BackButton()->isEnabled());
+                EXPECT_EQ(locate->isEnabled(), s.locateEnabled);
+                EXPECT_EQ(notUsed->isEnabled(), s.boxEnabled);
+                EXPECT_EQ(notUsed->isChecked(), s.boxChecked);
+                EXPECT_EQ(ui.boxes.size(), s.boxes);
+            }
+            ASSERT_EQ(ui.boxes.size(), 3u);
+            EXPECT_EQ(ui.boxes[0].caption, UiStringId::DuplicateStoreCaption);
+            EXPECT_EQ(ui.boxes[1].caption, UiStringId::DuplicateStoreCaption);
+            EXPECT_EQ(ui.boxes[2].caption, UiStringId::StoreNotAcceptedCaption);
+            // The dialog opens on the proposed store while there is none, else on the store.
+            EXPECT_EQ(ui.fileDialogs, (std::vector<QString>{Path("inst/Qmgrs/QM2/ssl/key.sto"), a,
+                                                            a, Path("inst/Qmgrs/QM1/ssl/key.sto"),
+                                                            Path("inst/Qmgrs/QM1/ssl/key.sto"),
+                                                            Path("inst/Qmgrs/QM1/ssl/key.sto"),
+                                                            Path("inst/Qmgrs/QM1/ssl/key.sto")}));
+
+            // Back and Cancel leave the list file as it was; Next writes the choices.
+            QTest::mouseClick(wizard.sheet.BackButton(), Qt::LeftButton);
+            EXPECT_EQ(ListFile(), "UNKNOWN,/c/client.sto,-\r\n");
+            QTest::mouseClick(wizard.sheet.NextButton(), Qt::LeftButton);
+            QTest::mouseClick(wizard.sheet.NextButton(), Qt::LeftButton);
+            EXPECT_EQ(wizard.sheet.GetActivePage()->objectName(),
+                      QStringLiteral("CPageClientSelect"));
+            EXPECT_EQ(ListFile(),
+                      "UNKNOWN,/s/b.sto,QM1\r\nUNKNOWN,-,QM2\r\nUNKNOWN,/c/client.sto,-\r\n");
+        },
+        0x0409, 2);
+}
+
+TEST_F(PagesTest, ClientsAreAddedAndRemovedWithTheirEntriesAndNextWritesThem) {
+    WriteListFile("UNKNOWN,/q/qm1.sto,QM1\r\nUNKNOWN,/c/old.sto,-\r\n");
+    RunApp(
+        [&](CDAVOdeveRodizAriApp& app) {
+            Wizard wizard(app, QStringLiteral("CPageClientSelect"));
+            auto* remove = wizard.Find<QPushButton>("removeStore");
+            const auto add = [&](const QString& answer) {
+                ui.chosenFiles.push_back(answer);
+                wizard.Press("addStore");
+            };
+            EXPECT_EQ(wizard.Column(0), QStringList{"/c/old.sto"});
+            EXPECT_TRUE(wizard.NextEnabled());
+            wizard.Press("removeStore"); // no row selected: nothing happens
+            EXPECT_EQ(wizard.Column(0), QStringList{"/c/old.sto"});
+
+            add(QStringLiteral("/c/new.sto"));
+            add(QStringLiteral("/c/new.sto")); // the same file again
+            add(QStringLiteral("/q/qm1.sto")); // a queue manager's file
+            add(QString());                    // cancelled
+            EXPECT_EQ(wizard.Column(0), (QStringList{"/c/old.sto", "/c/new.sto"}));
+            ASSERT_EQ(ui.boxes.size(), 2u);
+            EXPECT_EQ(ui.boxes[1].caption, UiStringId::DuplicateStoreCaption);
+            EXPECT_EQ(ui.fileDialogs, (std::vector<QString>(4, QString())));
+
+            wizard.Select(0);
+            wizard.Press("removeStore");
+            EXPECT_EQ(wizard.Column(0), QStringList{"/c/new.sto"});
+            wizard.Select(0);
+            wizard.Press("removeStore");
+            EXPECT_TRUE(wizard.Column(0).isEmpty());
+            EXPECT_FALSE(remove->isEnabled());
+            EXPECT_TRUE(wizard.NextEnabled());
+            EXPECT_EQ(wizard.sheet.GetStoreList().GetStoreList().size(), 1u); // QM1 only
+
+            add(QStringLiteral("/c/x.sto"));
+            EXPECT_EQ(ListFile(), "UNKNOWN,/q/qm1.sto,QM1\r\nUNKNOWN,/c/old.sto,-\r\n");
+            EXPECT_EQ(wizard.sheet.GetActivePage()->OnWizardNext(), 0);
+            EXPECT_EQ(ListFile(), "UNKNOWN,/q/qm1.sto,QM1\r\nUNKNOWN,/c/x.sto,-\r\n");
+        },
+        0x0409, 1);
+}
+
+TEST_F(PagesTest, CheckPageShowsEachStoreWithItsStatusAndHoldsNextUntilAllAreReady) {
+    const QString ready = Store("ready", 0);
+    const QString failing = Store("failing", 7, "Signer missing for 'Jürgen'\n");
+    const QString unknown = Store("unknown", 42);
+    WriteListFile("UNKNOWN," + ready.toUtf8() + ",QM1\r\n" + "UNKNOWN,-,QM2\r\n" + "UNKNOWN," +
+                  failing.toUtf8() + ",-\r\n" + "MIGRATED,/m/moved.sto,-\r\n" + "UNKNOWN," +
+                  unknown.toUtf8() + ",-\r\n");
+    RunApp(
+        [&](CDAVOdeveRodizAriApp& app) {
+            Wizard wizard(app, QStringLiteral("CPageCheck"));
+            EXPECT_EQ(wizard.Column(0), (QStringList{"Ready for migration", "Chain incomplete",
+                                                     "Ready for migration", "Untested"}));
+            EXPECT_EQ(wizard.Column(1), (QStringList{ready, failing, "/m/moved.sto", unknown}));
+            EXPECT_EQ(wizard.Column(2),
+                      (QStringList{"QM1", "Tessel Client", "Tessel Client", "Tessel Client"}));
+            const QImage tick = QIcon(":/pictures/status_ready.svg").pixmap(16).toImage();
+            const QImage mark = QIcon(":/pictures/status_failed.svg").pixmap(16).toImage();
+            for (int row = 0; row < 4; ++row) {
+                EXPECT_EQ(wizard.List()->topLevelItem(row)->icon(0).pixmap(16).toImage(),
+                          row == 0 || row == 2 ? tick : mark)
+                    << row;
+            }
+            EXPECT_FALSE(wizard.NextEnabled());
+            EXPECT_TRUE(wizard.sheet.BackButton()->isEnabled());
+            EXPECT_FALSE(wizard.Find<QPushButton>("details")->isEnabled());
+
+            // The failing store is mended outside the wizard; Retest leaves the ready one be.
+            Store("failing", 0);
+            Store("unknown", 0);
+            Store("ready", 7);
+            wizard.Select(1);
+            EXPECT_TRUE(wizard.Find<QPushButton>("details")->isEnabled());
+            wizard.Press("retest");
+            EXPECT_EQ(wizard.Column(0), (QStringList(4, "Ready for migration")));
+            EXPECT_TRUE(wizard.NextEnabled());
+            EXPECT_FALSE(wizard.Find<QPushButton>("details")->isEnabled());
+        },
+        0x0409, 2);
+    QStringList log = LogTexts();
+    log = log.mid(log.indexOf(QStringLiteral("**** Active page set to CPageCheck")));
+    EXPECT_EQ(
+        log.mid(1, 6),
+        (QStringList{QStringLiteral("* Store file '%1' specified for 'QM1'").arg(ready),
+                     QStringLiteral("* Qmgr 'QM2' not using SSL"),
+                     QStringLiteral("* Store file '%1' specified for 'Tessel Client'").arg(failing),
+                     QStringLiteral("* Store file '/m/moved.sto' specified for 'Tessel Client'"),
+                     QStringLiteral("* Store file '%1' specified for 'Tessel Client'").arg(unknown),
+                     QStringLiteral("* Total 5 entries, of which 1 have no associated file")}));
+    // On Retest the ready store is not run again.
+    EXPECT_TRUE(log.contains(QStringLiteral(
+        "Store file not checked because fTestAll set to 0 and existing state is 10")))
+        << log.join(u'\n').toStdString();
+    EXPECT_EQ(ListFile(), "PASSED," + ready.toUtf8() + ",QM1\r\nUNKNOWN,-,QM2\r\nPASSED," +
+                              failing.toUtf8() + ",-\r\nMIGRATED,/m/moved.sto,-\r\nPASSED," +
+                              unknown.toUtf8() + ",-\r\n");
+}
+
+TEST_F(PagesTest, FileDetailsShowTheCheckersOutputExactlyAndLongPathsAreCapped) {
+    // What the checker printed, as the runner keeps it (decoded, trailing space trimmed).
+    const QByteArray output = "Zertifikatsinhaber: 'Jürgen Ørsted'\nSeriennummer:      '4D'";
+    const QString failing = Store("failing", 7, output);
+    const QString longPath = Path("stores/") + QString(300, u'x') + ".sto";
+    WriteListFile("UNKNOWN," + failing.toUtf8() + ",-\r\nMIGRATED," + longPath.toUtf8() + ",-\r\n");
+    RunApp([&](CDAVOdeveRodizAriApp& app) {
+        Wizard wizard(app, QStringLiteral("CPageCheck"));
+        for (int row = 0; row < 2; ++row) {
+            wizard.Select(row);
+            bool shown = false;
+            WhenDialogShows<kvx::ui::CFileDetailsDlg>([&](kvx::ui::CFileDetailsDlg* details) {
+                shown = true;
+                auto* name = details->findChild<QLineEdit*>(QStringLiteral("fileName"));
+                auto* text = details->findChild<QPlainTextEdit*>(QStringLiteral("details"));
+                EXPECT_EQ(name->text(), row == 0 ? failing : longPath);
+                // A migrated store was not run in this run of the wizard: no output.
+                EXPECT_EQ(text->toPlainText().toStdString(),
+                          row == 0 ? output.toStdString() : std::string());
+                EXPECT_TRUE(name->isReadOnly() && text->isReadOnly());
+                EXPECT_TRUE(QFontInfo(text->font()).fixedPitch());
+                EXPECT_EQ(details->parentWidget(), &wizard.sheet);
+                QTest::mouseClick(details->findChild<QPushButton*>(QStringLiteral("okButton")),
+                                  Qt::LeftButton);
+                EXPECT_FALSE(details->isVisible());
+            });
+            wizard.Press("details");
+            EXPECT_TRUE(shown) << row;
+        }
+        // The long path's column is capped at half the list, or what "Status" and "Used By"
+        // leave of it if that is more, so that both stay in sight.
+        QTreeWidget* list = wizard.List();
+        const int width = list->width();
+        EXPECT_GT(list->fontMetrics().horizontalAdvance(longPath), list->columnWidth(1));
+        EXPECT_GE(list->columnWidth(1), width / 2);
+        EXPECT_LE(list->columnWidth(0) + list->columnWidth(1), width);
+    });
+}
+
+TEST_F(PagesTest, ACheckPassShowsABusyCursorAndNamesEachStoreInItsProgress) {
+    const QString first = Store("first", 0);
+    const QString second = Store("second", 0);
+    WriteListFile("UNKNOWN," + first.toUtf8() + ",-\r\nUNKNOWN," + second.toUtf8() + ",-\r\n");
+    RunApp([&](CDAVOdeveRodizAriApp& app) {
+        CDAVOdeveRodizAriSheet sheet(app, UiStringId::WizardCaption, nullptr, 0);
+        auto* page = new kvx::ui::CPageCheck(app, sheet.GetStoreList(), 0);
+        sheet.AddPage(page);
+        sheet.show();
+        QStringList labels;
+        bool busy = false;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (auto* progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+                progress && !labels.contains(progress->labelText())) {
+                labels.push_back(progress->labelText());
+            }
+            busy = busy || (QApplication::overrideCursor() &&
+                            QApplication::overrideCursor()->shape() == Qt::WaitCursor);
+        });
+        watch.start(0);
+        sheet.SetActivePage(0);
+        watch.stop();
+        EXPECT_EQ(labels,
+                  (QStringList{QStringLiteral("Checking certificate store 1 of 2:\n") + first,
+                               QStringLiteral("Checking certificate store 2 of 2:\n") + second}));
+        EXPECT_TRUE(busy);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        sheet.reject();
+    });
+}
+
+void WriteStore(const QString& path, const std::vector<testsupport::IssuedCert>& certs) {
+    storetool::StoreWriter writer;
+    for (const auto& cert : certs)
+        writer.addCertificate(cert.der);
+    const storetool::Bytes bytes = writer.bytes();
+    ASSERT_TRUE(WriteFileBytes(path, QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<qsizetype>(bytes.size()))));
+}
+
+TEST_F(PagesTest, AWholeWalkWithTheRealCheckerEndsWithAListFileTheTransferCanTrust) {
+    KVX_SKIP_UNLESS_CHECKER_SERVES_THIS_USER();
+    std::filesystem::remove(Path("bin/kvxchain").toStdString());
+    std::filesystem::copy_file(KVX_CHECKER_PATH, Path("bin/kvxchain").toStdString());
+    unsetenv("KVX_FAKE_EXIT");
+    const auto ca = testsupport::CertSpec{}.subject("CN=Walk Root CA").build();
+    const auto server = testsupport::CertSpec{}.subject("CN=QM1 server").signedBy(ca).build();
+    const auto clientCa = testsupport::CertSpec{}.subject("CN=Elsewhere CA").build();
+    const auto orphan = testsupport::CertSpec{}.subject("CN=Client").signedBy(clientCa).build();
+    const QString qmStore = Path("inst/Qmgrs/QM1/ssl/key.sto");
+    const QString client = Path("client é.sto");
+    ASSERT_TRUE(QDir().mkpath(Path("inst/Qmgrs/QM1/ssl")));
+    WriteStore(qmStore, {ca, server});
+    WriteStore(client, {orphan});
+    RunApp(
+        [&](CDAVOdeveRodizAriApp& app) {
+            Wizard wizard(app, QStringLiteral("CPageWelcome"));
+            const auto next = [&] { QTest::mouseClick(wizard.sheet.NextButton(), Qt::LeftButton); };
+            next();
+            next();
+            ASSERT_EQ(wizard.sheet.GetActivePage()->objectName(),
+                      QStringLiteral("CPageQmgrSelect"));
+            wizard.Select(0);
+            ui.chosenFiles.push_back(qmStore); // the proposed store, as offered
+            wizard.Press("locateStore");
+            next();
+            ui.chosenFiles.push_back(client);
+            wizard.Press("addStore");
+            next();
+            ASSERT_EQ(wizard.sheet.GetActivePage()->objectName(), QStringLiteral("CPageCheck"));
+            EXPECT_EQ(wizard.Column(0), (QStringList{"Ready for migration", "Chain incomplete"}));
+            EXPECT_FALSE(wizard.NextEnabled());
+
+            // The client's store is mended outside the wizard: its issuer added.
+            WriteStore(client, {orphan, clientCa});
+            wizard.Press("retest");
+            EXPECT_EQ(wizard.Column(0), (QStringList(2, "Ready for migration")));
+            next();
+            ASSERT_EQ(wizard.sheet.GetActivePage()->objectName(), QStringLiteral("CPageComplete"));
+            QTest::mouseClick(wizard.sheet.FinishButton(), Qt::LeftButton);
+            EXPECT_EQ(wizard.sheet.result(), QDialog::Accepted);
+        },
+        0x0409, 1);
+    EXPECT_EQ(ListFile(),
+              "PASSED," + qmStore.toLatin1() + ",QM1\r\nPASSED," + client.toLatin1() + ",-\r\n");
+    EXPECT_FALSE(LogTexts().contains(QStringLiteral("Cancel button pressed, ending wizard")));
+}
+
+} // namespace
+} // namespace kvx::uitest
