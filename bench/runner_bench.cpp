@@ -16,6 +16,7 @@
 #include "kvx/engine/wizard_log.h"
 #include "kvx/testsupport/engine/recording_log.h"
 #include "kvx/testsupport/engine/user_interfaces.h"
+#include "process_measures.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,16 +32,12 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
-
 namespace {
 
 using namespace kvx::engine;
+using kvx::bench::PeakResidentKilobytes;
+using kvx::bench::RunDirectly;
+using kvx::bench::WizardCpuSeconds;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kStores = 200;
@@ -53,41 +50,6 @@ using kvx::testsupport::NullUserInterface;
 
 double Seconds(Clock::duration d) {
     return std::chrono::duration<double>(d).count();
-}
-
-// Starts the checker the bare way (fork, execve, waitpid; no pipes, output to /dev/null): the
-// checker's own time including its process start, without the runner.
-bool RunDirectly(const std::string& program, const std::string& argument) {
-    std::string programCopy = program;
-    std::string argumentCopy = argument;
-    char* argv[] = {programCopy.data(), argumentCopy.data(), nullptr};
-    const pid_t pid = fork();
-    if (pid < 0)
-        return false;
-    if (pid == 0) {
-        const int devNull = open("/dev/null", O_RDWR);
-        dup2(devNull, STDIN_FILENO);
-        dup2(devNull, STDOUT_FILENO);
-        dup2(devNull, STDERR_FILENO);
-        execve(program.c_str(), argv, environ);
-        _exit(127);
-    }
-    int status = 0;
-    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) != 127;
-}
-
-// User and system time of the wizard process itself; its children are not counted.
-double WizardCpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-long PeakResidentKilobytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
 }
 
 void BM_CheckPass(benchmark::State& state) {
