@@ -186,7 +186,7 @@ TEST_F(FrameTest, NoTextIsClippedAtTheSmallestWindowInEnglishOrGerman) {
                 }
                 sheet.reject();
             },
-            locale);
+            locale, 1); // one queue manager: every page is there
     }
 }
 

@@ -9,7 +9,9 @@
 #include "kvx/ui/wizard_sheet.h"
 #include "wizard_fixture.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -200,55 +202,64 @@ TEST_F(SheetTest, CompletionPageOffersBackAndFinishAndFinishEndsWithoutCancel) {
 }
 
 TEST_F(SheetTest, EnterAndMnemonicsWorkTheButtonsAndTabReachesEveryNamedControl) {
-    RunApp([&](CDAVOdeveRodizAriApp& app) {
-        CDAVOdeveRodizAriSheet sheet(app, UiStringId::WizardCaption, nullptr, 0);
-        sheet.CreatePages();
-        Start(sheet);
-        sheet.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+    const int queueManagers = 1; // so that every page is there
+    RunApp(
+        [&](CDAVOdeveRodizAriApp& app) {
+            CDAVOdeveRodizAriSheet sheet(app, UiStringId::WizardCaption, nullptr, 0);
+            sheet.CreatePages();
+            Start(sheet);
+            sheet.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
 
-        QTest::keyClick(&sheet, Qt::Key_Return);
-        EXPECT_EQ(Active(sheet), QStringLiteral("CPageIntro"));
-        // A mnemonic clicks its button visibly, a moment later.
-        QTest::keyClick(&sheet, Qt::Key_B, Qt::AltModifier);
-        EXPECT_TRUE(
-            QTest::qWaitFor([&] { return Active(sheet) == QLatin1String("CPageWelcome"); }));
-        QTest::keyClick(&sheet, Qt::Key_N, Qt::AltModifier);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return Active(sheet) == QLatin1String("CPageIntro"); }));
-        QTest::keyClick(&sheet, Qt::Key_M, Qt::AltModifier); // the help topic is asked for
-        EXPECT_TRUE(QTest::qWaitFor([&] { return ui.opened.size() + ui.boxes.size() == 1; }));
+            QTest::keyClick(&sheet, Qt::Key_Return);
+            EXPECT_EQ(Active(sheet), QStringLiteral("CPageIntro"));
+            // A mnemonic clicks its button visibly, a moment later.
+            QTest::keyClick(&sheet, Qt::Key_B, Qt::AltModifier);
+            EXPECT_TRUE(
+                QTest::qWaitFor([&] { return Active(sheet) == QLatin1String("CPageWelcome"); }));
+            QTest::keyClick(&sheet, Qt::Key_N, Qt::AltModifier);
+            EXPECT_TRUE(
+                QTest::qWaitFor([&] { return Active(sheet) == QLatin1String("CPageIntro"); }));
+            QTest::keyClick(&sheet, Qt::Key_M, Qt::AltModifier); // the help topic is asked for
+            EXPECT_TRUE(QTest::qWaitFor([&] { return ui.opened.size() + ui.boxes.size() == 1; }));
 
-        for (int page = 0; page < sheet.GetPageCount(); ++page) {
-            sheet.SetActivePage(page);
-            SCOPED_TRACE(Active(sheet).toStdString());
-            // Walk the tab chain once round from the first control.
-            QList<QWidget*> reached;
-            QWidget* start = sheet.CancelButton();
-            for (QWidget* w = start->nextInFocusChain(); w != start; w = w->nextInFocusChain()) {
-                if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
-                    reached.push_back(w);
-            }
-            reached.push_back(start);
-            for (QPushButton* button : sheet.findChildren<QPushButton*>()) {
-                if (button->isVisible() && button->isEnabled()) {
-                    EXPECT_TRUE(reached.contains(button)) << button->objectName().toStdString();
+            for (int page = 0; page < sheet.GetPageCount(); ++page) {
+                sheet.SetActivePage(page);
+                SCOPED_TRACE(Active(sheet).toStdString());
+                // Walk the tab chain once round from the first control.
+                QList<QWidget*> reached;
+                QWidget* start = sheet.CancelButton();
+                for (QWidget* w = start->nextInFocusChain(); w != start;
+                     w = w->nextInFocusChain()) {
+                    if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+                        reached.push_back(w);
+                }
+                reached.push_back(start);
+                for (QPushButton* button : sheet.findChildren<QPushButton*>()) {
+                    if (button->isVisible() && button->isEnabled()) {
+                        EXPECT_TRUE(reached.contains(button)) << button->objectName().toStdString();
+                    }
+                }
+                for (QWidget* control : sheet.findChildren<QWidget*>()) {
+                    const auto* label = qobject_cast<QLabel*>(control);
+                    // A list is named by its purpose, its header's sections by their texts.
+                    const bool named = qobject_cast<QAbstractButton*>(control) ||
+                                       (qobject_cast<QAbstractItemView*>(control) &&
+                                        !qobject_cast<QHeaderView*>(control)) ||
+                                       (label && !label->text().isEmpty());
+                    if (!named || !control->isVisible())
+                        continue;
+                    QAccessibleInterface* accessible =
+                        QAccessible::queryAccessibleInterface(control);
+                    ASSERT_NE(accessible, nullptr);
+                    EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty())
+                        << control->metaObject()->className() << " "
+                        << control->objectName().toStdString();
                 }
             }
-            for (QWidget* control : sheet.findChildren<QWidget*>()) {
-                const auto* label = qobject_cast<QLabel*>(control);
-                const bool named = qobject_cast<QPushButton*>(control) ||
-                                   (label && !label->text().isEmpty()) ||
-                                   control->objectName() == QLatin1String("subheader");
-                if (!named || !control->isVisible())
-                    continue;
-                QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
-                ASSERT_NE(accessible, nullptr);
-                EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty())
-                    << control->objectName().toStdString();
-            }
-        }
-        sheet.reject();
-    });
+            sheet.reject();
+        },
+        0x0409, queueManagers);
 }
 
 TEST_F(SheetTest, HelpOpensTheIntroductionTopicOrSaysItIsMissingAndOtherTopicsDoNothing) {
