@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // The page frame: how pictures are fitted, how the subheader wraps, the title and header fonts,
 // the accessible look and page sizes that never clip a text.
+#include "kvx/engine/locale_selection.h"
 #include "kvx/ui/dialog_units.h"
 #include "kvx/ui/page_complete.h"
 #include "kvx/ui/page_intro.h"
@@ -151,9 +152,10 @@ TEST_F(FrameTest, HighContrastOrAScreenReaderDropTheBannerAndLineAndKeepTheTexts
     });
 }
 
-TEST_F(FrameTest, NoTextIsClippedAtTheSmallestWindowInEnglishOrGerman) {
-    for (const std::uint32_t locale : {0x0409U, 0x0407U}) {
-        SCOPED_TRACE(locale);
+TEST_F(FrameTest, NoTextIsClippedAtTheSmallestWindowInAnyLanguage) {
+    for (const auto& row : kvx::engine::kLocaleTable) {
+        const std::uint32_t locale = row.localeId;
+        SCOPED_TRACE(QString::fromUtf16(row.name).toStdString());
         RunApp(
             [&](CDAVOdeveRodizAriApp& app) {
                 const kvx::ui::CWizardTranslations translations(app.LocaleName());

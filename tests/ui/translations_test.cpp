@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // The translation machinery: every text of the windows in German with the same inserts, unique
 // mnemonics per page, the chosen language end to end, and the desktop's message boxes.
+#include "kvx/engine/locale_selection.h"
 #include "kvx/ui/page_intro.h"
 #include "kvx/ui/translations.h"
 #include "kvx/ui/ui_text.h"
@@ -8,6 +9,7 @@
 #include "kvx/ui/wizard_sheet.h"
 #include "wizard_fixture.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -15,6 +17,7 @@
 #include <QTest>
 
 #include <map>
+#include <vector>
 
 namespace kvx::uitest {
 namespace {
@@ -54,26 +57,49 @@ QString Mnemonic(const QString& text) {
     return {};
 }
 
-TEST(Translations, EnglishAndGermanCoverEveryTextWithTheSameInserts) {
-    // Words that German writes as English does.
-    const QSet<QString> sameInGerman{QStringLiteral("353"), QStringLiteral("115.209"),
-                                     QStringLiteral("104.1")}; // "Status", "&Details...", "OK"
+/// The locales that have a translation: every row of the locale table but English.
+std::vector<QString> TranslatedLocales() {
+    std::vector<QString> locales;
+    for (const auto& row : kvx::engine::kLocaleTable) {
+        const QString name = QString::fromUtf16(row.name);
+        if (name != QLatin1String("en_US") &&
+            QFile::exists(QStringLiteral(":/i18n/kvxprepw_%1.qm").arg(name)))
+            locales.push_back(name);
+    }
+    return locales;
+}
+
+/// Texts that a language writes as English does: the same word, or a name.
+const std::map<QString, QSet<QString>> kSameAsEnglish{
+    {QStringLiteral("de_DE"),
+     {QStringLiteral("353"), QStringLiteral("115.209"), QStringLiteral("104.1")}},
+};
+
+TEST(Translations, EveryLanguageCoversEveryTextWithTheSameInserts) {
     for (const auto& text : kvx::wizardres::uiTexts())
         EXPECT_FALSE(English(text.key).isEmpty()) << text.key;
 
-    const kvx::ui::CWizardTranslations german(QStringLiteral("de_DE"));
-    ASSERT_TRUE(german.HasWizardTranslation());
-    for (const auto& text : kvx::wizardres::uiTexts()) {
-        SCOPED_TRACE(text.key);
-        const QString translated = UiText(text.key);
-        EXPECT_FALSE(translated.isEmpty());
-        EXPECT_EQ(translated == English(text.key), sameInGerman.contains(QLatin1String(text.key)));
-        EXPECT_EQ(Markers(translated), Markers(English(text.key)));
+    ASSERT_FALSE(TranslatedLocales().empty());
+    for (const QString& locale : TranslatedLocales()) {
+        const kvx::ui::CWizardTranslations translations(locale);
+        ASSERT_TRUE(translations.HasWizardTranslation()) << locale.toStdString();
+        const auto same = kSameAsEnglish.find(locale);
+        for (const auto& text : kvx::wizardres::uiTexts()) {
+            SCOPED_TRACE((locale + u' ' + QLatin1String(text.key)).toStdString());
+            const QString translated = UiText(text.key);
+            EXPECT_FALSE(translated.isEmpty());
+            const bool mayEqual =
+                same != kSameAsEnglish.end() && same->second.contains(QLatin1String(text.key));
+            EXPECT_EQ(translated == English(text.key), mayEqual) << translated.toStdString();
+            EXPECT_EQ(Markers(translated), Markers(English(text.key)));
+        }
     }
 }
 
 TEST(Translations, MnemonicsAreUniqueOnEveryPageInEveryLanguage) {
-    for (const QString& locale : {QStringLiteral("en_US"), QStringLiteral("de_DE")}) {
+    std::vector<QString> locales = TranslatedLocales();
+    locales.insert(locales.begin(), QStringLiteral("en_US"));
+    for (const QString& locale : locales) {
         const kvx::ui::CWizardTranslations translations(locale);
         // The sheet's buttons are on every page; a page adds its own texts (keys "<template>.*").
         std::map<QString, QStringList> pages;
