@@ -73,6 +73,9 @@ std::vector<QString> TranslatedLocales() {
 const std::map<QString, QSet<QString>> kSameAsEnglish{
     {QStringLiteral("de_DE"),
      {QStringLiteral("353"), QStringLiteral("115.209"), QStringLiteral("104.1")}},
+    {QStringLiteral("it_IT"), {QStringLiteral("104.1")}},
+    {QStringLiteral("pt_BR"), {QStringLiteral("353"), QStringLiteral("104.1")}},
+    {QStringLiteral("fr_FR"), {QStringLiteral("2200"), QStringLiteral("104.1")}},
 };
 
 TEST(Translations, EveryLanguageCoversEveryTextWithTheSameInserts) {
