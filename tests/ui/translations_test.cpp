@@ -76,6 +76,10 @@ const std::map<QString, QSet<QString>> kSameAsEnglish{
     {QStringLiteral("it_IT"), {QStringLiteral("104.1")}},
     {QStringLiteral("pt_BR"), {QStringLiteral("353"), QStringLiteral("104.1")}},
     {QStringLiteral("fr_FR"), {QStringLiteral("2200"), QStringLiteral("104.1")}},
+    {QStringLiteral("hu_HU"), {QStringLiteral("104.1")}},
+    {QStringLiteral("ru_RU"), {QStringLiteral("104.1")}},
+    {QStringLiteral("cs_CZ"), {QStringLiteral("104.1")}},
+    {QStringLiteral("pl_PL"), {QStringLiteral("104.1")}},
 };
 
 TEST(Translations, EveryLanguageCoversEveryTextWithTheSameInserts) {
