@@ -2,30 +2,45 @@
 """Walks the running wizard's accessibility tree over AT-SPI, as a screen reader sees it.
 
 Run inside a virtual X server and a private session bus (scripts/check-accessibility.sh does
-that). This program starts the AT-SPI bus and the wizard itself, then:
+that, on a sample installation whose list file already gives QM1 its store). This program
+starts the AT-SPI bus and the wizard itself, then walks one or more scenarios:
 
-  - checks every control of the wizard's windows: buttons, check boxes, labels with text,
-    lists, trees and text fields carry an accessible name; every enabled button offers a
-    press action; nothing focusable is left unnamed; one control has the keyboard focus;
-  - checks the welcome page's buttons and their enabled states, presses Next through the
-    action interface, checks the introduction page, presses its More Information button
-    (the desktop's viewer, here a stand-in that records the request, is asked for the page,
-    or a "help topic not found" box appears and is answered through AT-SPI), presses Back,
-    checks the welcome page again and presses Cancel;
-  - checks that the program then ends with status 0 and that its log ends with the Cancel line.
+  finish  the whole wizard. Welcome (Back unavailable) -> introduction (Next enabled; More
+          Information; Back to the welcome page and Next again) -> queue manager stores: the
+          list with its columns and rows, Locate Store and the "does not use SSL" check box
+          unavailable until a row is selected, Next unavailable while QM2 has no store; QM2's
+          row is selected through the list's table interface and marked "does not use SSL"
+          through the check box's own action, which enables Next; QM1's row is selected and
+          keeps its store -> client stores (Remove unavailable, Next enabled) -> check: the
+          real checker runs, the list holds one row, QM1's store "Ready for migration", and
+          Next is enabled; the row is selected through its cell's action and Details opens the
+          File Details dialog, whose read-only file name and output (the checker's) are read
+          and whose OK closes it -> completion: Finish enabled, Next hidden -> Finish: the
+          program ends with status 0 and its log with the completion page's line.
+          A user the checker does not serve (not root, not in group tesseladm) gets "Not
+          authorized" on the check page; the walk says so and ends there with Cancel.
+  cancel  welcome -> introduction -> Cancel: status 0, and the log ends with the Cancel line.
+
+On every page it checks the controls: buttons, check boxes, labels with text, lists, trees and
+text fields carry an accessible name; every enabled button offers a press action; nothing
+focusable is unnamed; one control has the keyboard focus; a page's lists are shown; More
+Information hands the page's own help page to the desktop's viewer (a stand-in that records
+the request) or shows a message box that is answered through AT-SPI.
 
 Lesser matters are reported as findings: unnamed pictures, text carried by a role that is not
 text, the focus on an object that takes none of its own, a drawn line exposed as a frame. With
 --strict they fail the check too.
 
 For every page it prints what a screen reader announces: role, name and states of each
-showing object. Exit status 0 when every check passes, 1 with the reasons otherwise, 75 when
-the virtual display does not answer (the caller makes a new session). Everything it starts is
-ended before it returns.
+showing object, and a list's columns and rows as its table interface gives them. Exit status 0
+when every check passes, 1 with the reasons otherwise, 75 when the virtual display does not
+answer (the caller makes a new session). Everything it starts is ended before it returns.
 """
 
 import argparse
+import grp
 import os
+import pwd
 import shutil
 import signal
 import socket
@@ -33,7 +48,7 @@ import struct
 import subprocess
 import sys
 import time
-from dataclasses import dataclass
+from dataclasses import dataclass, field
 
 LAUNCHER_CANDIDATES = (
     "/usr/libexec/at-spi-bus-launcher",
@@ -45,6 +60,17 @@ POLL_SECONDS = 0.1
 # The exit status that asks the caller for a new session: the virtual display does not answer,
 # as when another X server started on the same display number at the same moment.
 EXIT_NO_DISPLAY = 75
+# How long an action gets to show its effect before the walk calls it ineffective and goes on
+# the way a keyboard user would.
+ACTION_EFFECT_SECONDS = 3.0
+
+# The sample installation: QM1's store comes from the list file and is ready for migration;
+# QM2 has none until it is marked as not using SSL.
+READY_QMGR = "QM1"
+UNUSED_QMGR = "QM2"
+CHECKER_BANNER = "Corvane Tessel - kvxchain"
+CHECKER_GROUP = "tesseladm"
+SPACE_KEYSYM = 0x20
 
 # The texts the checks look for, per language. Accessible names drop the mnemonic '&'; the
 # comparison drops it too, along with case and runs of white space.
@@ -53,31 +79,84 @@ TEXTS = {
         "locale": "en_US.UTF-8",
         "title": "Prepare SSL Certificate Stores for Migration Wizard",
         "welcome": "Welcome to the Check Corvane Tessel Certificate Stores Wizard",
+        "complete": "Completing the Check Corvane Tessel Certificate Stores Wizard",
         "back": "< &Back",
         "next": "&Next >",
         "finish": "&Finish",
         "cancel": "Cancel",
-        "intro_header": "Introduction",
-        "intro_subheader": "This page introduces the task to be performed by this wizard",
         "more": "&More Information...",
         "help_missing": "Help Topic not found",
+        "intro_header": "Introduction",
+        "intro_subheader": "This page introduces the task to be performed by this wizard",
+        "qmgr_header": "Identify Queue Manager Certificate Stores",
+        "qmgr_list": "Queue managers and their certificate stores",
+        "qmgr_column": "Queue Manager",
+        "store_column": "Certificate store",
+        "locate": "Locate Store...",
+        "not_used": "Queue manager does not use SSL",
+        "not_used_cell": "[Not used]",
+        "client_header": "Identify Corvane Tessel Client Certificate Stores",
+        "client_list": "Client certificate stores",
+        "add": "&Add...",
+        "remove": "&Remove",
+        "check_header": "Check Certificate Stores",
+        "check_list": "Certificate stores and their status",
+        "status_column": "Status",
+        "used_by_column": "Used By",
+        "details": "&Details...",
+        "retest": "&Retest",
+        "ready": "Ready for migration",
+        "not_authorized": "Not authorized",
+        "details_title": "File Details",
+        "details_file": "Details for file:",
+        "details_output": "Output of the check",
+        "ok": "OK",
     },
     "de": {
         "locale": "de_DE.UTF-8",
         "title": "Assistent zur Vorbereitung der SSL-Zertifikatsspeicher für die Migration",
         "welcome": "Willkommen beim Assistenten zum Prüfen der Corvane Tessel-Zertifikatsspeicher",
+        "complete":
+            "Fertigstellen des Assistenten zum Prüfen der Corvane Tessel-Zertifikatsspeicher",
         "back": "< &Zurück",
         "next": "&Weiter >",
-        "finish": "Abschließen",
+        "finish": "Ab&schließen",
         "cancel": "Abbrechen",
-        "intro_header": "Einführung",
-        "intro_subheader": "Auf dieser Seite wird die Aufgabe dieses Assistenten vorgestellt",
         "more": "Weitere &Informationen...",
         "help_missing": "Hilfethema nicht gefunden",
+        "intro_header": "Einführung",
+        "intro_subheader": "Auf dieser Seite wird die Aufgabe dieses Assistenten vorgestellt",
+        "qmgr_header": "Zertifikatsspeicher der Warteschlangenmanager angeben",
+        "qmgr_list": "Warteschlangenmanager und ihre Zertifikatsspeicher",
+        "qmgr_column": "Warteschlangenmanager",
+        "store_column": "Zertifikatsspeicher",
+        "locate": "Speicher suchen...",
+        "not_used": "Warteschlangenmanager verwendet kein SSL",
+        "not_used_cell": "[Nicht verwendet]",
+        "client_header": "Zertifikatsspeicher der Corvane Tessel-Clients angeben",
+        "client_list": "Zertifikatsspeicher der Clients",
+        "add": "&Hinzufügen...",
+        "remove": "&Entfernen",
+        "check_header": "Zertifikatsspeicher prüfen",
+        "check_list": "Zertifikatsspeicher und ihr Status",
+        "status_column": "Status",
+        "used_by_column": "Verwendet von",
+        "details": "&Details...",
+        "retest": "&Erneut prüfen",
+        "ready": "Bereit zur Migration",
+        "not_authorized": "Nicht berechtigt",
+        "details_title": "Dateidetails",
+        "details_file": "Details zur Datei:",
+        "details_output": "Ausgabe der Prüfung",
+        "ok": "OK",
     },
 }
+# The title each page shows; exactly one of them is shown at a time.
+PAGE_TITLES = ("welcome", "intro_header", "qmgr_header", "client_header", "check_header",
+               "complete")
 
 CANCEL_LOG_LINE = "Cancel button pressed, ending wizard"
+COMPLETE_LOG_LINE = "**** Active page set to CPageComplete"
 
 # Roles whose objects a screen reader announces by name: without one the user hears only the
 # role ("button", "list").
@@ -86,6 +165,11 @@ NAMED_ROLES = {
     "list item", "tree", "tree table", "tree item", "table", "text", "entry", "password text",
     "spin button", "slider", "page tab", "menu item", "link",
 }
+# Lists in report style; their rows and columns are read through the table interface.
+TABLE_ROLES = {"tree", "tree table", "table", "list", "list box"}
+# Their children: read as rows of the table, not one by one.
+CELL_ROLES = {"table cell", "table column header", "table row header", "tree item", "list item"}
+TEXT_ROLES = {"text", "entry"}
 # Pictures: one that tells something needs a name; one that is decoration belongs in a filler.
 PICTURE_ROLES = {"image", "icon"}
 BUTTON_ROLES = {"push button", "toggle button", "check box", "radio button"}
@@ -95,7 +179,7 @@ SILENT_CONTAINERS = {"filler", "panel", "layered pane", "scroll pane", "viewport
 # States not worth reading out in the transcript (every shown, enabled control has them).
 QUIET_STATES = {"enabled", "sensitive", "showing", "visible", "focusable", "read only",
                 "resizable", "opaque", "selectable", "single line", "multi line",
-                "horizontal", "vertical"}
+                "horizontal", "vertical", "transient", "manages descendants"}
 
 
 class CheckFailed(Exception):
@@ -119,6 +203,19 @@ def one_line(text):
 
 def say(line=""):
     print(line, flush=True)
+
+
+def checker_serves_this_user():
+    """Whether kvxchain admits whoever runs the walk (and so the wizard): root or a member of
+    its group."""
+    if os.geteuid() == 0:
+        return True
+    try:
+        group = grp.getgrnam(CHECKER_GROUP)
+    except KeyError:
+        return False
+    user = pwd.getpwuid(os.geteuid()).pw_name
+    return group.gr_gid in os.getgroups() or user in group.gr_mem
 
 
 # --- processes --------------------------------------------------------------------------------
@@ -203,6 +300,19 @@ def wait_for(what, probe, timeout):
 # --- the tree ---------------------------------------------------------------------------------
 
 @dataclass
+class Table:
+    """A list as its table interface gives it: column headers and the cells' names by row."""
+    columns: list
+    rows: list
+    selected: list = field(default_factory=list)
+
+    def row_of(self, first_cell):
+        wanted = normalise(first_cell)
+        return next((i for i, row in enumerate(self.rows) if row and normalise(row[0]) == wanted),
+                    None)
+
+
+@dataclass
 class Node:
     obj: object
     depth: int
@@ -213,10 +323,15 @@ class Node:
     text: str
     children: int
     path: str = ""
+    # Showing, and so is everything above it. Qt reports the cells of a list on a hidden page
+    # as showing when they lie inside the list's rectangle; what a reader can reach is what is
+    # shown all the way up.
+    shown: bool = False
+    table: Table = None
 
     @property
     def showing(self):
-        return "showing" in self.states
+        return self.shown
 
     @property
     def sensitive(self):
@@ -226,7 +341,31 @@ class Node:
         return f'{self.role} "{self.name}" at {self.path}'
 
 
-def node_of(pyatspi, obj, depth, path):
+def read_table(obj):
+    try:
+        table = obj.queryTable()
+    except NotImplementedError:
+        return None
+
+    def name_at(row, column):
+        cell = table.getAccessibleAt(row, column)
+        return (cell.name or "") if cell is not None else ""
+
+    # The description is the header's text. Qt finds the header object through the first row's
+    # cell, so a list without rows has none (and warns).
+    columns = []
+    for column in range(table.nColumns):
+        text = table.getColumnDescription(column) or ""
+        if not text and table.nRows > 0:
+            header = table.getColumnHeader(column)
+            text = header.name if header is not None else ""
+        columns.append(text)
+    rows = [[name_at(row, column) for column in range(table.nColumns)]
+            for row in range(table.nRows)]
+    return Table(columns, rows, sorted(table.getSelectedRows() or []))
+
+
+def node_of(pyatspi, obj, depth, path, parent_shown):
     states = {pyatspi.stateToString(s) for s in obj.getState().getStates()}
     actions = []
     try:
@@ -239,8 +378,12 @@ def node_of(pyatspi, obj, depth, path):
         text = obj.queryText().getText(0, -1) or ""
     except NotImplementedError:
         pass
-    return Node(obj, depth, obj.getRoleName(), obj.name or "", states, actions, text,
-                obj.childCount, path)
+    role = obj.getRoleName()
+    node = Node(obj, depth, role, obj.name or "", states, actions, text, obj.childCount, path,
+                parent_shown and "showing" in states)
+    if role in TABLE_ROLES:
+        node.table = read_table(obj)
+    return node
 
 
 def snapshot(pyatspi, root, limit=2000):
@@ -248,22 +391,27 @@ def snapshot(pyatspi, root, limit=2000):
     root.clearCache()
     nodes = []
 
-    def visit(obj, depth, path):
+    def visit(obj, depth, path, parent_shown):
         if len(nodes) >= limit:
             raise CheckFailed(f"more than {limit} accessible objects under {path}; a loop?")
-        node = node_of(pyatspi, obj, depth, path)
+        node = node_of(pyatspi, obj, depth, path, parent_shown)
         nodes.append(node)
         for index in range(node.children):
             child = obj.getChildAtIndex(index)
             if child is not None:
-                visit(child, depth + 1, f"{path}/{index}")
+                visit(child, depth + 1, f"{path}/{index}", node.shown)
 
-    visit(root, 0, "window")
+    visit(root, 0, "window", True)
     return nodes
 
 
+def quoted_cells(cells):
+    return " | ".join(f'"{one_line(cell)}"' for cell in cells)
+
+
 def transcript(title, nodes):
-    """What a screen reader announces: every showing object but the silent containers."""
+    """What a screen reader announces: every showing object but the silent containers; a list
+    as its columns and rows."""
     say(f"--- {title}")
     silent = 0
     announced = []  # depths of the announced ancestors of the next node
@@ -275,9 +423,13 @@ def transcript(title, nodes):
         if node.role in SILENT_CONTAINERS and not node.name:
             silent += 1
             continue
+        if node.role in CELL_ROLES and node_parent_is_table(nodes, node):
+            continue  # read with its table's rows
         indent = "  " * (len(announced) + 1)
         announced.append(node.depth)
         states = sorted(node.states - QUIET_STATES)
+        if node.role in TEXT_ROLES and "read only" in node.states:
+            states.append("read only")  # quiet for labels, worth saying for a field
         if node.role in BUTTON_ROLES and not node.sensitive:
             states.append("unavailable")
         line = indent + node.role
@@ -290,8 +442,24 @@ def transcript(title, nodes):
         if node.actions:
             line += f" actions: {', '.join(node.actions)}"
         say(line)
+        if node.table is not None:
+            say(f"{indent}  columns: {quoted_cells(node.table.columns)}")
+            for index, row in enumerate(node.table.rows):
+                mark = " [selected]" if index in node.table.selected else ""
+                say(f"{indent}  row {index + 1}{mark}: {quoted_cells(row)}")
+            if not node.table.rows:
+                say(f"{indent}  (no rows)")
+            cell_actions = sorted({a for n in nodes if n.path.startswith(node.path + "/")
+                                   and n.role in CELL_ROLES for a in n.actions})
+            if cell_actions:
+                say(f"{indent}  (each cell: {', '.join(cell_actions)})")
     hidden = sum(1 for node in nodes if not node.showing)
     say(f"    ({silent} unnamed containers and pictures passed over, {hidden} objects not showing)")
+
+
+def node_parent_is_table(nodes, node):
+    parent_path = node.path.rpartition("/")[0]
+    return any(n.path == parent_path and n.table is not None for n in nodes)
 
 
 def audit(nodes):
@@ -306,7 +474,7 @@ def audit(nodes):
                             '"image" and no more; name it, or expose decoration as a filler')
         if node.role == "label" and node.text.strip() and not node.name.strip():
             faults.append(f'label with text "{node.text}" but no accessible name at {node.path}')
-        if "focusable" in node.states and not node.name.strip():
+        if "focusable" in node.states and not node.name.strip() and node.role not in CELL_ROLES:
             faults.append(f"focusable {node.role} without an accessible name at {node.path}")
         if node.role in BUTTON_ROLES and node.sensitive:
             if not PRESS_ACTIONS & {a.casefold() for a in node.actions}:
@@ -323,7 +491,8 @@ def audit(nodes):
 
 def find(nodes, role, text, showing=True):
     wanted = normalise(text)
-    return [n for n in nodes if n.role == role and normalise(n.name) == wanted
+    roles = role if isinstance(role, (set, frozenset, tuple)) else {role}
+    return [n for n in nodes if n.role in roles and normalise(n.name) == wanted
             and (n.showing or not showing)]
 
 
@@ -331,7 +500,113 @@ def focused(nodes):
     return [n for n in nodes if n.showing and "focused" in n.states]
 
 
-# --- the checker ------------------------------------------------------------------------------
+def do_action(node, wanted):
+    """Runs the node's action of one of the names wanted; returns the action's name."""
+    action = node.obj.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    index = next((i for i, n in enumerate(names) if n.casefold() in wanted), None)
+    if index is None:
+        raise CheckFailed(f"{node.describe()} offers none of the actions {sorted(wanted)} "
+                          f"({names})")
+    if not action.doAction(index):
+        raise CheckFailed(f"{node.describe()} refused its {names[index]} action")
+    return names[index]
+
+
+# --- expectations -----------------------------------------------------------------------------
+
+@dataclass
+class Control:
+    """A control a page must show: role, text, and whether it is enabled (True), shown but
+    unavailable (False) or hidden (None); checked: None (either), True or False."""
+    role: str
+    text: str
+    enabled: object = True
+    checked: object = None
+
+
+@dataclass
+class ListSpec:
+    """A list a page must show: its name, columns and rows (None: any rows), the row selected
+    (None: any)."""
+    name: str
+    columns: list
+    rows: object = None
+    selected: object = None
+
+
+@dataclass
+class PageSpec:
+    name: str
+    title: str
+    controls: list
+    lists: list = field(default_factory=list)
+    texts: list = field(default_factory=list)  # further texts the page shows
+
+
+def control_problems(nodes, control):
+    shown = find(nodes, control.role, control.text)
+    label = f'{control.role} "{normalise(control.text)}"'
+    if control.enabled is None:
+        if shown:
+            return [f"{label} is shown but should not be"]
+        if not find(nodes, control.role, control.text, showing=False):
+            return [f"no {label}, not even a hidden one"]
+        return []
+    if len(shown) != 1:
+        return [f"{len(shown)} shown objects {label}, expected 1"]
+    node = shown[0]
+    problems = []
+    if node.sensitive != control.enabled:
+        state = "enabled" if node.sensitive else "unavailable"
+        problems.append(f'{label} is {state}, expected '
+                        f'{"enabled" if control.enabled else "unavailable"}')
+    if control.checked is not None and ("checked" in node.states) != control.checked:
+        problems.append(f'{label} is {"" if "checked" in node.states else "not "}checked, '
+                        f'expected {"" if control.checked else "not "}checked')
+    return problems
+
+
+def list_problems(nodes, spec):
+    """What differs from the list expected. A list that exists but is not shown is no problem
+    here (the page may still be right); the caller reports it as a fault."""
+    matches = [n for n in find(nodes, TABLE_ROLES, spec.name, showing=False)
+               if n.table is not None]
+    label = f'list "{normalise(spec.name)}"'
+    if len(matches) != 1:
+        return [f"{len(matches)} {label} with a table interface, expected 1"]
+    table = matches[0].table
+    problems = []
+    if [normalise(c) for c in table.columns] != [normalise(c) for c in spec.columns]:
+        problems.append(f"{label} has the columns {table.columns}, expected {spec.columns}")
+    if spec.rows is not None and \
+            [[normalise(c) for c in r] for r in table.rows] != \
+            [[normalise(c) for c in r] for r in spec.rows]:
+        problems.append(f"{label} has the rows {table.rows}, expected {spec.rows}")
+    if spec.selected is not None and table.selected != [spec.selected]:
+        problems.append(f"{label} has the rows {table.selected} selected, "
+                        f"expected [{spec.selected}]")
+    return problems
+
+
+def page_problems(nodes, spec, texts):
+    problems = []
+    for key in PAGE_TITLES:
+        wanted = key == spec.title
+        if bool([n for n in nodes if n.showing and normalise(n.name) == normalise(texts[key])
+                 and n.role == "label"]) != wanted:
+            problems.append(f'the title "{texts[key]}" is {"not " if wanted else ""}shown')
+    for text in spec.texts:
+        if not [n for n in nodes if n.showing and normalise(n.name) == normalise(text)]:
+            problems.append(f'"{text}" is not exposed')
+    for control in spec.controls:
+        problems += control_problems(nodes, control)
+    for wanted in spec.lists:
+        problems += list_problems(nodes, wanted)
+    return problems
+
+
+# --- the walk ---------------------------------------------------------------------------------
 
 class Walk:
     def __init__(self, args):
@@ -387,7 +662,7 @@ class Walk:
             "KVX_A11Y_OPENER_LOG": self.opener_log,
             "PATH": viewer_dir + os.pathsep + env.get("PATH", "/usr/bin:/bin"),
         })
-        with open(self.wizard_output, "w") as output:
+        with open(self.wizard_output, "a") as output:
             self.wizard = subprocess.Popen([self.args.wizard], env=env, stdin=subprocess.DEVNULL,
                                            stdout=output, stderr=subprocess.STDOUT)
         say(f"started {self.args.wizard} (pid {self.wizard.pid}), LANG={locale}")
@@ -433,60 +708,23 @@ class Walk:
                 return win
         return None
 
+    def other_windows(self):
+        return [w for w in self.windows() if w is not None and not w == self.sheet
+                and w.getState().contains(self.pyatspi.STATE_SHOWING)]
+
     # Pages ------------------------------------------------------------------------------------
 
-    def button_problems(self, nodes, expected):
-        """expected: text -> True (enabled), False (shown but unavailable), None (hidden)."""
-        problems = []
-        for text, enabled in expected.items():
-            shown = find(nodes, "push button", text)
-            if enabled is None:
-                if shown:
-                    problems.append(f'button "{normalise(text)}" is shown but should not be')
-                elif not find(nodes, "push button", text, showing=False):
-                    problems.append(f'no button "{normalise(text)}", not even a hidden one')
-                continue
-            if len(shown) != 1:
-                problems.append(f'{len(shown)} shown buttons named "{normalise(text)}", expected 1')
-                continue
-            if shown[0].sensitive != enabled:
-                state = "enabled" if shown[0].sensitive else "unavailable"
-                problems.append(f'button "{shown[0].name}" is {state}, expected '
-                                f'{"enabled" if enabled else "unavailable"}')
-        return problems
+    def snap(self, root=None):
+        return snapshot(self.pyatspi, root or self.sheet)
 
-    def welcome_problems(self, nodes):
-        t = self.texts
-        problems = []
-        if not find(nodes, "label", t["welcome"]):
-            problems.append(f'the welcome title "{t["welcome"]}" is not shown')
-        if find(nodes, "label", t["intro_header"]):
-            problems.append(f'the introduction header "{t["intro_header"]}" is still shown')
-        return problems + self.button_problems(
-            nodes, {t["back"]: False, t["next"]: True, t["finish"]: None, t["cancel"]: True})
-
-    def intro_problems(self, nodes):
-        t = self.texts
-        problems = []
-        if not find(nodes, "label", t["intro_header"]):
-            problems.append(f'the introduction header "{t["intro_header"]}" is not shown')
-        subheader = normalise(t["intro_subheader"])
-        if not [n for n in nodes if n.showing and normalise(n.name) == subheader]:
-            problems.append(f'the introduction subheader "{t["intro_subheader"]}" is not exposed')
-        if find(nodes, "label", t["welcome"]):
-            problems.append("the welcome title is still shown")
-        return problems + self.button_problems(
-            nodes, {t["back"]: True, t["next"]: False, t["finish"]: None, t["cancel"]: True,
-                    t["more"]: True})
-
-    def expect_page(self, page, problems_of, when=""):
-        """Waits until the page is shown as expected, then audits and prints it."""
-        title = f"{page} {when}".strip()
+    def expect(self, spec, when="", root=None):
+        """Waits until the page (or window) is shown as expected, then audits and prints it."""
+        title = f"{spec.name} {when}".strip()
         state = {"nodes": [], "problems": ["not read yet"]}
 
         def probe():
-            state["nodes"] = snapshot(self.pyatspi, self.sheet)
-            state["problems"] = problems_of(state["nodes"])
+            state["nodes"] = self.snap(root)
+            state["problems"] = page_problems(state["nodes"], spec, self.texts)
             return not state["problems"]
 
         try:
@@ -498,8 +736,19 @@ class Walk:
         nodes = state["nodes"]
         transcript(title, nodes)
         self.audit(title, nodes)
-        self.check_focus(page, title, nodes)
+        self.check_lists_shown(spec, title, nodes)
+        self.check_focus(spec.name, title, nodes)
         return nodes
+
+    def check_lists_shown(self, spec, title, nodes):
+        """A page's list that is not shown cannot be reached: Tab passes it by, and a screen
+        reader neither reads nor finds it."""
+        for wanted in spec.lists:
+            node = find(nodes, TABLE_ROLES, wanted.name, showing=False)[0]
+            if not node.showing:
+                self.fault(title, f'the list "{node.name}" is not shown ({node.role} at '
+                                  f"{node.path} without the showing state): keyboard and "
+                                  "screen reader users cannot reach its rows")
 
     def check_focus(self, page, title, nodes):
         """One shown object has the keyboard focus, and it is a control a reader can name."""
@@ -509,12 +758,19 @@ class Walk:
             say("    focus: none, the window is not active")
             return
         focus = focused(nodes)
+        cell = None
+        if len(focus) == 2 and focus[0].table is not None \
+                and focus[1].path.startswith(focus[0].path + "/"):
+            # A list that has the focus names its current cell focused too: the cell is where
+            # the reader's cursor stands in it.
+            focus, cell = focus[:1], focus[1]
         if len(focus) != 1:
             self.fault(title, f"{len(focus)} shown objects have the keyboard focus, expected one: "
                               + ", ".join(n.describe() for n in focus))
             return
         node = focus[0]
-        say(f'    focus: {node.role} "{one_line(node.name)}" at {node.path}')
+        say(f'    focus: {node.role} "{one_line(node.name)}" at {node.path}'
+            + (f', on its cell "{one_line(cell.name)}"' if cell else ""))
         if not node.name.strip() or "focusable" not in node.states:
             self.finding(f"on the {page} the keyboard focus is on {node.role} "
                          f'"{node.name}" at {node.path}, which takes no focus of its own'
@@ -534,28 +790,24 @@ class Walk:
             say(f"    FINDING: {message}")
 
     def fault(self, where, message):
-        self.faults.append(f"{where}: {message}")
-        say(f"    FAULT: {message}")
+        # Once each: the same fault seen again on the same page in another state is one fault.
+        if not any(entry.endswith(f": {message}") for entry in self.faults):
+            self.faults.append(f"{where}: {message}")
+            say(f"    FAULT: {message}")
 
     def press(self, nodes, role, text):
         matches = find(nodes, role, text)
         if len(matches) != 1:
             raise CheckFailed(f'{len(matches)} shown {role}s named "{normalise(text)}", expected 1')
         node = matches[0]
-        action = node.obj.queryAction()
-        names = [action.getName(i).casefold() for i in range(action.nActions)]
-        index = next((i for i, n in enumerate(names) if n in PRESS_ACTIONS), None)
-        if index is None:
-            raise CheckFailed(f"{node.describe()} offers no press action ({names})")
-        say(f'>>> pressing {role} "{node.name}" through its "{action.getName(index)}" action')
-        if not action.doAction(index):
-            raise CheckFailed(f"{node.describe()} refused its press action")
+        name = do_action(node, PRESS_ACTIONS)
+        say(f'>>> pressed {role} "{node.name}" through its "{name}" action')
+        return node
 
-    # Help -------------------------------------------------------------------------------------
+    def table_of(self, nodes, name):
+        return find(nodes, TABLE_ROLES, name, showing=False)[0]
 
-    def other_windows(self):
-        return [w for w in self.windows() if w is not None and not w == self.sheet
-                and w.getState().contains(self.pyatspi.STATE_SHOWING)]
+    # More Information -------------------------------------------------------------------------
 
     def viewer_requests(self):
         try:
@@ -564,37 +816,233 @@ class Walk:
         except FileNotFoundError:
             return []
 
-    def check_help(self, intro_nodes):
+    def check_help(self, page, nodes):
+        """More Information hands the page's own help page to the viewer, or says in a message
+        box that it has none; either way the page is back as it was."""
         t = self.texts
-        self.press(intro_nodes, "push button", t["more"])
-        outcome = wait_for("a help viewer or a message box after More Information",
-                           lambda: ("box", self.other_windows()) if self.other_windows()
-                           else ("viewer", self.viewer_requests()) if self.viewer_requests()
-                           else None, self.timeout)
-        if outcome[0] == "viewer":
-            request = outcome[1][0]
+        asked_before = len(self.viewer_requests())
+        self.press(nodes, "push button", t["more"])
+
+        def outcome():
+            boxes = self.other_windows()
+            if boxes:
+                return ("box", boxes)
+            requests = self.viewer_requests()[asked_before:]
+            return ("viewer", requests) if requests else None
+
+        kind, found = wait_for("a help viewer or a message box after More Information", outcome,
+                               self.timeout)
+        if kind == "viewer":
+            request = found[0]
             path = request[len("file://"):] if request.startswith("file://") else request
             say(f"    the help page went to the desktop's viewer: {request}")
             if not os.path.isfile(path):
-                self.fault("help", f"the viewer was asked for {request}, which is no file")
+                self.fault(f"{page} help", f"the viewer was asked for {request}, which is no file")
             return
-        boxes = outcome[1]
-        if len(boxes) != 1:
-            raise CheckFailed(f"{len(boxes)} windows opened after More Information, expected 1")
-        box = boxes[0]
-        nodes = snapshot(self.pyatspi, box)
-        transcript("message box after More Information", nodes)
-        self.audit("message box", nodes)
+        if len(found) != 1:
+            raise CheckFailed(f"{len(found)} windows opened after More Information, expected 1")
+        box = found[0]
+        box_nodes = self.snap(box)
+        transcript("message box after More Information", box_nodes)
+        self.audit("message box", box_nodes)
         if normalise(box.name) != normalise(t["help_missing"]):
             self.fault("message box", f'titled "{box.name}", expected "{t["help_missing"]}"')
-        if not [n for n in nodes if n.role == "label" and n.showing and n.name]:
+        if not [n for n in box_nodes if n.role == "label" and n.showing and n.name]:
             self.fault("message box", "no label carries its message")
-        buttons = [n for n in nodes if n.role == "push button" and n.showing and n.sensitive]
+        buttons = [n for n in box_nodes if n.role == "push button" and n.showing and n.sensitive]
         if len(buttons) != 1:
             raise CheckFailed(f"the message box shows {len(buttons)} enabled buttons, expected 1")
-        self.press(nodes, "push button", buttons[0].name)
+        self.press(box_nodes, "push button", buttons[0].name)
         wait_for("the message box to close", lambda: not self.other_windows(), self.timeout)
         say("    the message box closed")
+        self.reactivate()
+
+    def reactivate(self):
+        """Makes the wizard's window active again. Without a window manager nothing gives it
+        back its activation when a window of its own closes; then it has no keyboard focus at
+        all. A click on the page's title does what the window manager would."""
+        if self.sheet.getState().contains(self.pyatspi.STATE_ACTIVE):
+            return
+        titles = [n for n in self.snap() if n.showing and n.role == "label"
+                  and any(normalise(n.name) == normalise(self.texts[k]) for k in PAGE_TITLES)]
+        if not titles:
+            return
+        box = titles[0].obj.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
+        self.pyatspi.Registry.generateMouseEvent(box.x + min(box.width // 2, 20),
+                                                 box.y + box.height // 2, "b1c")
+        try:
+            wait_for("the window to be active again",
+                     lambda: self.sheet.getState().contains(self.pyatspi.STATE_ACTIVE),
+                     min(self.timeout, ACTION_EFFECT_SECONDS))
+            say("    the window is active again (a click on its title, as no window manager "
+                "runs here)")
+        except CheckFailed:
+            say("    the window stays inactive")
+
+    # The pages --------------------------------------------------------------------------------
+
+    def sheet_buttons(self, back, next_, finish=None, cancel=True):
+        t = self.texts
+        return [Control("push button", t["back"], back), Control("push button", t["next"], next_),
+                Control("push button", t["finish"], finish),
+                Control("push button", t["cancel"], cancel)]
+
+    def welcome(self):
+        return PageSpec("welcome page", "welcome", self.sheet_buttons(False, True))
+
+    def intro(self):
+        t = self.texts
+        return PageSpec("introduction page", "intro_header",
+                        [Control("push button", t["more"])] + self.sheet_buttons(True, True),
+                        texts=[t["intro_subheader"]])
+
+    def qmgr(self, store_of_qm2="", selected=None, marked=False):
+        """The queue manager page: QM1 with its store from the list file, QM2 with none or
+        marked as not using SSL; the check box and Locate follow the row selected."""
+        t = self.texts
+        rows = [[READY_QMGR, self.args.store],
+                [UNUSED_QMGR, t["not_used_cell"] if marked else store_of_qm2]]
+        selected_row = None if selected is None else [r[0] for r in rows].index(selected)
+        selected_unused = selected == UNUSED_QMGR and marked
+        controls = [
+            Control("push button", t["locate"], selected is not None and not selected_unused),
+            Control("check box", t["not_used"], selected is not None,
+                    checked=selected_unused if selected is not None else None),
+            Control("push button", t["more"]),
+        ] + self.sheet_buttons(True, marked)
+        return PageSpec("queue manager page", "qmgr_header", controls,
+                        [ListSpec(t["qmgr_list"], [t["qmgr_column"], t["store_column"]], rows,
+                                  selected_row)])
+
+    def client(self):
+        t = self.texts
+        controls = [Control("push button", t["add"]), Control("push button", t["remove"], False),
+                    Control("push button", t["more"])] + self.sheet_buttons(True, True)
+        return PageSpec("client page", "client_header", controls,
+                        [ListSpec(t["client_list"], [t["store_column"]], [])])
+
+    def check(self, status, selected=None):
+        t = self.texts
+        ready = normalise(status) == normalise(t["ready"])
+        controls = [Control("push button", t["details"], selected is not None),
+                    Control("push button", t["retest"]), Control("push button", t["more"])] \
+            + self.sheet_buttons(True, ready)
+        return PageSpec("check page", "check_header", controls,
+                        [ListSpec(t["check_list"],
+                                  [t["status_column"], t["store_column"], t["used_by_column"]],
+                                  [[status, self.args.store, READY_QMGR]], selected)])
+
+    def complete(self):
+        return PageSpec("completion page", "complete", self.sheet_buttons(True, None, True))
+
+    # Steps ------------------------------------------------------------------------------------
+
+    def select_row(self, nodes, list_name, first_cell):
+        """Selects a row through the list's table interface, as a reader's table commands do."""
+        node = self.table_of(nodes, list_name)
+        row = node.table.row_of(first_cell)
+        if row is None:
+            raise CheckFailed(f'no row "{first_cell}" in the list "{node.name}"')
+        say(f'>>> selecting row {row + 1} ("{first_cell}") of the list "{node.name}" through '
+            "its table interface")
+        if not node.obj.queryTable().addRowSelection(row):
+            raise CheckFailed(f'the list "{node.name}" refused to select row {row + 1}')
+
+    def select_row_by_cell(self, nodes, list_name, first_cell):
+        """Selects a row through the action its first cell offers."""
+        node = self.table_of(nodes, list_name)
+        row = node.table.row_of(first_cell)
+        if row is None:
+            raise CheckFailed(f'no row "{first_cell}" in the list "{node.name}"')
+        cell = node.obj.queryTable().getAccessibleAt(row, 0)
+        cell_node = node_of(self.pyatspi, cell, node.depth + 1, f"{node.path}/cell", True)
+        name = do_action(cell_node, PRESS_ACTIONS)
+        say(f'>>> selected row {row + 1} ("{first_cell}") of the list "{node.name}" through '
+            f'its cell\'s "{name}" action')
+
+    def mark_not_used(self, nodes):
+        """Marks the selected queue manager as not using SSL through the check box's action; an
+        action the page does not act on is a fault, and the box is then pressed with the space
+        key as a keyboard user would, so that the walk goes on."""
+        t = self.texts
+        box = find(nodes, "check box", t["not_used"])[0]
+        action = do_action(box, PRESS_ACTIONS)
+        say(f'>>> pressed check box "{box.name}" through its "{action}" action')
+        marked = self.qmgr(selected=UNUSED_QMGR, marked=True)
+        try:
+            wait_for("the queue manager marked as not using SSL",
+                     lambda: not page_problems(self.snap(), marked, self.texts),
+                     min(self.timeout, ACTION_EFFECT_SECONDS))
+            return
+        except CheckFailed:
+            pass
+        nodes = self.snap()
+        box = find(nodes, "check box", t["not_used"])[0]
+        cell = self.table_of(nodes, t["qmgr_list"]).table.rows[1][1]
+        next_ = find(nodes, "push button", t["next"])
+        self.fault("queue manager page",
+                   f'after its "{action}" action the check box "{box.name}" is '
+                   f'{"" if "checked" in box.states else "not "}checked, but {UNUSED_QMGR}\'s '
+                   f'store cell stays "{cell}" and Next stays '
+                   f'{"enabled" if next_ and next_[0].sensitive else "unavailable"}: the page '
+                   "does not act on the action, and whoever uses it hears a change that did "
+                   "not happen")
+        self.reactivate()
+        do_action(box, {"setfocus"})
+        wait_for(f'the keyboard focus on the check box "{box.name}"',
+                 lambda: "focused" in self.snap(box.obj)[0].states, self.timeout)
+        say(f'>>> pressing the space key on the check box "{box.name}"')
+        self.pyatspi.Registry.generateKeyboardEvent(SPACE_KEYSYM, None, self.pyatspi.KEY_SYM)
+
+    def file_details(self, nodes):
+        """Details opens the File Details dialog on the selected store; its file name and the
+        checker's output are read-only texts with names; OK closes it."""
+        t = self.texts
+        self.press(nodes, "push button", t["details"])
+        dialog = wait_for(f'the dialog "{t["details_title"]}"',
+                          lambda: self.window(t["details_title"]), self.timeout)
+        spec = PageSpec("File Details dialog", None, [Control("push button", t["ok"])])
+        state = {}
+
+        def probe():
+            state["nodes"] = self.snap(dialog)
+            state["problems"] = [p for p in (control_problems(state["nodes"], c)
+                                             for c in spec.controls) for p in p]
+            for key in ("details_file", "details_output"):
+                if not find(state["nodes"], TEXT_ROLES, t[key]):
+                    state["problems"].append(f'no shown text field named "{t[key]}"')
+            return not state["problems"]
+
+        try:
+            wait_for("the File Details dialog's controls", probe, self.timeout)
+        except CheckFailed as failure:
+            if state.get("nodes"):
+                transcript("File Details dialog (as last seen)", state["nodes"])
+            raise CheckFailed(f"{failure}: " + "; ".join(state["problems"]))
+        nodes = state["nodes"]
+        transcript("File Details dialog", nodes)
+        self.audit("File Details dialog", nodes)
+        self.check_focus("File Details dialog", "File Details dialog", nodes)
+        if nodes[0].role != "dialog":
+            self.fault("File Details dialog", f'exposed as a {nodes[0].role}, not as a dialog')
+        file_field = find(nodes, TEXT_ROLES, t["details_file"])[0]
+        output = find(nodes, TEXT_ROLES, t["details_output"])[0]
+        for node in (file_field, output):
+            if "editable" in node.states and "read only" not in node.states:
+                self.fault("File Details dialog", f"{node.describe()} is editable; it only shows")
+        if file_field.text != self.args.store:
+            self.fault("File Details dialog", f'the file name reads "{file_field.text}", '
+                                              f'expected "{self.args.store}"')
+        if not output.text.startswith(CHECKER_BANNER):
+            self.fault("File Details dialog", f'the output begins "{output.text[:60]}", expected '
+                                              f"the checker's output, \"{CHECKER_BANNER}...\"")
+        else:
+            say(f"    the output holds the checker's {len(output.text.splitlines())} lines")
+        self.press(nodes, "push button", t["ok"])
+        wait_for("the File Details dialog to close",
+                 lambda: not self.window(t["details_title"]), self.timeout)
+        say("    the File Details dialog closed")
+        self.reactivate()
 
     # The run ----------------------------------------------------------------------------------
 
@@ -606,14 +1054,14 @@ class Walk:
             return "(no output)"
         return "output:\n    " + "\n    ".join(tail) if tail else "(no output)"
 
-    def check_exit(self):
+    def check_exit(self, how, last_line):
         try:
             status = self.wizard.wait(timeout=self.timeout)
         except subprocess.TimeoutExpired:
-            raise CheckFailed(f"the wizard did not end within {self.timeout:g} s of Cancel")
+            raise CheckFailed(f"the wizard did not end within {self.timeout:g} s of {how}")
         say(f"    the wizard ended with status {status}")
         if status != 0:
-            raise CheckFailed(f"the wizard ended with status {status} after Cancel, expected 0; "
+            raise CheckFailed(f"the wizard ended with status {status} after {how}, expected 0; "
                               + self.wizard_log_tail())
         try:
             with open(self.args.log, "rb") as log:
@@ -624,30 +1072,87 @@ class Walk:
         lines = [line for line in lines if line]
         last = lines[-1] if lines else "(empty log)"
         say(f"    the log's last line: {last}")
-        if not last.endswith(CANCEL_LOG_LINE):
-            raise CheckFailed(f'the log ends with "{last}", expected "{CANCEL_LOG_LINE}"')
+        if not last.endswith(last_line):
+            raise CheckFailed(f'the log ends with "{last}" after {how}, expected "{last_line}"')
 
-    def run(self):
-        t = self.texts
+    def open_wizard(self):
         started = time.monotonic()
-        if not display_answers():
-            raise DisplayLost(f"the virtual display {os.environ.get('DISPLAY')} does not "
-                              "accept this session's connection")
-        self.start_bus()
         self.start_wizard()
         self.connect()
         say(f"    wizard on the accessibility bus after {time.monotonic() - started:.1f} s")
 
-        welcome = self.expect_page("welcome page", self.welcome_problems)
+    def walk_to_finish(self):
+        t = self.texts
+        welcome = self.expect(self.welcome())
         self.press(welcome, "push button", t["next"])
-        intro = self.expect_page("introduction page", self.intro_problems)
-        self.check_help(intro)
-        intro = self.expect_page("introduction page", self.intro_problems, "after More Information")
+        intro = self.expect(self.intro())
+        self.check_help("introduction page", intro)
+        intro = self.expect(self.intro(), "after More Information")
         self.press(intro, "push button", t["back"])
-        welcome = self.expect_page("welcome page", self.welcome_problems, "after Back")
-        self.press(welcome, "push button", t["cancel"])
-        self.check_exit()
-        say(f"    walk took {time.monotonic() - started:.1f} s")
+        welcome = self.expect(self.welcome(), "after Back")
+        self.press(welcome, "push button", t["next"])
+        intro = self.expect(self.intro(), "again")
+        self.press(intro, "push button", t["next"])
+
+        qmgr = self.expect(self.qmgr())
+        self.check_help("queue manager page", qmgr)
+        qmgr = self.expect(self.qmgr(), "after More Information")
+        self.select_row(qmgr, t["qmgr_list"], UNUSED_QMGR)
+        qmgr = self.expect(self.qmgr(selected=UNUSED_QMGR), f"with {UNUSED_QMGR} selected")
+        self.mark_not_used(qmgr)
+        qmgr = self.expect(self.qmgr(selected=UNUSED_QMGR, marked=True),
+                           f"with {UNUSED_QMGR} marked as not using SSL")
+        self.select_row(qmgr, t["qmgr_list"], READY_QMGR)
+        qmgr = self.expect(self.qmgr(selected=READY_QMGR, marked=True),
+                           f"with {READY_QMGR} selected")
+        self.press(qmgr, "push button", t["next"])
+
+        client = self.expect(self.client())
+        self.check_help("client page", client)
+        client = self.expect(self.client(), "after More Information")
+        self.press(client, "push button", t["next"])
+
+        status = t["ready"] if checker_serves_this_user() else t["not_authorized"]
+        check = self.expect(self.check(status), "after the check")
+        if status != t["ready"]:
+            say(f'    NOTE: the checker serves only root and the group {CHECKER_GROUP}; as '
+                f'{pwd.getpwuid(os.geteuid()).pw_name} the store is "{status}" and Next stays '
+                "unavailable. The walk ends here with Cancel; run it as root or as a member of "
+                f"{CHECKER_GROUP} to walk to the completion page.")
+            self.press(check, "push button", t["cancel"])
+            self.check_exit("Cancel", CANCEL_LOG_LINE)
+            return
+        self.check_help("check page", check)
+        check = self.expect(self.check(status), "after More Information")
+        self.select_row_by_cell(check, t["check_list"], status)
+        check = self.expect(self.check(status, selected=0), "with the store selected")
+        self.file_details(check)
+        check = self.expect(self.check(status, selected=0), "after File Details")
+        self.press(check, "push button", t["next"])
+
+        complete = self.expect(self.complete())
+        self.press(complete, "push button", t["finish"])
+        self.check_exit("Finish", COMPLETE_LOG_LINE)
+
+    def walk_to_cancel(self):
+        t = self.texts
+        welcome = self.expect(self.welcome())
+        self.press(welcome, "push button", t["next"])
+        intro = self.expect(self.intro())
+        self.press(intro, "push button", t["cancel"])
+        self.check_exit("Cancel", CANCEL_LOG_LINE)
+
+    def run(self):
+        if not display_answers():
+            raise DisplayLost(f"the virtual display {os.environ.get('DISPLAY')} does not "
+                              "accept this session's connection")
+        self.start_bus()
+        for scenario in self.args.scenario:
+            started = time.monotonic()
+            say(f"=== scenario: {scenario}")
+            self.open_wizard()
+            {"finish": self.walk_to_finish, "cancel": self.walk_to_cancel}[scenario]()
+            say(f"    the {scenario} walk took {time.monotonic() - started:.1f} s")
 
     def close(self):
         end_process(self.wizard, "the wizard")
@@ -659,13 +1164,18 @@ def main():
     parser.add_argument("--wizard", required=True, help="the kvxprepw program")
     parser.add_argument("--registry", required=True, help="the sample installation's registry")
     parser.add_argument("--log", required=True, help="the wizard's log file it writes")
+    parser.add_argument("--store", required=True,
+                        help=f"the store file the list file gives {READY_QMGR}")
     parser.add_argument("--work", required=True, help="a directory for this walk's files")
     parser.add_argument("--lang", choices=sorted(TEXTS), default="en")
+    parser.add_argument("--scenario", action="append", choices=("finish", "cancel"),
+                        help="what to walk, in the order given (default: finish)")
     parser.add_argument("--timeout", type=float, default=20.0,
                         help="seconds to wait for each change (default 20)")
     parser.add_argument("--strict", action="store_true",
                         help="treat findings (text in a non-text role, unnamed frames) as faults")
     args = parser.parse_args()
+    args.scenario = args.scenario or ["finish"]
     for variable in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS"):
         if not os.environ.get(variable):
             say(f"a11y_walk: {variable} is not set; run it through scripts/check-accessibility.sh")
@@ -691,6 +1201,10 @@ def main():
         say(f"{len(walk.faults)} accessibility fault(s) [{args.lang}]:")
         for fault in walk.faults:
             say(f"  - {fault}")
+        if walk.findings and not args.strict:
+            say(f"and {len(walk.findings)} finding(s) to look at:")
+            for finding in walk.findings:
+                say(f"  - {finding}")
         return 1
     say(f"all accessibility checks passed [{args.lang}]")
     if walk.findings:

@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# Checks that a screen reader can use the wizard: builds kvxprepw, sets up a sample installation
-# and, in a virtual X server with a private session bus and AT-SPI bus, walks the running
+# Checks that a screen reader can use the wizard: builds kvxprepw, kvxchain and kvxstore, sets
+# up a sample installation (scripts/sample-install.sh) whose list file already gives QM1 its
+# store and, in a virtual X server with a private session bus and AT-SPI bus, walks the running
 # wizard's accessibility tree with scripts/a11y_walk.py, once in English and once in German.
 # Every control must carry a name, every enabled button a press action; the pages are stepped
-# through with those actions, and Cancel must end the program with status 0 and its log line.
+# through with those actions from the welcome page to Finish: QM2 is marked as not using SSL,
+# the real checker finds QM1's store ready, File Details shows its output, and Finish must end
+# the program with status 0 and the completion page's log line. The first language also walks a
+# second time to the introduction page and presses Cancel there: status 0 and the Cancel line.
 # Prints what a screen reader announces on each page. Exit status 0 when all passes.
 #
 #   KVX_BUILD_DIR   build directory (default build); the programs are taken from its bin/
-#   KVX_A11Y_LANGS  languages to walk (default "en de")
+#   KVX_A11Y_LANGS  languages to walk (default "en de"); the first one also walks to Cancel
 #   KVX_A11Y_STRICT=1  findings (text exposed in a non-text role, ...) fail the check too
 #   KVX_A11Y_TIMEOUT   seconds to wait for each change in the wizard (default 20)
 # Needs xvfb, xauth, dbus, at-spi2-core and python3-pyatspi (scripts/install-deps.sh); no root.
@@ -62,7 +66,8 @@ trap 'echo "check-accessibility: terminated" >&2; exit 143' TERM
 
 started=$(date +%s.%N)
 if ! { cmake -S . -B "$build" -G Ninja &&
-       cmake --build "$build" -j2 --target kvxprepw kvxstore; } >"$work/build.log" 2>&1; then
+       cmake --build "$build" -j2 --target kvxprepw kvxchain kvxstore; } \
+     >"$work/build.log" 2>&1; then
   tail -n 40 "$work/build.log" >&2
   fail "the build in $build failed"
 fi
@@ -72,31 +77,32 @@ bin=$bin/bin
 build_time=$(since "$started")
 
 # A sample installation: a registry with two queue managers whose store files exist, and a data
-# directory for the wizard's log. Made here with the kvxstore just built.
+# directory for the wizard's log, made with the kvxstore just built. Its list file (8-bit text,
+# CR LF line ends) already gives QM1 its store, so that the walk need not drive a file dialog.
+# Sets registry, data and store.
 make_installation() {
-  local root=$1 certs=$repo/samples/certs
-  local key='HKEY_LOCAL_MACHINE\Software\Vantrel\Norvale\CurrentVersion'
-  rm -rf "$root"
-  mkdir -p "$root/data" "$root/Qmgrs/QM1/ssl" "$root/Qmgrs/QM2/ssl"
-  "$bin/kvxstore" create "$root/Qmgrs/QM1/ssl/key.sto" "$certs/root-ca.pem" \
-    "$certs/issuing-ca.pem" --personal --name "QM1 certificate" "$certs/qm1.pem" >/dev/null
-  "$bin/kvxstore" create "$root/Qmgrs/QM2/ssl/key.sto" "$certs/root-ca.pem" \
-    "$certs/issuing-ca.pem" --personal "$certs/qm2-partner.pem" >/dev/null
-  {
-    printf 'Windows Registry Editor Version 5.00\r\n\r\n'
-    printf '[%s]\r\n"WorkPath"="%s"\r\n\r\n' "$key" "$root/data"
-    for qm in QM1 QM2; do
-      printf '[%s\\Configuration\\QueueManager\\%s]\r\n' "$key" "$qm"
-      printf '"Name"="%s"\r\n"Prefix"="%s"\r\n"Directory"="%s"\r\n\r\n' "$qm" "$root" "$qm"
-    done
-  } >"$root/registry.reg"
+  registry=$(KVX_BIN_DIR=$bin bash "$repo/scripts/sample-install.sh" "$1")
+  local root
+  root=$(dirname "$registry")
+  data=$root/data
+  store=$root/Qmgrs/QM1/ssl/key.sto
+  # One line of the list file holds a path between commas, in 8 bits: a path with other
+  # characters would read back as another one.
+  case $store in
+    *[!A-Za-z0-9/._+-]*) fail "the sample installation's path $store holds characters the list" \
+      "file cannot carry; set TMPDIR to a plain path" ;;
+  esac
+  printf 'UNKNOWN,%s,QM1\r\n' "$store" >"$data/KVXPREPW.lst"
 }
 
 strict=()
 [ "${KVX_A11Y_STRICT:-0}" = 1 ] && strict=(--strict)
 failed=()
 timings=()
+first_lang=${langs%% *}
 for lang in $langs; do
+  scenarios=(--scenario finish)
+  [ "$lang" = "$first_lang" ] && scenarios+=(--scenario cancel)
   dir=$work/$lang
   mkdir -p "$dir/walk" "$dir/run"
   chmod 700 "$dir/run"
@@ -116,8 +122,8 @@ for lang in $langs; do
       XDG_RUNTIME_DIR="$dir/run" PYTHONIOENCODING=utf-8 PYTHONDONTWRITEBYTECODE=1 \
       setsid xvfb-run -a -n $((200 + RANDOM % 700)) -s "-screen 0 1280x1024x24 -noreset" \
       dbus-run-session -- "$python" "$repo/scripts/a11y_walk.py" \
-        --wizard "$bin/kvxprepw" --registry "$dir/install/registry.reg" \
-        --log "$dir/install/data/kvxprepw.txt" --work "$dir/walk" --lang "$lang" \
+        --wizard "$bin/kvxprepw" --registry "$registry" --log "$data/kvxprepw.txt" \
+        --store "$store" --work "$dir/walk" --lang "$lang" "${scenarios[@]}" \
         --timeout "${KVX_A11Y_TIMEOUT:-20}" "${strict[@]}" 2>"$dir/session.err" &
     session=$!
     wait "$session" || status=$?
@@ -133,8 +139,8 @@ for lang in $langs; do
     for file in "$dir/walk/kvxprepw.out" "$dir/walk/at-spi.err"; do
       [ -s "$file" ] && { echo "--- $(basename "$file"):"; tail -n 30 "$file"; }
     done
-    [ -s "$dir/install/data/kvxprepw.txt" ] &&
-      { echo "--- the wizard's log (end):"; tr -d '\r' <"$dir/install/data/kvxprepw.txt" |
+    [ -s "$data/kvxprepw.txt" ] &&
+      { echo "--- the wizard's log (end):"; tr -d '\r' <"$data/kvxprepw.txt" |
           grep -v '^$' | tail -n 10; }
   fi
   timings+=("$lang $(since "$lang_started")")

@@ -2,11 +2,16 @@
 # Sets up a sample installation in the directory given (made afresh): a registry file with two
 # queue managers, QM1 and QM2, whose proposed store files exist (QM1's is ready for migration,
 # QM2's misses the signer of its personal certificate) and a data directory for the wizard's log
-# and list file. Needs kvxstore built in build/bin. Prints the registry file's path.
+# and list file. Prints the registry file's path.
+#
+#   KVX_BIN_DIR   the directory of the built programs, where kvxstore is taken from
+#                 (default build/bin of this repository)
 set -euo pipefail
 root=$(realpath -m "${1:?usage: sample-install.sh DIRECTORY}")
 repo=$(cd "$(dirname "$0")/.." && pwd)
-bin=$repo/build/bin
+bin=${KVX_BIN_DIR:-$repo/build/bin}
+[ -x "$bin/kvxstore" ] ||
+  { echo "sample-install: no kvxstore in $bin; build it first" >&2; exit 1; }
 certs=$repo/samples/certs
 
 rm -rf "$root"
