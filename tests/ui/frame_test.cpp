@@ -2,9 +2,11 @@
 // The page frame: how pictures are fitted, how the subheader wraps, the title and header fonts,
 // the accessible look and page sizes that never clip a text.
 #include "kvx/engine/locale_selection.h"
+#include "kvx/engine/wizard_sheet_data.h"
 #include "kvx/ui/dialog_units.h"
 #include "kvx/ui/page_complete.h"
 #include "kvx/ui/page_intro.h"
+#include "kvx/ui/page_qmgr_select.h"
 #include "kvx/ui/page_welcome.h"
 #include "kvx/ui/prop_page_ex.h"
 #include "kvx/ui/translations.h"
@@ -14,6 +16,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QTest>
+#include <QTreeWidget>
 
 namespace kvx::uitest {
 namespace {
@@ -118,6 +121,8 @@ TEST_F(FrameTest, HighContrastOrAScreenReaderDropTheBannerAndLineAndKeepTheTexts
         bool screenReader;
     } cases[] = {{false, false}, {true, false}, {false, true}, {true, true}};
     RunApp([&](CDAVOdeveRodizAriApp& app) {
+        kvx::engine::CWizardSheetData data(app);
+        kvx::engine::CStoreList& storeList = data.StoreList();
         for (const auto& c : cases) {
             SCOPED_TRACE(testing::Message() << c.highContrast << c.screenReader);
             accessibility.highContrast = false;
@@ -146,6 +151,11 @@ TEST_F(FrameTest, HighContrastOrAScreenReaderDropTheBannerAndLineAndKeepTheTexts
             EXPECT_EQ(subheader->TextColor(), accessible
                                                   ? intro->palette().color(QPalette::WindowText)
                                                   : QColor(Qt::black));
+            // Lists are no decoration: they stay.
+            auto* qmgr = new kvx::ui::CPageQmgrSelect(app, storeList);
+            sheet.AddPage(qmgr);
+            sheet.SetActivePage(2);
+            EXPECT_TRUE(qmgr->findChild<QTreeWidget*>()->isVisible());
             // The side picture is no banner: it stays.
             EXPECT_TRUE(sheet.GetPage(0)->findChild<QWidget*>(QStringLiteral("sidePicture")));
         }

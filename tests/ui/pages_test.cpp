@@ -111,8 +111,11 @@ TEST_F(PagesTest, QueueManagerRowsMoveBetweenNoStoreAPathAndNotUsed) {
                 if (std::string(what) == "locate") {
                     ui.chosenFiles.push_back(answer);
                     QTest::mouseClick(locate, Qt::LeftButton);
-                } else {
+                } else if (std::string(what) == "box") {
                     notUsed->click();
+                } else {
+                    // As an assistive technology does it: the state changes, no click.
+                    notUsed->toggle();
                 }
             };
             const struct {

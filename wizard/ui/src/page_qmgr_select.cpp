@@ -59,7 +59,13 @@ CPageQmgrSelect::CPageQmgrSelect(kvx::engine::CDAVOdeveRodizAriApp& app,
     body->addLayout(foot);
     body->addSpacing(Units().Y(12));
 
-    connect(m_notUsed, &QCheckBox::clicked, this, [this] { OnNotUsed(); });
+    // Toggled, not clicked: assistive technologies change the box without a click. Setting the
+    // box to what the row already is changes nothing.
+    connect(m_notUsed, &QCheckBox::toggled, this, [this](bool checked) {
+        const kvx::engine::CStoreEntry* entry = EntryOf(FirstSelectedRow(m_list));
+        if (entry && checked != (entry->storePath == kPlaceholder))
+            OnNotUsed();
+    });
     connect(m_locate, &QPushButton::clicked, this, [this] { OnLocateStore(); });
     connect(more, &QPushButton::clicked, this, [this] { OnHelp(); });
     connect(m_list, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateButtons(); });

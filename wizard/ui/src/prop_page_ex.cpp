@@ -221,10 +221,13 @@ void CPropPageEx::ApplyAccessibleLook() {
         m_bannerFrame->Picture()->hide();
     if (m_separator)
         m_separator->hide();
-    // Sunken frames that hold no text are decoration too.
+    // Sunken frames that hold no text are decoration too; lists and other controls drawn in a
+    // frame are not.
     for (QFrame* frame : findChildren<QFrame*>()) {
         const auto* label = qobject_cast<QLabel*>(frame);
-        if (frame->frameShadow() == QFrame::Sunken && (!label || label->text().isEmpty()))
+        const bool decoration =
+            frame->metaObject() == &QFrame::staticMetaObject || (label && label->text().isEmpty());
+        if (frame->frameShadow() == QFrame::Sunken && decoration)
             frame->hide();
     }
     if (m_header)
