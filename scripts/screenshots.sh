@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
-# Photographs every page of the wizard under a virtual X server (Debian's xvfb), in English and
-# German, on the sample installation; the pictures land in docs/screenshots/<locale>/.
-#   bash scripts/screenshots.sh [LOCALE...]     default: en_US de_DE
+# Photographs every page of the wizard under a virtual X server (Debian's xvfb) on the sample
+# installation, in English, in three languages with long texts and in one East Asian language;
+# the pictures land in docs/screenshots/<locale>/.
+#   bash scripts/screenshots.sh [LOCALE...]     default: en_US de_DE hu_HU ru_RU ja_JP
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
 cmake -S . -B build -G Ninja >/dev/null
-cmake --build build -j2 --target kvx_wizard_screenshots kvxstore
+cmake --build build -j2 --target kvx_wizard_screenshots kvxstore kvxchain
 registry=$(bash scripts/sample-install.sh "$PWD/build/screenshots-install")
 
 locales=("$@")
-[ "${#locales[@]}" -gt 0 ] || locales=(en_US de_DE)
+[ "${#locales[@]}" -gt 0 ] || locales=(en_US de_DE hu_HU ru_RU ja_JP)
 runtime=$(mktemp -d)
 trap 'rm -rf "$runtime"' EXIT
 for locale in "${locales[@]}"; do
