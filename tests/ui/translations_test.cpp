@@ -2,6 +2,7 @@
 // The translation machinery: every text of the windows in German with the same inserts, unique
 // mnemonics per page, the chosen language end to end, and the desktop's message boxes.
 #include "kvx/engine/locale_selection.h"
+#include "kvx/engine/store_entry.h"
 #include "kvx/ui/page_intro.h"
 #include "kvx/ui/translations.h"
 #include "kvx/ui/ui_text.h"
@@ -15,8 +16,11 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
+#include <QTreeWidget>
 
+#include <algorithm>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace kvx::uitest {
@@ -80,6 +84,7 @@ const std::map<QString, QSet<QString>> kSameAsEnglish{
     {QStringLiteral("ru_RU"), {QStringLiteral("104.1")}},
     {QStringLiteral("cs_CZ"), {QStringLiteral("104.1")}},
     {QStringLiteral("pl_PL"), {QStringLiteral("104.1")}},
+    {QStringLiteral("ja_JP"), {QStringLiteral("104.1")}},
 };
 
 TEST(Translations, EveryLanguageCoversEveryTextWithTheSameInserts) {
@@ -170,6 +175,63 @@ TEST_F(LanguageTest, GermanUserGetsTheWholeWizardInGermanWithQtsOwnTexts) {
     EXPECT_EQ(log.value(log.size() - 1), QStringLiteral("Cancel button pressed, ending wizard"));
 }
 
+/// Every text a user reads on the active page and the sheet's buttons.
+QStringList ShownTexts(const QWidget& sheet) {
+    QStringList texts{sheet.windowTitle()};
+    for (const QWidget* widget : sheet.findChildren<QWidget*>()) {
+        if (!widget->isVisible())
+            continue;
+        if (const auto* label = qobject_cast<const QLabel*>(widget))
+            texts.push_back(label->text());
+        else if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+            texts.push_back(button->text());
+        else if (const auto* list = qobject_cast<const QTreeWidget*>(widget))
+            texts.push_back(list->headerItem()->text(0));
+    }
+    texts.removeAll(QString());
+    return texts;
+}
+
+TEST_F(LanguageTest, EveryLanguageShowsItsOwnTextsOnTheWelcomeAndAStorePage) {
+    std::set<QString> english;
+    for (const auto& text : kvx::wizardres::uiTexts())
+        english.insert(English(text.key));
+    for (const WizardButton button :
+         {WizardButton::Back, WizardButton::Next, WizardButton::Finish, WizardButton::Cancel})
+        english.insert(WizardButtonText(button));
+    for (const auto& row : kvx::engine::kLocaleTable) {
+        const QString locale = QString::fromUtf16(row.name);
+        if (locale == QLatin1String("en_US"))
+            continue;
+        SCOPED_TRACE(locale.toStdString());
+        RunApp(
+            [&](CDAVOdeveRodizAriApp& app) {
+                ASSERT_EQ(app.LocaleName(), locale);
+                const kvx::ui::CWizardTranslations translations(locale);
+                kvx::ui::CDAVOdeveRodizAriSheet sheet(app, UiStringId::WizardCaption, nullptr, 0);
+                sheet.CreatePages();
+                sheet.show();
+                const auto same = kSameAsEnglish.find(locale);
+                for (const int page : {0, 3}) { // welcome, client stores
+                    sheet.SetActivePage(page);
+                    for (const QString& text : ShownTexts(sheet)) {
+                        const bool allowed =
+                            same != kSameAsEnglish.end() &&
+                            std::any_of(same->second.begin(), same->second.end(),
+                                        [&](const QString& key) {
+                                            return English(key.toLatin1().constData()) == text;
+                                        });
+                        EXPECT_TRUE(allowed || !english.count(text))
+                            << sheet.GetActivePage()->objectName().toStdString() << ": "
+                            << text.toStdString();
+                    }
+                }
+                sheet.reject();
+            },
+            row.localeId, 1);
+    }
+}
+
 TEST(WidgetUserInterface, MessageBoxesAreOwnedByTheSheetOnceItRunsAndSpeakTheLanguage) {
     const kvx::ui::CWizardTranslations german(QStringLiteral("de_DE"));
     kvx::ui::CWidgetUserInterface userInterface;
@@ -202,6 +264,26 @@ TEST(WidgetUserInterface, MessageBoxesAreOwnedByTheSheetOnceItRunsAndSpeakTheLan
                                 QStringLiteral("/w/KVXPREPW.lst"),
                                 QStringLiteral("Datenträger voll"));
     EXPECT_TRUE(shown);
+}
+
+TEST(WidgetUserInterface, TheWizardsOwnReasonsAreShownInItsLanguageTheSystemsAsTheyCome) {
+    const kvx::ui::CWizardTranslations german(QStringLiteral("de_DE"));
+    const struct {
+        QString reason;
+        QString shown;
+    } cases[] = {
+        {kvx::engine::ListFieldProblemText(kvx::engine::ListFieldProblem::Comma),
+         QStringLiteral("der Pfad enthält ein Komma")},
+        {kvx::engine::ReasonText(UiStringId::ReasonSymbolicLink),
+         QStringLiteral("es ist eine symbolische Verknüpfung")},
+        {QStringLiteral("No space left on device; ") +
+             kvx::engine::ReasonText(UiStringId::ReasonNotRestored),
+         QStringLiteral("No space left on device; ihr bisheriger Inhalt konnte nicht "
+                        "wiederhergestellt werden")},
+        {QStringLiteral("Permission denied"), QStringLiteral("Permission denied")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(kvx::ui::TranslatedReason(c.reason), c.shown) << c.reason.toStdString();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // Runs a copy of kvxprepw in a temporary directory, so that its own directory (the fall-back
 // data directory) is the test's, and checks the log and the list file it leaves behind.
+#include "kvx/engine/locale_selection.h"
 #include "kvx/testsupport/engine/files.h"
 #include "kvx/wizardres/neutral_strings.h"
 
@@ -20,22 +21,32 @@
 
 namespace {
 
-TEST(HelpPages, EveryTopicWithAPageHasItsEnglishPageBesideTheBuiltProgram) {
+TEST(HelpPages, EveryTopicWithAPageHasItsPageInEveryLanguageBesideTheBuiltProgram) {
     using kvx::wizardres::HelpTopicId;
-    const QString pages = QFileInfo(QStringLiteral(KVXPREPW_PATH)).absolutePath() + "/doc/en_US/";
-    int found = 0;
-    for (const HelpTopicId topic :
-         {HelpTopicId::WelcomePage, HelpTopicId::IntroPage, HelpTopicId::QmgrStorePage,
-          HelpTopicId::ClientStorePage, HelpTopicId::CheckPage, HelpTopicId::CompletePage}) {
-        const auto file = kvx::wizardres::helpTopicFile(topic);
-        if (!file)
-            continue;
-        const QString path = pages + QString::fromStdU16String(std::u16string(*file));
-        const QByteArray page = kvx::testsupport::ReadFileBytes(path);
-        EXPECT_TRUE(page.contains("<title>") && page.contains("</h1>")) << path.toStdString();
-        ++found;
+    const QString doc = QFileInfo(QStringLiteral(KVXPREPW_PATH)).absolutePath() + "/doc/";
+    for (const auto& row : kvx::engine::kLocaleTable) {
+        const QString locale = QString::fromUtf16(row.name);
+        SCOPED_TRACE(locale.toStdString());
+        int found = 0;
+        for (const HelpTopicId topic :
+             {HelpTopicId::WelcomePage, HelpTopicId::IntroPage, HelpTopicId::QmgrStorePage,
+              HelpTopicId::ClientStorePage, HelpTopicId::CheckPage, HelpTopicId::CompletePage}) {
+            const auto file = kvx::wizardres::helpTopicFile(topic);
+            if (!file)
+                continue;
+            const QString path =
+                doc + locale + u'/' + QString::fromStdU16String(std::u16string(*file));
+            const QByteArray page = kvx::testsupport::ReadFileBytes(path);
+            // A page of its own language, in UTF-8 as it says.
+            const QByteArray language = locale.left(2).toLatin1();
+            EXPECT_TRUE(page.contains("<html lang=\"" + language)) << path.toStdString();
+            EXPECT_TRUE(page.contains("<meta charset=\"utf-8\">")) << path.toStdString();
+            EXPECT_TRUE(page.contains("<title>") && page.contains("</h1>")) << path.toStdString();
+            EXPECT_TRUE(QString::fromUtf8(page).toUtf8() == page) << path.toStdString();
+            ++found;
+        }
+        EXPECT_EQ(found, 4); // introduction, queue manager, client and check pages
     }
-    EXPECT_EQ(found, 4); // introduction, queue manager, client and check pages
 }
 
 using kvx::testsupport::LogTexts;

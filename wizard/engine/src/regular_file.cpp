@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "regular_file.h"
 
+#include "kvx/engine/store_entry.h"
 #include "kvx/posix/read_file.h"
 
 #include <QFile>
@@ -16,11 +17,11 @@ namespace kvx::engine {
 namespace {
 
 QString SymbolicLinkText() {
-    return QStringLiteral("it is a symbolic link");
+    return ReasonText(UiStringId::ReasonSymbolicLink);
 }
 
 QString NotRegularText() {
-    return QStringLiteral("it is not a regular file");
+    return ReasonText(UiStringId::ReasonNotRegularFile);
 }
 
 // Why `name` could not be opened: what lies there when that is the reason, else the error.
@@ -153,7 +154,7 @@ bool OverwriteInPlace(const QByteArray& name, const QByteArray& content, QString
                           ::ftruncate(fd.get(), static_cast<off_t>(old.size())) == 0 &&
                           ::fsync(fd.get()) == 0;
     if (!restored)
-        reason += QStringLiteral("; its earlier content could not be restored");
+        reason += QStringLiteral("; ") + ReasonText(UiStringId::ReasonNotRestored);
     return false;
 }
 

@@ -241,18 +241,22 @@ QString ListFieldProblemText(ListFieldProblem problem) {
     case ListFieldProblem::None:
         break;
     case ListFieldProblem::Empty:
-        return QStringLiteral("it is empty");
+        return ReasonText(UiStringId::ReasonEmpty);
     case ListFieldProblem::Comma:
-        return QStringLiteral("it contains a comma");
+        return ReasonText(UiStringId::ReasonComma);
     case ListFieldProblem::LineBreak:
-        return QStringLiteral("it contains a line break");
+        return ReasonText(UiStringId::ReasonLineBreak);
     case ListFieldProblem::Nul:
-        return QStringLiteral("it contains a NUL character");
+        return ReasonText(UiStringId::ReasonNul);
     case ListFieldProblem::BeyondEightBits:
-        return QStringLiteral("it contains a character beyond U+00FF, which the list file "
-                              "cannot hold");
+        return ReasonText(UiStringId::ReasonBeyondLatin1);
     }
     return {};
+}
+
+QString ReasonText(UiStringId id) {
+    const std::u16string_view text = kvx::wizardres::englishReasonText(id);
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 bool EncodeListFileText(QStringView text, QByteArray& out) {

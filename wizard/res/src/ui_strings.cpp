@@ -50,6 +50,14 @@ constexpr std::array kUiTexts{
                   u"states shown have not been recorded for the migration."},
     // Our own: the check pass's progress, named store and count.
     UiText{"378", u"Checking certificate store %1 of %2:\n%3"},
+    UiText{"379", u"it is empty"},
+    UiText{"380", u"it contains a comma"},
+    UiText{"381", u"it contains a line break"},
+    UiText{"382", u"it contains a NUL character"},
+    UiText{"383", u"it contains a character beyond U+00FF, which the list file cannot hold"},
+    UiText{"384", u"it is a symbolic link"},
+    UiText{"385", u"it is not a regular file"},
+    UiText{"386", u"its earlier content could not be restored"},
     UiText{"2200", u"Introduction"},
     UiText{"2201", u"This page introduces the task to be performed by this wizard"},
     UiText{"2202", u"Identify Queue Manager Certificate Stores"},
@@ -144,6 +152,12 @@ std::optional<std::u16string_view> englishUiText(std::string_view key) {
     if (found == kUiTexts.end())
         return std::nullopt;
     return found->english;
+}
+
+std::u16string_view englishReasonText(UiStringId id) {
+    if (id < UiStringId::ReasonEmpty || id > UiStringId::ReasonNotRestored)
+        return {};
+    return englishUiText(std::to_string(static_cast<unsigned>(id))).value_or(std::u16string_view());
 }
 
 std::optional<std::u16string_view> englishMessageBoxText(UiStringId id) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "kvx/ui/widget_user_interface.h"
 
+#include "kvx/engine/store_entry.h"
 #include "kvx/engine/wizard_log.h"
 #include "kvx/ui/ui_text.h"
 
@@ -17,11 +18,28 @@ void CWidgetUserInterface::ShowMessageBox(kvx::engine::UiStringId captionId,
          UiText(textId));
 }
 
+QString TranslatedReason(const QString& reason) {
+    // A reason is one or more parts joined by "; ": the wizard's own phrases, which are shown
+    // in the wizard's language, and the system's error texts, which come as the system words them.
+    QStringList parts = reason.split(QStringLiteral("; "));
+    for (QString& part : parts) {
+        for (unsigned id = static_cast<unsigned>(UiStringId::ReasonEmpty);
+             id <= static_cast<unsigned>(UiStringId::ReasonNotRestored); ++id) {
+            if (part == kvx::engine::ReasonText(static_cast<UiStringId>(id))) {
+                part = UiText(static_cast<UiStringId>(id));
+                break;
+            }
+        }
+    }
+    return parts.join(QStringLiteral("; "));
+}
+
 void CWidgetUserInterface::ShowFileError(kvx::engine::UiStringId captionId,
                                          kvx::engine::UiStringId textId, const QString& path,
                                          const QString& reason) {
+    const QString shownReason = TranslatedReason(reason);
     Show(QMessageBox::Critical, UiText(captionId),
-         kvx::engine::SubstituteInserts(UiText(textId), &path, &reason));
+         kvx::engine::SubstituteInserts(UiText(textId), &path, &shownReason));
 }
 
 bool CWidgetUserInterface::OpenDocument(const QString& path) {

@@ -131,6 +131,38 @@ Zobrazené stavy nebyly pro migraci zaznamenány.</translation>
         <translation>Kontroluje se úložiště certifikátů %1 z %2:
 %3</translation>
     </message>
+    <message id="379">
+        <source>it is empty</source>
+        <translation>cesta je prázdná</translation>
+    </message>
+    <message id="380">
+        <source>it contains a comma</source>
+        <translation>cesta obsahuje čárku</translation>
+    </message>
+    <message id="381">
+        <source>it contains a line break</source>
+        <translation>cesta obsahuje zalomení řádku</translation>
+    </message>
+    <message id="382">
+        <source>it contains a NUL character</source>
+        <translation>cesta obsahuje znak NUL</translation>
+    </message>
+    <message id="383">
+        <source>it contains a character beyond U+00FF, which the list file cannot hold</source>
+        <translation>cesta obsahuje znak s kódem nad U+00FF, který nelze do souboru seznamu uložit</translation>
+    </message>
+    <message id="384">
+        <source>it is a symbolic link</source>
+        <translation>jde o symbolický odkaz</translation>
+    </message>
+    <message id="385">
+        <source>it is not a regular file</source>
+        <translation>nejde o běžný soubor</translation>
+    </message>
+    <message id="386">
+        <source>its earlier content could not be restored</source>
+        <translation>jeho předchozí obsah se nepodařilo obnovit</translation>
+    </message>
     <message id="2200">
         <source>Introduction</source>
         <translation>Úvod</translation>

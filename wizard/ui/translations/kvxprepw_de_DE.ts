@@ -131,6 +131,38 @@ Die angezeigten Status sind für die Migration nicht festgehalten.</translation>
         <translation>Zertifikatsspeicher %1 von %2 wird geprüft:
 %3</translation>
     </message>
+    <message id="379">
+        <source>it is empty</source>
+        <translation>der Pfad ist leer</translation>
+    </message>
+    <message id="380">
+        <source>it contains a comma</source>
+        <translation>der Pfad enthält ein Komma</translation>
+    </message>
+    <message id="381">
+        <source>it contains a line break</source>
+        <translation>der Pfad enthält einen Zeilenumbruch</translation>
+    </message>
+    <message id="382">
+        <source>it contains a NUL character</source>
+        <translation>der Pfad enthält ein NUL-Zeichen</translation>
+    </message>
+    <message id="383">
+        <source>it contains a character beyond U+00FF, which the list file cannot hold</source>
+        <translation>der Pfad enthält ein Zeichen jenseits von U+00FF, das die Listendatei nicht aufnehmen kann</translation>
+    </message>
+    <message id="384">
+        <source>it is a symbolic link</source>
+        <translation>es ist eine symbolische Verknüpfung</translation>
+    </message>
+    <message id="385">
+        <source>it is not a regular file</source>
+        <translation>es ist keine reguläre Datei</translation>
+    </message>
+    <message id="386">
+        <source>its earlier content could not be restored</source>
+        <translation>ihr bisheriger Inhalt konnte nicht wiederhergestellt werden</translation>
+    </message>
     <message id="2200">
         <source>Introduction</source>
         <translation>Einführung</translation>

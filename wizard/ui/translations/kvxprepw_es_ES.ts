@@ -131,6 +131,38 @@ Los estados mostrados no han quedado registrados para la migración.</translatio
         <translation>Comprobando el almacén de certificados %1 de %2:
 %3</translation>
     </message>
+    <message id="379">
+        <source>it is empty</source>
+        <translation>la ruta está vacía</translation>
+    </message>
+    <message id="380">
+        <source>it contains a comma</source>
+        <translation>la ruta contiene una coma</translation>
+    </message>
+    <message id="381">
+        <source>it contains a line break</source>
+        <translation>la ruta contiene un salto de línea</translation>
+    </message>
+    <message id="382">
+        <source>it contains a NUL character</source>
+        <translation>la ruta contiene un carácter NUL</translation>
+    </message>
+    <message id="383">
+        <source>it contains a character beyond U+00FF, which the list file cannot hold</source>
+        <translation>la ruta contiene un carácter por encima de U+00FF, que el archivo de la lista no puede almacenar</translation>
+    </message>
+    <message id="384">
+        <source>it is a symbolic link</source>
+        <translation>es un enlace simbólico</translation>
+    </message>
+    <message id="385">
+        <source>it is not a regular file</source>
+        <translation>no es un archivo regular</translation>
+    </message>
+    <message id="386">
+        <source>its earlier content could not be restored</source>
+        <translation>no se ha podido restaurar su contenido anterior</translation>
+    </message>
     <message id="2200">
         <source>Introduction</source>
         <translation>Introducción</translation>

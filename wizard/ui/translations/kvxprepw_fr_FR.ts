@@ -131,6 +131,38 @@ Les états affichés n&apos;ont pas été enregistrés pour la migration.</trans
         <translation>Vérification du magasin de certificats %1 sur %2 :
 %3</translation>
     </message>
+    <message id="379">
+        <source>it is empty</source>
+        <translation>le chemin est vide</translation>
+    </message>
+    <message id="380">
+        <source>it contains a comma</source>
+        <translation>le chemin contient une virgule</translation>
+    </message>
+    <message id="381">
+        <source>it contains a line break</source>
+        <translation>le chemin contient un saut de ligne</translation>
+    </message>
+    <message id="382">
+        <source>it contains a NUL character</source>
+        <translation>le chemin contient un caractère NUL</translation>
+    </message>
+    <message id="383">
+        <source>it contains a character beyond U+00FF, which the list file cannot hold</source>
+        <translation>le chemin contient un caractère au-delà de U+00FF, que le fichier de liste ne peut pas stocker</translation>
+    </message>
+    <message id="384">
+        <source>it is a symbolic link</source>
+        <translation>il s&apos;agit d&apos;un lien symbolique</translation>
+    </message>
+    <message id="385">
+        <source>it is not a regular file</source>
+        <translation>il ne s&apos;agit pas d&apos;un fichier ordinaire</translation>
+    </message>
+    <message id="386">
+        <source>its earlier content could not be restored</source>
+        <translation>son contenu précédent n&apos;a pas pu être restauré</translation>
+    </message>
     <message id="2200">
         <source>Introduction</source>
         <translation>Introduction</translation>

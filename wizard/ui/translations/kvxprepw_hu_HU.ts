@@ -131,6 +131,38 @@ A megjelenített állapotok nem lettek rögzítve a migráláshoz.</translation>
         <translation>Tanúsítványtároló ellenőrzése (%1/%2):
 %3</translation>
     </message>
+    <message id="379">
+        <source>it is empty</source>
+        <translation>az elérési út üres</translation>
+    </message>
+    <message id="380">
+        <source>it contains a comma</source>
+        <translation>az elérési út vesszőt tartalmaz</translation>
+    </message>
+    <message id="381">
+        <source>it contains a line break</source>
+        <translation>az elérési út sortörést tartalmaz</translation>
+    </message>
+    <message id="382">
+        <source>it contains a NUL character</source>
+        <translation>az elérési út NUL-karaktert tartalmaz</translation>
+    </message>
+    <message id="383">
+        <source>it contains a character beyond U+00FF, which the list file cannot hold</source>
+        <translation>az elérési út U+00FF feletti karaktert tartalmaz, amelyet a listafájl nem tud tárolni</translation>
+    </message>
+    <message id="384">
+        <source>it is a symbolic link</source>
+        <translation>ez egy szimbolikus link</translation>
+    </message>
+    <message id="385">
+        <source>it is not a regular file</source>
+        <translation>ez nem szabályos fájl</translation>
+    </message>
+    <message id="386">
+        <source>its earlier content could not be restored</source>
+        <translation>a korábbi tartalmát nem sikerült visszaállítani</translation>
+    </message>
     <message id="2200">
         <source>Introduction</source>
         <translation>Bevezetés</translation>

@@ -131,6 +131,38 @@ Gli stati visualizzati non sono stati registrati per la migrazione.</translation
         <translation>Verifica dell&apos;archivio certificati %1 di %2 in corso:
 %3</translation>
     </message>
+    <message id="379">
+        <source>it is empty</source>
+        <translation>il percorso è vuoto</translation>
+    </message>
+    <message id="380">
+        <source>it contains a comma</source>
+        <translation>il percorso contiene una virgola</translation>
+    </message>
+    <message id="381">
+        <source>it contains a line break</source>
+        <translation>il percorso contiene un&apos;interruzione di riga</translation>
+    </message>
+    <message id="382">
+        <source>it contains a NUL character</source>
+        <translation>il percorso contiene un carattere NUL</translation>
+    </message>
+    <message id="383">
+        <source>it contains a character beyond U+00FF, which the list file cannot hold</source>
+        <translation>il percorso contiene un carattere oltre U+00FF, che il file dell&apos;elenco non può memorizzare</translation>
+    </message>
+    <message id="384">
+        <source>it is a symbolic link</source>
+        <translation>è un collegamento simbolico</translation>
+    </message>
+    <message id="385">
+        <source>it is not a regular file</source>
+        <translation>non è un file regolare</translation>
+    </message>
+    <message id="386">
+        <source>its earlier content could not be restored</source>
+        <translation>non è stato possibile ripristinarne il contenuto precedente</translation>
+    </message>
     <message id="2200">
         <source>Introduction</source>
         <translation>Introduzione</translation>

@@ -131,6 +131,38 @@ The states shown have not been recorded for the migration.</source>
         <translation>証明書ストアを検査しています (%1/%2):
 %3</translation>
     </message>
+    <message id="379">
+        <source>it is empty</source>
+        <translation>パスが空です</translation>
+    </message>
+    <message id="380">
+        <source>it contains a comma</source>
+        <translation>パスにコンマが含まれています</translation>
+    </message>
+    <message id="381">
+        <source>it contains a line break</source>
+        <translation>パスに改行が含まれています</translation>
+    </message>
+    <message id="382">
+        <source>it contains a NUL character</source>
+        <translation>パスに NUL 文字が含まれています</translation>
+    </message>
+    <message id="383">
+        <source>it contains a character beyond U+00FF, which the list file cannot hold</source>
+        <translation>パスに含まれている U+00FF を超える文字は、リスト・ファイルに保存できません</translation>
+    </message>
+    <message id="384">
+        <source>it is a symbolic link</source>
+        <translation>保存先がシンボリック・リンクです</translation>
+    </message>
+    <message id="385">
+        <source>it is not a regular file</source>
+        <translation>保存先が通常のファイルではありません</translation>
+    </message>
+    <message id="386">
+        <source>its earlier content could not be restored</source>
+        <translation>ファイルの元の内容を復元できませんでした</translation>
+    </message>
     <message id="2200">
         <source>Introduction</source>
         <translation>はじめに</translation>

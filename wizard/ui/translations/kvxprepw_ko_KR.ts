@@ -131,6 +131,38 @@ The states shown have not been recorded for the migration.</source>
         <translation>인증서 저장소 검사 중(%1/%2):
 %3</translation>
     </message>
+    <message id="379">
+        <source>it is empty</source>
+        <translation>경로가 비어 있습니다</translation>
+    </message>
+    <message id="380">
+        <source>it contains a comma</source>
+        <translation>경로에 쉼표가 포함되어 있습니다</translation>
+    </message>
+    <message id="381">
+        <source>it contains a line break</source>
+        <translation>경로에 줄 바꿈이 포함되어 있습니다</translation>
+    </message>
+    <message id="382">
+        <source>it contains a NUL character</source>
+        <translation>경로에 NUL 문자가 포함되어 있습니다</translation>
+    </message>
+    <message id="383">
+        <source>it contains a character beyond U+00FF, which the list file cannot hold</source>
+        <translation>경로에 코드가 U+00FF보다 큰 문자가 포함되어 있으며, 이러한 문자는 목록 파일에 저장할 수 없습니다</translation>
+    </message>
+    <message id="384">
+        <source>it is a symbolic link</source>
+        <translation>해당 파일은 심볼릭 링크입니다</translation>
+    </message>
+    <message id="385">
+        <source>it is not a regular file</source>
+        <translation>해당 파일은 일반 파일이 아닙니다</translation>
+    </message>
+    <message id="386">
+        <source>its earlier content could not be restored</source>
+        <translation>파일의 이전 내용을 복원하지 못했습니다</translation>
+    </message>
     <message id="2200">
         <source>Introduction</source>
         <translation>소개</translation>

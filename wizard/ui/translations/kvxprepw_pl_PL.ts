@@ -131,6 +131,38 @@ Wyświetlone stany nie zostały zarejestrowane na potrzeby migracji.</translatio
         <translation>Sprawdzanie magazynu certyfikatów %1 z %2:
 %3</translation>
     </message>
+    <message id="379">
+        <source>it is empty</source>
+        <translation>ścieżka jest pusta</translation>
+    </message>
+    <message id="380">
+        <source>it contains a comma</source>
+        <translation>ścieżka zawiera przecinek</translation>
+    </message>
+    <message id="381">
+        <source>it contains a line break</source>
+        <translation>ścieżka zawiera podział wiersza</translation>
+    </message>
+    <message id="382">
+        <source>it contains a NUL character</source>
+        <translation>ścieżka zawiera znak NUL</translation>
+    </message>
+    <message id="383">
+        <source>it contains a character beyond U+00FF, which the list file cannot hold</source>
+        <translation>ścieżka zawiera znak o kodzie powyżej U+00FF, którego nie można zapisać w pliku listy</translation>
+    </message>
+    <message id="384">
+        <source>it is a symbolic link</source>
+        <translation>jest to dowiązanie symboliczne</translation>
+    </message>
+    <message id="385">
+        <source>it is not a regular file</source>
+        <translation>nie jest to zwykły plik</translation>
+    </message>
+    <message id="386">
+        <source>its earlier content could not be restored</source>
+        <translation>nie udało się przywrócić jego poprzedniej zawartości</translation>
+    </message>
     <message id="2200">
         <source>Introduction</source>
         <translation>Wprowadzenie</translation>

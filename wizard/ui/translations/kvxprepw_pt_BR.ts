@@ -131,6 +131,38 @@ Os status exibidos não foram registrados para a migração.</translation>
         <translation>Verificando o repositório de certificados %1 de %2:
 %3</translation>
     </message>
+    <message id="379">
+        <source>it is empty</source>
+        <translation>o caminho está vazio</translation>
+    </message>
+    <message id="380">
+        <source>it contains a comma</source>
+        <translation>o caminho contém uma vírgula</translation>
+    </message>
+    <message id="381">
+        <source>it contains a line break</source>
+        <translation>o caminho contém uma quebra de linha</translation>
+    </message>
+    <message id="382">
+        <source>it contains a NUL character</source>
+        <translation>o caminho contém um caractere NUL</translation>
+    </message>
+    <message id="383">
+        <source>it contains a character beyond U+00FF, which the list file cannot hold</source>
+        <translation>o caminho contém um caractere acima de U+00FF, que o arquivo da lista não pode armazenar</translation>
+    </message>
+    <message id="384">
+        <source>it is a symbolic link</source>
+        <translation>é um link simbólico</translation>
+    </message>
+    <message id="385">
+        <source>it is not a regular file</source>
+        <translation>não é um arquivo comum</translation>
+    </message>
+    <message id="386">
+        <source>its earlier content could not be restored</source>
+        <translation>não foi possível restaurar seu conteúdo anterior</translation>
+    </message>
     <message id="2200">
         <source>Introduction</source>
         <translation>Introdução</translation>

@@ -131,6 +131,38 @@ The states shown have not been recorded for the migration.</source>
         <translation>Проверка хранилища сертификатов %1 из %2:
 %3</translation>
     </message>
+    <message id="379">
+        <source>it is empty</source>
+        <translation>путь пуст</translation>
+    </message>
+    <message id="380">
+        <source>it contains a comma</source>
+        <translation>путь содержит запятую</translation>
+    </message>
+    <message id="381">
+        <source>it contains a line break</source>
+        <translation>путь содержит разрыв строки</translation>
+    </message>
+    <message id="382">
+        <source>it contains a NUL character</source>
+        <translation>путь содержит символ NUL</translation>
+    </message>
+    <message id="383">
+        <source>it contains a character beyond U+00FF, which the list file cannot hold</source>
+        <translation>путь содержит символ с кодом выше U+00FF, который невозможно записать в файл списка</translation>
+    </message>
+    <message id="384">
+        <source>it is a symbolic link</source>
+        <translation>это символическая ссылка</translation>
+    </message>
+    <message id="385">
+        <source>it is not a regular file</source>
+        <translation>это не обычный файл</translation>
+    </message>
+    <message id="386">
+        <source>its earlier content could not be restored</source>
+        <translation>не удалось восстановить его прежнее содержимое</translation>
+    </message>
     <message id="2200">
         <source>Introduction</source>
         <translation>Введение</translation>

@@ -131,6 +131,38 @@ The states shown have not been recorded for the migration.</source>
         <translation>正在检查第 %1 个证书存储（共 %2 个）：
 %3</translation>
     </message>
+    <message id="379">
+        <source>it is empty</source>
+        <translation>路径为空</translation>
+    </message>
+    <message id="380">
+        <source>it contains a comma</source>
+        <translation>路径中包含逗号</translation>
+    </message>
+    <message id="381">
+        <source>it contains a line break</source>
+        <translation>路径中包含换行符</translation>
+    </message>
+    <message id="382">
+        <source>it contains a NUL character</source>
+        <translation>路径中包含 NUL 字符</translation>
+    </message>
+    <message id="383">
+        <source>it contains a character beyond U+00FF, which the list file cannot hold</source>
+        <translation>路径中包含超出 U+00FF 的字符，列表文件无法保存此类字符</translation>
+    </message>
+    <message id="384">
+        <source>it is a symbolic link</source>
+        <translation>该文件是符号链接</translation>
+    </message>
+    <message id="385">
+        <source>it is not a regular file</source>
+        <translation>该文件不是普通文件</translation>
+    </message>
+    <message id="386">
+        <source>its earlier content could not be restored</source>
+        <translation>未能恢复该文件原有的内容</translation>
+    </message>
     <message id="2200">
         <source>Introduction</source>
         <translation>简介</translation>

@@ -131,6 +131,38 @@ The states shown have not been recorded for the migration.</source>
         <translation>正在檢查第 %1 個憑證儲存庫（共 %2 個）：
 %3</translation>
     </message>
+    <message id="379">
+        <source>it is empty</source>
+        <translation>路徑為空</translation>
+    </message>
+    <message id="380">
+        <source>it contains a comma</source>
+        <translation>路徑中含有逗號</translation>
+    </message>
+    <message id="381">
+        <source>it contains a line break</source>
+        <translation>路徑中含有換行字元</translation>
+    </message>
+    <message id="382">
+        <source>it contains a NUL character</source>
+        <translation>路徑中含有 NUL 字元</translation>
+    </message>
+    <message id="383">
+        <source>it contains a character beyond U+00FF, which the list file cannot hold</source>
+        <translation>路徑中含有超出 U+00FF 的字元，清單檔案無法儲存此類字元</translation>
+    </message>
+    <message id="384">
+        <source>it is a symbolic link</source>
+        <translation>該檔案是符號連結</translation>
+    </message>
+    <message id="385">
+        <source>it is not a regular file</source>
+        <translation>該檔案不是一般檔案</translation>
+    </message>
+    <message id="386">
+        <source>its earlier content could not be restored</source>
+        <translation>未能還原該檔案原有的內容</translation>
+    </message>
     <message id="2200">
         <source>Introduction</source>
         <translation>簡介</translation>

@@ -87,6 +87,8 @@ enum class ListFieldProblem { None, Empty, Comma, LineBreak, Nul, BeyondEightBit
 ListFieldProblem ListFieldProblemOf(QStringView text);
 /// The problem as the end of a sentence, "it contains a comma".
 QString ListFieldProblemText(ListFieldProblem problem);
+/// The English text of a reason string; the user interface shows it translated.
+QString ReasonText(UiStringId id);
 
 /// Where every new entry looks for the wizard's own directory and the installed checker.
 struct StoreEntryContext {

@@ -40,7 +40,20 @@ enum class UiStringId : unsigned {
     ListNotSavedCaption = 376,
     ListNotSavedText = 377,
     CheckProgressText = 378,
+    // Why a file could not be used or written: the ends of sentences that fill the "%2" of
+    // StoreNotAcceptedText and ListNotSavedText (and are logged in English).
+    ReasonEmpty = 379,
+    ReasonComma = 380,
+    ReasonLineBreak = 381,
+    ReasonNul = 382,
+    ReasonBeyondLatin1 = 383,
+    ReasonSymbolicLink = 384,
+    ReasonNotRegularFile = 385,
+    ReasonNotRestored = 386,
 };
+
+/// The English text of a reason string (ReasonEmpty..ReasonNotRestored).
+std::u16string_view englishReasonText(UiStringId id);
 
 /// The header and subheader strings of the interior pages.
 enum class PageStringId : unsigned {

@@ -9,6 +9,10 @@
 
 namespace kvx::ui {
 
+/// A reason the engine gave for a file, in the wizard's language where it is one of the wizard's
+/// own phrases (parts joined by "; " each on their own).
+QString TranslatedReason(const QString& reason);
+
 /// The engine's user interface on the desktop: Qt message boxes and the file dialog, owned by the
 /// sheet window once it runs and without owner before, and help pages opened by the desktop's
 /// viewer.
