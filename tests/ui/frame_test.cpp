@@ -3,13 +3,13 @@
 // the accessible look and page sizes that never clip a text.
 #include "kvx/engine/locale_selection.h"
 #include "kvx/engine/wizard_sheet_data.h"
+#include "kvx/i18n/translations.h"
 #include "kvx/ui/dialog_units.h"
 #include "kvx/ui/page_complete.h"
 #include "kvx/ui/page_intro.h"
 #include "kvx/ui/page_qmgr_select.h"
 #include "kvx/ui/page_welcome.h"
 #include "kvx/ui/prop_page_ex.h"
-#include "kvx/ui/translations.h"
 #include "kvx/ui/wizard_sheet.h"
 #include "wizard_fixture.h"
 
@@ -168,7 +168,7 @@ TEST_F(FrameTest, NoTextIsClippedAtTheSmallestWindowInAnyLanguage) {
         SCOPED_TRACE(QString::fromUtf16(row.name).toStdString());
         RunApp(
             [&](CDAVOdeveRodizAriApp& app) {
-                const kvx::ui::CWizardTranslations translations(app.LocaleName());
+                const kvx::i18n::CWizardTranslations translations(app.LocaleName());
                 kvx::ui::CDAVOdeveRodizAriSheet sheet(
                     app, kvx::wizardres::UiStringId::WizardCaption, nullptr, 0);
                 sheet.CreatePages();

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: Apache-2.0
 // The sheet and its pages as an administrator drives them: which buttons each page offers, where
 // Next and Back lead, the ways out through Cancel, the keyboard and help.
+#include "kvx/i18n/ui_text.h"
 #include "kvx/ui/page_complete.h"
 #include "kvx/ui/page_intro.h"
 #include "kvx/ui/page_welcome.h"
 #include "kvx/ui/prop_sheet_ex.h"
-#include "kvx/ui/ui_text.h"
 #include "kvx/ui/wizard_sheet.h"
 #include "wizard_fixture.h"
 

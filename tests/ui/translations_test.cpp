@@ -3,9 +3,9 @@
 // mnemonics per page, the chosen language end to end, and the desktop's message boxes.
 #include "kvx/engine/locale_selection.h"
 #include "kvx/engine/store_entry.h"
+#include "kvx/i18n/translations.h"
+#include "kvx/i18n/ui_text.h"
 #include "kvx/ui/page_intro.h"
-#include "kvx/ui/translations.h"
-#include "kvx/ui/ui_text.h"
 #include "kvx/ui/widget_user_interface.h"
 #include "kvx/ui/wizard_sheet.h"
 #include "wizard_fixture.h"
@@ -27,9 +27,9 @@ namespace kvx::uitest {
 namespace {
 
 using kvx::engine::CDAVOdeveRodizAriApp;
-using kvx::ui::UiText;
-using kvx::ui::WizardButton;
-using kvx::ui::WizardButtonText;
+using kvx::i18n::UiText;
+using kvx::i18n::WizardButton;
+using kvx::i18n::WizardButtonText;
 using kvx::wizardres::UiStringId;
 
 QString English(const char* key) {
@@ -93,7 +93,7 @@ TEST(Translations, EveryLanguageCoversEveryTextWithTheSameInserts) {
 
     ASSERT_FALSE(TranslatedLocales().empty());
     for (const QString& locale : TranslatedLocales()) {
-        const kvx::ui::CWizardTranslations translations(locale);
+        const kvx::i18n::CWizardTranslations translations(locale);
         ASSERT_TRUE(translations.HasWizardTranslation()) << locale.toStdString();
         const auto same = kSameAsEnglish.find(locale);
         for (const auto& text : kvx::wizardres::uiTexts()) {
@@ -112,7 +112,7 @@ TEST(Translations, MnemonicsAreUniqueOnEveryPageInEveryLanguage) {
     std::vector<QString> locales = TranslatedLocales();
     locales.insert(locales.begin(), QStringLiteral("en_US"));
     for (const QString& locale : locales) {
-        const kvx::ui::CWizardTranslations translations(locale);
+        const kvx::i18n::CWizardTranslations translations(locale);
         // The sheet's buttons are on every page; a page adds its own texts (keys "<template>.*").
         std::map<QString, QStringList> pages;
         for (const auto& text : kvx::wizardres::uiTexts()) {
@@ -144,7 +144,7 @@ TEST_F(LanguageTest, GermanUserGetsTheWholeWizardInGermanWithQtsOwnTexts) {
     RunApp(
         [&](CDAVOdeveRodizAriApp& app) {
             ASSERT_EQ(app.LocaleName(), QStringLiteral("de_DE"));
-            const kvx::ui::CWizardTranslations translations(app.LocaleName());
+            const kvx::i18n::CWizardTranslations translations(app.LocaleName());
             EXPECT_TRUE(translations.HasQtTranslation());
             kvx::ui::CDAVOdeveRodizAriSheet sheet(app, UiStringId::WizardCaption, nullptr, 0);
             sheet.CreatePages();
@@ -207,7 +207,7 @@ TEST_F(LanguageTest, EveryLanguageShowsItsOwnTextsOnTheWelcomeAndAStorePage) {
         RunApp(
             [&](CDAVOdeveRodizAriApp& app) {
                 ASSERT_EQ(app.LocaleName(), locale);
-                const kvx::ui::CWizardTranslations translations(locale);
+                const kvx::i18n::CWizardTranslations translations(locale);
                 kvx::ui::CDAVOdeveRodizAriSheet sheet(app, UiStringId::WizardCaption, nullptr, 0);
                 sheet.CreatePages();
                 sheet.show();
@@ -233,7 +233,7 @@ TEST_F(LanguageTest, EveryLanguageShowsItsOwnTextsOnTheWelcomeAndAStorePage) {
 }
 
 TEST(WidgetUserInterface, MessageBoxesAreOwnedByTheSheetOnceItRunsAndSpeakTheLanguage) {
-    const kvx::ui::CWizardTranslations german(QStringLiteral("de_DE"));
+    const kvx::i18n::CWizardTranslations german(QStringLiteral("de_DE"));
     kvx::ui::CWidgetUserInterface userInterface;
     QWidget sheet;
     sheet.show();
@@ -267,7 +267,7 @@ TEST(WidgetUserInterface, MessageBoxesAreOwnedByTheSheetOnceItRunsAndSpeakTheLan
 }
 
 TEST(WidgetUserInterface, TheWizardsOwnReasonsAreShownInItsLanguageTheSystemsAsTheyCome) {
-    const kvx::ui::CWizardTranslations german(QStringLiteral("de_DE"));
+    const kvx::i18n::CWizardTranslations german(QStringLiteral("de_DE"));
     const struct {
         QString reason;
         QString shown;

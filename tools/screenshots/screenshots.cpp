@@ -7,12 +7,12 @@
 #include "kvx/engine/locale_selection.h"
 #include "kvx/engine/store_list.h"
 #include "kvx/engine/wizard_app.h"
+#include "kvx/i18n/translations.h"
 #include "kvx/registry/registry.h"
 #include "kvx/ui/desktop_accessibility.h"
 #include "kvx/ui/file_details_dlg.h"
 #include "kvx/ui/prop_page_ex.h"
 #include "kvx/ui/report_list.h"
-#include "kvx/ui/translations.h"
 #include "kvx/ui/widget_user_interface.h"
 #include "kvx/ui/wizard_sheet.h"
 
@@ -69,7 +69,7 @@ int main(int argc, char* argv[]) {
 
     bool saved = true;
     app.InitInstance([&](kvx::engine::CDAVOdeveRodizAriApp& running) {
-        const kvx::ui::CWizardTranslations translations(running.LocaleName());
+        const kvx::i18n::CWizardTranslations translations(running.LocaleName());
         kvx::ui::CDAVOdeveRodizAriSheet sheet(running, kvx::wizardres::UiStringId::WizardCaption,
                                               nullptr, 0);
         sheet.CreatePages();

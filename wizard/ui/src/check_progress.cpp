@@ -3,12 +3,14 @@
 
 #include "kvx/engine/store_entry.h"
 #include "kvx/engine/wizard_log.h"
-#include "kvx/ui/ui_text.h"
+#include "kvx/i18n/ui_text.h"
 
 #include <QApplication>
 #include <QCursor>
 
 namespace kvx::ui {
+
+using namespace kvx::i18n;
 
 CCheckProgress::CCheckProgress(QWidget* owner, int delayMs) : m_owner(owner), m_delayMs(delayMs) {
     QApplication::setOverrideCursor(Qt::WaitCursor);

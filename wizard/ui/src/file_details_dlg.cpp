@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "kvx/ui/file_details_dlg.h"
 
+#include "kvx/i18n/ui_text.h"
 #include "kvx/ui/dialog_units.h"
-#include "kvx/ui/ui_text.h"
 
 #include <QFontDatabase>
 #include <QLabel>
@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 
 namespace kvx::ui {
+
+using namespace kvx::i18n;
 
 namespace dialog = kvx::wizardres::dialog;
 

@@ -3,9 +3,9 @@
 
 #include "kvx/engine/store_list.h"
 #include "kvx/engine/wizard_app.h"
+#include "kvx/i18n/ui_text.h"
 #include "kvx/ui/prop_sheet_ex.h"
 #include "kvx/ui/report_list.h"
-#include "kvx/ui/ui_text.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -16,6 +16,8 @@
 #include <algorithm>
 
 namespace kvx::ui {
+
+using namespace kvx::i18n;
 
 namespace dialog = kvx::wizardres::dialog;
 using kvx::engine::kPlaceholder;

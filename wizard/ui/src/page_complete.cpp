@@ -2,12 +2,14 @@
 #include "kvx/ui/page_complete.h"
 
 #include "kvx/engine/wizard_app.h"
+#include "kvx/i18n/ui_text.h"
 #include "kvx/ui/prop_sheet_ex.h"
-#include "kvx/ui/ui_text.h"
 
 #include <QVBoxLayout>
 
 namespace kvx::ui {
+
+using namespace kvx::i18n;
 
 namespace dialog = kvx::wizardres::dialog;
 using kvx::wizardres::HelpTopicId;

@@ -2,13 +2,15 @@
 #include "kvx/ui/page_intro.h"
 
 #include "kvx/engine/wizard_app.h"
+#include "kvx/i18n/ui_text.h"
 #include "kvx/ui/prop_sheet_ex.h"
-#include "kvx/ui/ui_text.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace kvx::ui {
+
+using namespace kvx::i18n;
 
 namespace dialog = kvx::wizardres::dialog;
 using kvx::wizardres::HelpTopicId;

@@ -2,8 +2,8 @@
 #include "kvx/ui/prop_page_ex.h"
 
 #include "kvx/engine/wizard_app.h"
+#include "kvx/i18n/ui_text.h"
 #include "kvx/ui/prop_sheet_ex.h"
-#include "kvx/ui/ui_text.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -17,6 +17,8 @@
 #include <cstdlib>
 
 namespace kvx::ui {
+
+using namespace kvx::i18n;
 
 namespace {
 

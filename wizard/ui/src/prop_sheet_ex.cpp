@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "kvx/ui/prop_sheet_ex.h"
 
+#include "kvx/i18n/ui_text.h"
 #include "kvx/ui/prop_page_ex.h"
-#include "kvx/ui/ui_text.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -15,6 +15,8 @@
 #include <algorithm>
 
 namespace kvx::ui {
+
+using namespace kvx::i18n;
 
 namespace {
 

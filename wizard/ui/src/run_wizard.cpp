@@ -2,8 +2,8 @@
 #include "kvx/ui/run_wizard.h"
 
 #include "kvx/engine/wizard_app.h"
+#include "kvx/i18n/translations.h"
 #include "kvx/ui/termination_signals.h"
-#include "kvx/ui/translations.h"
 #include "kvx/ui/widget_user_interface.h"
 #include "kvx/ui/wizard_sheet.h"
 
@@ -13,6 +13,8 @@
 #include <cstring>
 
 namespace kvx::ui {
+
+using namespace kvx::i18n;
 
 bool HasDisplay(int argc, const char* const* argv,
                 const std::function<std::optional<std::string>(const char*)>& getEnv) {

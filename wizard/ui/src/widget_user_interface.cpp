@@ -3,7 +3,7 @@
 
 #include "kvx/engine/store_entry.h"
 #include "kvx/engine/wizard_log.h"
-#include "kvx/ui/ui_text.h"
+#include "kvx/i18n/ui_text.h"
 
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -11,6 +11,8 @@
 #include <QUrl>
 
 namespace kvx::ui {
+
+using namespace kvx::i18n;
 
 void CWidgetUserInterface::ShowMessageBox(kvx::engine::UiStringId captionId,
                                           kvx::engine::UiStringId textId, Icon icon) {

@@ -2,19 +2,21 @@
 #include "kvx/ui/wizard_sheet.h"
 
 #include "kvx/engine/wizard_app.h"
+#include "kvx/i18n/ui_text.h"
 #include "kvx/ui/page_check.h"
 #include "kvx/ui/page_client_select.h"
 #include "kvx/ui/page_complete.h"
 #include "kvx/ui/page_intro.h"
 #include "kvx/ui/page_qmgr_select.h"
 #include "kvx/ui/page_welcome.h"
-#include "kvx/ui/ui_text.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 
 namespace kvx::ui {
+
+using namespace kvx::i18n;
 
 QFont MakeTitleFont(QFont messageBoxFont, int logicalDpiY) {
     messageBoxFont.setFamily(QStringLiteral("Ariel Bold"));

@@ -5,7 +5,7 @@
 
 #include <QString>
 
-namespace kvx::ui {
+namespace kvx::i18n {
 
 using kvx::wizardres::PageStringId;
 using kvx::wizardres::UiStringId;
@@ -21,4 +21,4 @@ QString PageString(unsigned id);
 enum class WizardButton { Back, Next, Finish, Cancel };
 QString WizardButtonText(WizardButton button);
 
-} // namespace kvx::ui
+} // namespace kvx::i18n

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "kvx/ui/ui_text.h"
+#include "kvx/i18n/ui_text.h"
 
 #include <QCoreApplication>
 
 #include <string>
 
-namespace kvx::ui {
+namespace kvx::i18n {
 
 QString UiText(const char* key) {
     // Without a translation qtTrId gives the key back.
@@ -39,4 +39,4 @@ QString WizardButtonText(WizardButton button) {
     return QCoreApplication::translate("QWizard", "Cancel");
 }
 
-} // namespace kvx::ui
+} // namespace kvx::i18n

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "kvx/ui/translations.h"
+#include "kvx/i18n/translations.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 
-namespace kvx::ui {
+namespace kvx::i18n {
 
 CWizardTranslations::CWizardTranslations(const QString& localeName) {
     if (localeName == QLatin1String("en_US"))
@@ -27,4 +27,4 @@ CWizardTranslations::~CWizardTranslations() {
         QCoreApplication::removeTranslator(&m_wizard);
 }
 
-} // namespace kvx::ui
+} // namespace kvx::i18n

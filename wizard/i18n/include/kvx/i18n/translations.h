@@ -4,7 +4,7 @@
 #include <QString>
 #include <QTranslator>
 
-namespace kvx::ui {
+namespace kvx::i18n {
 
 /// Installs, for the lifetime of the object, the wizard's translation of one supported locale
 /// (built into the program) and Qt's own texts in that language (message-box and file-dialog
@@ -29,4 +29,4 @@ private:
     bool m_qtInstalled = false;
 };
 
-} // namespace kvx::ui
+} // namespace kvx::i18n
