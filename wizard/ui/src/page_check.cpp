@@ -2,6 +2,7 @@
 #include "kvx/ui/page_check.h"
 
 #include "kvx/engine/check_pass.h"
+#include "kvx/engine/store_choices.h"
 #include "kvx/engine/store_list.h"
 #include "kvx/engine/wizard_app.h"
 #include "kvx/i18n/ui_text.h"
@@ -90,20 +91,7 @@ CPageCheck::CPageCheck(kvx::engine::CDAVOdeveRodizAriApp& app, kvx::engine::CSto
 
 bool CPageCheck::OnSetActive() {
     App().LogMessage(LogMessageId::PageCheckActive);
-    int entries = 0;
-    int withoutFile = 0;
-    for (const auto& entry : m_storeList.GetStoreList()) {
-        if (entry->storePath != kPlaceholder) {
-            App().LogMessage(LogMessageId::StoreFileSpecified, entry->storePath,
-                             entry->qmgrName == kPlaceholder ? UiText(UiStringId::ClientUser)
-                                                             : entry->qmgrName);
-        } else {
-            App().LogMessage(LogMessageId::QmgrNotUsingSsl, entry->qmgrName);
-            ++withoutFile;
-        }
-        ++entries;
-    }
-    App().LogNumbers(LogMessageId::EntriesTotal, entries, withoutFile);
+    kvx::engine::LogCheckSummary(m_storeList, App(), UiText(UiStringId::ClientUser));
     RunCheckPass(true);
     FillList();
     UpdateButtons();
@@ -151,11 +139,8 @@ void CPageCheck::FillList() {
 }
 
 void CPageCheck::UpdateButtons() {
-    const auto& entries = m_storeList.GetStoreList();
-    const bool allReady = std::all_of(entries.begin(), entries.end(), [](const auto& entry) {
-        return entry->storePath == kPlaceholder || entry->IsReady();
-    });
-    SetWizardButtons(allReady ? PSWIZB_BACK | PSWIZB_NEXT : PSWIZB_BACK);
+    SetWizardButtons(kvx::engine::AllStoresReady(m_storeList) ? PSWIZB_BACK | PSWIZB_NEXT
+                                                              : PSWIZB_BACK);
     m_details->setEnabled(FirstSelectedRow(m_list) != nullptr);
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "kvx/ui/page_qmgr_select.h"
 
+#include "kvx/engine/store_choices.h"
 #include "kvx/engine/store_list.h"
 #include "kvx/engine/wizard_app.h"
 #include "kvx/i18n/ui_text.h"
@@ -108,13 +109,8 @@ void CPageQmgrSelect::OnHelp() {
 }
 
 void CPageQmgrSelect::UpdateButtons() {
-    bool everyStoreKnown = true;
-    for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
-        const kvx::engine::CStoreEntry* entry = EntryOf(m_list->topLevelItem(i));
-        if (entry && entry->storePath.isEmpty())
-            everyStoreKnown = false;
-    }
-    SetWizardButtons(everyStoreKnown ? PSWIZB_BACK | PSWIZB_NEXT : PSWIZB_BACK);
+    SetWizardButtons(kvx::engine::QmgrsWithoutStore(m_storeList).empty() ? PSWIZB_BACK | PSWIZB_NEXT
+                                                                         : PSWIZB_BACK);
 
     if (const kvx::engine::CStoreEntry* entry = EntryOf(FirstSelectedRow(m_list))) {
         const bool notUsed = entry->storePath == kPlaceholder;
@@ -136,15 +132,10 @@ void CPageQmgrSelect::OnLocateStore() {
         UpdateButtons();
         return;
     }
-    QString initial;
-    if (entry->storePath != kPlaceholder)
-        initial = entry->storePath.isEmpty() ? entry->defaultStorePath : entry->storePath;
-    const std::optional<QString> chosen = App().UserInterface().ChooseStoreFile(initial);
-    // The same file again changes nothing; another entry's file, or one the list file cannot
-    // record, is refused with a message and the row keeps its file.
-    if (chosen && *chosen != entry->storePath && m_storeList.CanRecordStoreFile(*chosen) &&
-        !m_storeList.IsDuplicateStoreFile(*chosen)) {
-        entry->storePath = *chosen;
+    const std::optional<QString> chosen =
+        App().UserInterface().ChooseStoreFile(kvx::engine::InitialStorePath(*entry));
+    if (chosen && kvx::engine::LocateStore(m_storeList, *entry, *chosen) ==
+                      kvx::engine::LocateResult::Changed) {
         row->setText(1, *chosen);
     }
     UpdateButtons();
@@ -155,13 +146,9 @@ void CPageQmgrSelect::OnNotUsed() {
     kvx::engine::CStoreEntry* entry = EntryOf(row);
     if (!entry)
         return;
-    if (entry->storePath == kPlaceholder) {
-        entry->storePath.clear();
-        row->setText(1, QString());
-    } else {
-        entry->storePath = kPlaceholder.toString();
-        row->setText(1, UiText(UiStringId::StoreNotUsed));
-    }
+    kvx::engine::ToggleNotUsed(*entry);
+    row->setText(1,
+                 entry->storePath == kPlaceholder ? UiText(UiStringId::StoreNotUsed) : QString());
     UpdateButtons();
 }
 
