@@ -1,17 +1,21 @@
 // SPDX-License-Identifier: Apache-2.0
-// kvxprepw: the wizard that prepares the certificate store files for migration. Start-up writes
-// the first log entries, finds the data directory and the language, then runs the wizard's
-// window modally; the program ends when the window closes.
-#include "kvx/engine/locale_selection.h"
+// kvxprepw: prepares the certificate store files for migration. Without arguments it is the
+// wizard: start-up writes the first log entries, finds the data directory and the language, then
+// runs the wizard's window modally, and the program ends when it closes. With --check it takes
+// the same walk without a window (kvxprepw --help).
+#include "kvx/batch/check_mode.h"
+#include "kvx/batch/check_options.h"
+#include "kvx/engine/console_user_interface.h"
+#include "kvx/engine/program_environment.h"
 #include "kvx/engine/program_guard.h"
 #include "kvx/engine/wizard_app.h"
-#include "kvx/registry/registry.h"
+#include "kvx/i18n/translations.h"
 #include "kvx/ui/desktop_accessibility.h"
 #include "kvx/ui/run_wizard.h"
 #include "kvx/ui/widget_user_interface.h"
 
 #include <QApplication>
-#include <QFile>
+#include <QCoreApplication>
 
 #include <cstdio>
 #include <cstdlib>
@@ -47,43 +51,62 @@ int RunWizard(int argc, char* argv[]) {
     QApplication qtApp(argc, argv);
     qInstallMessageHandler(previousHandler);
 
-    std::string registryProblem;
-    const auto registry =
-        kvx::registry::loadRegistryFile(kvx::registry::registryFilePath(), &registryProblem);
-    if (!registryProblem.empty()) {
-        std::fprintf(stderr,
-                     "kvxprepw: the registry is not read (%s), so the wizard goes on as on a "
-                     "computer without the product.\n",
-                     registryProblem.c_str());
-    }
-    kvx::engine::CPosixLocaleSource localeSource;
+    kvx::engine::CProgramEnvironment environment;
     kvx::ui::CWidgetUserInterface userInterface;
     const kvx::ui::CDesktopAccessibility accessibility;
-
-    // The context takes the user's code set now, before locale selection can make another
-    // locale current.
-    kvx::engine::WizardAppEnvironment environment;
-    environment.context = kvx::engine::StoreEntryContext::ForCurrentProcess(registry.get());
-    environment.localeSource = &localeSource;
-    environment.userInterface = &userInterface;
-    environment.accessibility = &accessibility;
-
-    kvx::engine::CDAVOdeveRodizAriApp app(std::move(environment));
+    kvx::engine::CDAVOdeveRodizAriApp app(environment.For(userInterface, &accessibility));
     app.InitInstance([&userInterface](kvx::engine::CDAVOdeveRodizAriApp& running) {
         kvx::ui::RunWizardSheet(running, userInterface);
     });
     if (app.AnotherWizardRunning()) {
-        std::fprintf(stderr,
-                     "kvxprepw: another kvxprepw is running on the data directory %s; this one "
-                     "ends without changing anything.\n",
-                     QFile::encodeName(app.GetDataDirectory()).constData());
+        kvx::engine::SayAnotherWizardRunning(app.GetDataDirectory());
         return EXIT_FAILURE;
     }
     return EXIT_SUCCESS;
 }
 
+int RunCommandLine(int argc, char* argv[]) {
+    const QCoreApplication qtApp(argc, argv);
+    kvx::batch::CheckOptions options;
+    QString error;
+    if (!kvx::batch::ParseCheckOptions(QCoreApplication::arguments(), options, error)) {
+        std::fprintf(stderr, "kvxprepw: %s\nTry 'kvxprepw --help'.\n", qPrintable(error));
+        return kvx::batch::kUsageOrRefused;
+    }
+    if (options.help) {
+        std::fputs(kvx::batch::UsageText().toUtf8().constData(), stdout);
+        return EXIT_SUCCESS;
+    }
+    if (options.version) {
+        std::printf("kvxprepw %s\n", KVX_VERSION);
+        return EXIT_SUCCESS;
+    }
+
+    kvx::engine::CProgramEnvironment environment;
+    kvx::engine::CConsoleUserInterface userInterface;
+    kvx::engine::CDAVOdeveRodizAriApp app(environment.For(userInterface, nullptr));
+    int status = kvx::batch::kUsageOrRefused;
+    app.InitInstance([&](kvx::engine::CDAVOdeveRodizAriApp& running) {
+        const kvx::i18n::CWizardTranslations translations(running.LocaleName());
+        kvx::batch::CheckOutput output;
+        output.progress = ::isatty(STDERR_FILENO) != 0;
+        status = kvx::batch::RunCheckMode(options, running, output);
+    });
+    if (app.AnotherWizardRunning()) {
+        kvx::engine::SayAnotherWizardRunning(app.GetDataDirectory());
+        return kvx::batch::kListFileNotWritten;
+    }
+    return status;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
-    return kvx::engine::RunGuarded("kvxprepw", [&] { return RunWizard(argc, argv); });
+    return kvx::engine::RunGuarded("kvxprepw", [&] {
+        QStringList arguments;
+        for (int i = 0; i < argc; ++i)
+            arguments.push_back(QString::fromLocal8Bit(argv[i]));
+        return kvx::batch::WantsCommandLineMode(arguments) ? RunCommandLine(argc, argv)
+                                                           : RunWizard(argc, argv);
+    });
 }

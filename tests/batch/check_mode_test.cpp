@@ -1,0 +1,246 @@
+// SPDX-License-Identifier: Apache-2.0
+// kvxprepw --check on a temporary installation: two queue managers whose proposed stores exist
+// (QM1's ready, QM2's missing a signer, as the stand-in checker beside the program answers), a
+// client store, the data directory with its log and list file.
+#include "kvx/testsupport/engine/files.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <sys/file.h>
+
+namespace {
+
+using kvx::testsupport::ReadFileBytes;
+using kvx::testsupport::WriteFileBytes;
+
+class CheckModeTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        for (const char* sub : {"bin", "tmp", "work", "clients", "Qmgrs/QM1/ssl", "Qmgrs/QM2/ssl"})
+            ASSERT_TRUE(QDir(m_dir.path()).mkpath(QLatin1String(sub)));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KVXPREPW_PATH), Path("bin/kvxprepw")));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KVX_FAKE_CHECKER_PATH), Path("bin/kvxchain")));
+        for (const char* program : {"bin/kvxprepw", "bin/kvxchain"})
+            QFile::setPermissions(Path(program), QFile::permissions(QStringLiteral(KVXPREPW_PATH)));
+        Store("Qmgrs/QM1/ssl/key", 0);
+        Store("Qmgrs/QM2/ssl/key", 7);
+        Store("clients/app", 0);
+        QByteArray registry = "Windows Registry Editor Version 5.00\r\n\r\n"
+                              "[HKEY_LOCAL_MACHINE\\Software\\Vantrel\\Norvale\\CurrentVersion]\r\n"
+                              "\"WorkPath\"=\"" +
+                              Path("work").toUtf8() + "\"\r\n";
+        for (const char* qm : {"QM1", "QM2"}) {
+            registry += "\r\n[HKEY_LOCAL_MACHINE\\Software\\Vantrel\\Norvale\\CurrentVersion\\"
+                        "Configuration\\QueueManager\\" +
+                        QByteArray(qm) + "]\r\n\"Name\"=\"" + qm + "\"\r\n\"Prefix\"=\"" +
+                        m_dir.path().toUtf8() + "\"\r\n\"Directory\"=\"" + qm + "\"\r\n";
+        }
+        ASSERT_TRUE(WriteFileBytes(Path("registry.reg"), registry));
+    }
+
+    QString Path(const char* relative) const { return m_dir.filePath(QLatin1String(relative)); }
+    /// A store for the stand-in checker, "<base>.sto", and the status it answers with.
+    void Store(const char* base, int exitStatus) {
+        const QString path = Path(base);
+        ASSERT_TRUE(WriteFileBytes(path + ".sto", "store"));
+        ASSERT_TRUE(WriteFileBytes(path + ".exit", QByteArray::number(exitStatus)));
+        ASSERT_TRUE(WriteFileBytes(path + ".out", "checked " + path.toUtf8() + "\n"));
+    }
+
+    /// Runs kvxprepw with the arguments and no display; returns its exit status (-1 if it did
+    /// not end normally).
+    int Run(const QStringList& arguments, const char* locale = "en_US.UTF-8") {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            environment.remove(QLatin1String(variable));
+        environment.insert(QStringLiteral("KVX_REGISTRY"), Path("registry.reg"));
+        environment.insert(QStringLiteral("TMPDIR"), Path("tmp"));
+        environment.insert(QStringLiteral("LC_ALL"), QLatin1String(locale));
+        environment.insert(QStringLiteral("KVX_FAKE_EXIT"), QStringLiteral("per-store"));
+        process.setProcessEnvironment(environment);
+        process.start(Path("bin/kvxprepw"), arguments);
+        if (!process.waitForFinished(30000))
+            return -1;
+        out = process.readAllStandardOutput();
+        err = process.readAllStandardError();
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    }
+
+    QByteArray ListFile() const { return ReadFileBytes(Path("work/KVXPREPW.lst")); }
+    /// The log's message texts of the last run.
+    QStringList LastRunLog() const {
+        QStringList texts = kvx::testsupport::LogTexts(ReadFileBytes(Path("work/kvxprepw.txt")));
+        return texts.mid(texts.lastIndexOf(QString()) + 1);
+    }
+    QString Qm(int n) const {
+        return Path("Qmgrs/QM%1/ssl/key.sto").toLatin1().replace("%1", QByteArray::number(n));
+    }
+
+    QTemporaryDir m_dir;
+    QByteArray out;
+    QByteArray err;
+};
+
+TEST_F(CheckModeTest, CommandLineErrorsHelpAndVersion) {
+    const struct {
+        QStringList arguments;
+        int status;
+        QByteArray said;
+    } cases[] = {
+        {{"--help"}, 0, "Usage: kvxprepw"},
+        {{"--version"}, 0, "kvxprepw 1."},
+        {{"--check", "--frobnicate"}, 3, "Unknown option 'frobnicate'."},
+        {{"-check"}, 3, "Unknown option '-check'"},
+        {{"--json"}, 3, "--json is used with --check."},
+        {{"--check", "--store", "QM1"}, 3, "--store needs QM=PATH, not 'QM1'."},
+        {{"--check", "--not-used"}, 3, "Missing value after '--not-used'."},
+        {{"--check", "stray"}, 3, "Unexpected argument 'stray'."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        EXPECT_EQ(Run(c.arguments), c.status);
+        EXPECT_TRUE((c.status == 0 ? out : err).contains(c.said)) << (out + err).toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(Path("work/kvxprepw.txt"))); // nothing ran
+}
+
+TEST_F(CheckModeTest, QueueManagersWithoutAStoreStopTheCheckWithStatus2) {
+    EXPECT_EQ(Run({"--check"}), 2);
+    EXPECT_TRUE(err.contains("no store file for the queue manager(s) QM1, QM2; nothing was "
+                             "checked."))
+        << err.toStdString();
+    EXPECT_TRUE(out.isEmpty());
+    const QStringList log = LastRunLog();
+    EXPECT_FALSE(log.contains(QStringLiteral("**** Active page set to CPageCheck")));
+
+    // With one chosen, the other is still missing; the choice is recorded.
+    EXPECT_EQ(Run({"--check", "--store", "QM1=" + Qm(1), "--json"}), 2);
+    const QJsonObject report = QJsonDocument::fromJson(out).object();
+    EXPECT_FALSE(report.value("checked").toBool());
+    EXPECT_EQ(report.value("queueManagersWithoutStore").toArray(), QJsonArray{"QM2"});
+    EXPECT_TRUE(ListFile().contains("UNKNOWN," + Qm(1).toLatin1() + ",QM1\r\n"));
+}
+
+TEST_F(CheckModeTest, ChoicesTakeTheWizardsWalkAndTheReportLinesUp) {
+    const QString client = Path("clients/app.sto");
+    EXPECT_EQ(Run({"--check", "--use-proposed", "--add-client", client}), 1);
+    EXPECT_EQ(out, "Status               Certificate store" + QByteArray(Qm(1).size() - 17, ' ') +
+                       "  Used By\n" + "Ready for migration  " + Qm(1).toLatin1() + "  QM1\n" +
+                       "Chain incomplete     " + Qm(2).toLatin1() + "  QM2\n" +
+                       "Ready for migration  " + client.toLatin1() +
+                       QByteArray(Qm(1).size() - client.size(), ' ') + "  Tessel Client\n")
+        << out.toStdString();
+    EXPECT_EQ(ListFile(), "PASSED," + Qm(1).toLatin1() + ",QM1\r\nSOME_FAILURES," +
+                              Qm(2).toLatin1() + ",QM2\r\nPASSED," + client.toLatin1() + ",-\r\n");
+    // The log is the wizard's for the same choices: each page, each Next's write, the check.
+    QStringList pages;
+    for (const QString& text : LastRunLog()) {
+        if (text.startsWith(QStringLiteral("**** ")) ||
+            text.startsWith(QStringLiteral("Writing")) ||
+            text.startsWith(QStringLiteral("* Total")))
+            pages.push_back(text.section(u' ', 0, 5));
+    }
+    EXPECT_EQ(
+        pages,
+        (QStringList{"**** Active page set to CPageWelcome", "**** Active page set to CPageIntro",
+                     "**** Active page set to CPageQmgrSelect", "Writing list of store files to",
+                     "**** Active page set to CPageClientSelect", "Writing list of store files to",
+                     "**** Active page set to CPageCheck", "* Total 3 entries, of which",
+                     "Writing list of store files to"}))
+        << pages.join(u'\n').toStdString();
+
+    // Marked as not using SSL, QM2 is not checked: everything is ready, and the wizard would
+    // have reached its completion page.
+    EXPECT_EQ(Run({"--check", "--not-used", "QM2", "--remove-client", client}), 0);
+    EXPECT_EQ(ListFile(), "PASSED," + Qm(1).toLatin1() + ",QM1\r\nSOME_FAILURES,-,QM2\r\n");
+    EXPECT_EQ(LastRunLog().last(), QStringLiteral("**** Active page set to CPageComplete"));
+
+    // In German.
+    EXPECT_EQ(Run({"--check"}, "de_DE.UTF-8"), 0);
+    EXPECT_TRUE(out.startsWith("Status                Zertifikatsspeicher")) << out.toStdString();
+    EXPECT_TRUE(out.contains("Bereit zur Migration  " + Qm(1).toUtf8()));
+}
+
+TEST_F(CheckModeTest, JsonReportHasItsDocumentedShape) {
+    EXPECT_EQ(Run({"--check", "--use-proposed", "--json"}), 1);
+    QJsonParseError error{};
+    const QJsonObject report = QJsonDocument::fromJson(out, &error).object();
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << out.toStdString();
+    EXPECT_EQ(report.value("format").toString(), QStringLiteral("kvxprepw-check/1"));
+    EXPECT_TRUE(report.value("host").isString());
+    EXPECT_EQ(report.value("listFile").toString(), Path("work/KVXPREPW.lst"));
+    EXPECT_TRUE(report.value("checked").toBool());
+    EXPECT_FALSE(report.value("ready").toBool());
+    const QJsonArray stores = report.value("stores").toArray();
+    ASSERT_EQ(stores.size(), 2);
+    const QJsonObject qm2 = stores.at(1).toObject();
+    EXPECT_EQ(qm2.keys(), (QStringList{"checkerExitStatus", "checkerOutput", "path", "queueManager",
+                                       "ready", "state", "stateNumber", "usesSsl"}));
+    EXPECT_EQ(qm2.value("queueManager").toString(), QStringLiteral("QM2"));
+    EXPECT_EQ(qm2.value("path").toString(), Qm(2));
+    EXPECT_EQ(qm2.value("state").toString(), QStringLiteral("SOME_FAILURES"));
+    EXPECT_EQ(qm2.value("stateNumber").toInt(), 17);
+    EXPECT_FALSE(qm2.value("ready").toBool());
+    EXPECT_EQ(qm2.value("checkerExitStatus").toInt(), 7);
+    EXPECT_EQ(qm2.value("checkerOutput").toString(), "checked " + Path("Qmgrs/QM2/ssl/key"));
+    EXPECT_TRUE(stores.at(0).toObject().value("ready").toBool());
+}
+
+TEST_F(CheckModeTest, RefusedChoicesNameTheirOptionAndEndWithStatus3) {
+    ASSERT_TRUE(WriteFileBytes(Path("clients/a,b.sto"), "store"));
+    const QString qm1 = Qm(1);
+    const struct {
+        QStringList arguments;
+        QByteArray said;
+    } cases[] = {
+        {{"--store", "QM9=" + qm1},
+         "--store QM9=" + qm1.toUtf8() + ": there is no queue manager QM9"},
+        {{"--not-used", "QM9"}, "--not-used QM9: there is no queue manager QM9"},
+        {{"--store", "QM1=" + Path("missing.sto")}, ": there is no file "},
+        {{"--store", "QM1=" + qm1, "--store", "QM2=" + qm1},
+         "--store QM2=" + qm1.toUtf8() + ": refused"},
+        {{"--store", "QM1=" + qm1, "--add-client", qm1},
+         "--add-client " + qm1.toUtf8() + ": refused"},
+        {{"--add-client", Path("clients/a,b.sto")}, ": refused"},
+        {{"--use-proposed", "--remove-client", Path("clients/app.sto")},
+         "is no client's store file"},
+    };
+    QByteArray allSaid;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        EXPECT_EQ(Run(QStringList{"--check"} + c.arguments), 3);
+        EXPECT_TRUE(err.contains(c.said)) << err.toStdString();
+        allSaid += err;
+    }
+    // The duplicate and the path the list file cannot hold were told as the wizard tells them.
+    EXPECT_TRUE(allSaid.contains("Duplicate Certificate store file selected"));
+    EXPECT_TRUE(allSaid.contains("Certificate store file not accepted"));
+}
+
+TEST_F(CheckModeTest, AListFileThatCannotBeWrittenOrIsHeldEndsWithStatus4) {
+    ASSERT_TRUE(QFile::link(Path("elsewhere"), Path("work/KVXPREPW.lst")));
+    EXPECT_EQ(Run({"--check", "--use-proposed"}), 4);
+    EXPECT_TRUE(err.contains("List of store files not saved")) << err.toStdString();
+    EXPECT_FALSE(QFile::exists(Path("elsewhere")));
+    ASSERT_TRUE(QFile::remove(Path("work/KVXPREPW.lst")));
+
+    QFile lock(Path("work/KVXPREPW.lst.lock"));
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    ASSERT_EQ(::flock(lock.handle(), LOCK_EX | LOCK_NB), 0);
+    EXPECT_EQ(Run({"--check", "--use-proposed"}), 4);
+    EXPECT_TRUE(err.contains("another kvxprepw is running")) << err.toStdString();
+    EXPECT_FALSE(QFile::exists(Path("work/KVXPREPW.lst")));
+}
+
+} // namespace

@@ -1,0 +1,296 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "kvx/batch/check_mode.h"
+
+#include "kvx/engine/check_pass.h"
+#include "kvx/engine/store_choices.h"
+#include "kvx/engine/store_list.h"
+#include "kvx/engine/wizard_app.h"
+#include "kvx/engine/wizard_log.h"
+#include "kvx/engine/wizard_sheet_data.h"
+#include "kvx/i18n/ui_text.h"
+#include "kvx/text/code_set.h"
+
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+#include <array>
+#include <cwchar>
+#include <string>
+
+#include <unistd.h>
+
+namespace kvx::batch {
+
+namespace {
+
+using kvx::engine::CStoreEntry;
+using kvx::engine::CStoreList;
+using kvx::engine::kPlaceholder;
+using kvx::i18n::UiText;
+using kvx::wizardres::LogMessageId;
+using kvx::wizardres::UiStringId;
+
+void Say(std::FILE* to, const QString& text) {
+    std::fputs(("kvxprepw: " + text + u'\n').toUtf8().constData(), to);
+    std::fflush(to);
+}
+
+CStoreEntry* FindQmgr(const CStoreList& list, const QString& name) {
+    for (const auto& entry : list.GetStoreList()) {
+        if (entry->qmgrName != kPlaceholder && entry->qmgrName == name)
+            return entry.get();
+    }
+    return nullptr;
+}
+
+const CStoreEntry* FindClient(const CStoreList& list, const QString& path) {
+    for (const auto& entry : list.GetStoreList()) {
+        if (entry->qmgrName == kPlaceholder && entry->storePath == path)
+            return entry.get();
+    }
+    return nullptr;
+}
+
+// A store file named on the command line: as the file dialog would give it, the full path of
+// a file that exists.
+bool ExistingFile(const QString& path, QString& absolute) {
+    const QFileInfo info(path);
+    absolute = info.absoluteFilePath();
+    return info.isFile();
+}
+
+bool IsQmgrChoice(const Choice& choice) {
+    return choice.kind == Choice::Kind::Store || choice.kind == Choice::Kind::NotUsed;
+}
+
+// The queue manager page's choices, as its Locate and its check box take them. False, with the
+// reason said, at the first that is refused.
+bool TakeQmgrChoices(const CheckOptions& options, CStoreList& list, std::FILE* messages) {
+    for (const Choice& choice : options.choices) {
+        if (!IsQmgrChoice(choice))
+            continue;
+        CStoreEntry* qmgr = FindQmgr(list, choice.qmgr);
+        if (!qmgr) {
+            Say(messages, QStringLiteral("%1: there is no queue manager %2 on this computer.")
+                              .arg(choice.option, choice.qmgr));
+            return false;
+        }
+        if (choice.kind == Choice::Kind::NotUsed) {
+            if (qmgr->storePath != kPlaceholder)
+                kvx::engine::ToggleNotUsed(*qmgr);
+            continue;
+        }
+        QString path;
+        if (!ExistingFile(choice.path, path)) {
+            Say(messages, QStringLiteral("%1: there is no file %2.").arg(choice.option, path));
+            return false;
+        }
+        if (kvx::engine::LocateStore(list, *qmgr, path) == kvx::engine::LocateResult::Refused) {
+            Say(messages, QStringLiteral("%1: refused, as said above.").arg(choice.option));
+            return false;
+        }
+    }
+    if (options.useProposed) {
+        for (const auto& entry : list.GetStoreList()) {
+            if (entry->qmgrName == kPlaceholder || !entry->storePath.isEmpty() ||
+                !QFileInfo(entry->defaultStorePath).isFile())
+                continue;
+            if (kvx::engine::LocateStore(list, *entry, entry->defaultStorePath) ==
+                kvx::engine::LocateResult::Refused) {
+                Say(messages, QStringLiteral("--use-proposed: %1 for %2 refused, as said above.")
+                                  .arg(entry->defaultStorePath, entry->qmgrName));
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// The client page's choices, as its Add and Remove take them.
+bool TakeClientChoices(const CheckOptions& options, CStoreList& list, std::FILE* messages) {
+    for (const Choice& choice : options.choices) {
+        if (choice.kind == Choice::Kind::AddClient) {
+            QString path;
+            if (!ExistingFile(choice.path, path)) {
+                Say(messages, QStringLiteral("%1: there is no file %2.").arg(choice.option, path));
+                return false;
+            }
+            if (!list.AddClientStoreFile(path)) {
+                Say(messages, QStringLiteral("%1: refused, as said above.").arg(choice.option));
+                return false;
+            }
+        } else if (choice.kind == Choice::Kind::RemoveClient) {
+            const QString path = QFileInfo(choice.path).absoluteFilePath();
+            const CStoreEntry* client = FindClient(list, path);
+            if (!client || !list.RemoveStoreFile(client)) {
+                Say(messages, QStringLiteral("%1: %2 is no client's store file in the list.")
+                                  .arg(choice.option, path));
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Columns in a terminal: East Asian wide characters take two cells.
+int DisplayWidth(const QString& text) {
+    int width = 0;
+    for (const char32_t c : text.toUcs4()) {
+        const int cells = ::wcwidth(static_cast<wchar_t>(c));
+        width += cells < 0 ? 1 : cells;
+    }
+    return width;
+}
+
+QString Padded(const QString& text, int width) {
+    return text + QString(std::max(0, width - DisplayWidth(text)), u' ');
+}
+
+QString HostName() {
+    char name[256] = {};
+    if (::gethostname(name, sizeof name - 1) != 0)
+        return {};
+    return QString::fromLocal8Bit(name);
+}
+
+QString UserOf(const CStoreEntry& entry) {
+    return entry.qmgrName == kPlaceholder ? UiText(UiStringId::ClientUser) : entry.qmgrName;
+}
+
+} // namespace
+
+QByteArray TextReport(const CStoreList& list, const QByteArray& codeSet) {
+    std::vector<std::array<QString, 3>> rows{{UiText(UiStringId::StatusHeader),
+                                              UiText(UiStringId::CertificateStoreHeader),
+                                              UiText(UiStringId::UsedByHeader)}};
+    for (const auto& entry : list.GetStoreList()) {
+        if (entry->storePath == kPlaceholder)
+            continue;
+        rows.push_back({UiText(kvx::engine::DisplayOfState(entry->state).textId), entry->storePath,
+                        UserOf(*entry)});
+    }
+    int widths[2] = {0, 0};
+    for (const auto& row : rows) {
+        widths[0] = std::max(widths[0], DisplayWidth(row[0]));
+        widths[1] = std::max(widths[1], DisplayWidth(row[1]));
+    }
+    QString text;
+    for (const auto& row : rows)
+        text += Padded(row[0], widths[0]) + QStringLiteral("  ") + Padded(row[1], widths[1]) +
+                QStringLiteral("  ") + row[2] + u'\n';
+    const kvx::text::CodeSet target(codeSet.isEmpty() ? std::string("UTF-8")
+                                                      : codeSet.toStdString());
+    // Paths and names come from files and the registry: no control character reaches the
+    // terminal.
+    const QByteArray utf8 = kvx::engine::ReplaceControlCharacters(text, true).toUtf8();
+    const std::string encoded =
+        target.fromUtf8(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+    return QByteArray(encoded.data(), static_cast<qsizetype>(encoded.size()));
+}
+
+QByteArray JsonReport(const CStoreList& list, bool checked, const QStringList& withoutStore) {
+    QJsonArray stores;
+    for (const auto& entry : list.GetStoreList()) {
+        const bool usesSsl = entry->storePath != kPlaceholder;
+        const bool run = (entry->flags & kvx::engine::kEntryChecked) != 0;
+        QJsonObject store;
+        store.insert(QStringLiteral("queueManager"),
+                     entry->qmgrName == kPlaceholder ? QJsonValue() : QJsonValue(entry->qmgrName));
+        store.insert(QStringLiteral("path"), usesSsl && !entry->storePath.isEmpty()
+                                                 ? QJsonValue(entry->storePath)
+                                                 : QJsonValue());
+        store.insert(QStringLiteral("usesSsl"), usesSsl);
+        store.insert(QStringLiteral("state"), kvx::engine::StateToKeyword(entry->state));
+        store.insert(QStringLiteral("stateNumber"), static_cast<int>(entry->state));
+        store.insert(QStringLiteral("ready"), !usesSsl || entry->IsReady());
+        store.insert(QStringLiteral("checkerExitStatus"),
+                     run ? QJsonValue(entry->GetExitCode()) : QJsonValue());
+        store.insert(QStringLiteral("checkerOutput"),
+                     run ? QJsonValue(entry->GetStdOutText()) : QJsonValue());
+        stores.append(store);
+    }
+    QJsonObject document;
+    document.insert(QStringLiteral("format"), QStringLiteral("kvxprepw-check/1"));
+    document.insert(QStringLiteral("host"), HostName());
+    document.insert(QStringLiteral("listFile"), list.ListFile());
+    document.insert(QStringLiteral("checked"), checked);
+    document.insert(QStringLiteral("ready"), checked && kvx::engine::AllStoresReady(list));
+    document.insert(QStringLiteral("queueManagersWithoutStore"),
+                    QJsonArray::fromStringList(withoutStore));
+    document.insert(QStringLiteral("stores"), stores);
+    return QJsonDocument(document).toJson(QJsonDocument::Indented);
+}
+
+int RunCheckMode(const CheckOptions& options, kvx::engine::CDAVOdeveRodizAriApp& app,
+                 const CheckOutput& output) {
+    kvx::engine::CWizardSheetData sheet(app);
+    sheet.InitStoreList();
+    CStoreList& list = sheet.StoreList();
+    bool written = true;
+
+    app.LogMessage(LogMessageId::PageWelcomeActive);
+    app.LogMessage(LogMessageId::PageIntroActive);
+    if (sheet.QmgrCount() > 0) {
+        app.LogMessage(LogMessageId::PageQmgrSelectActive);
+        if (!TakeQmgrChoices(options, list, output.messages))
+            return kUsageOrRefused;
+    }
+
+    const std::vector<const CStoreEntry*> without = kvx::engine::QmgrsWithoutStore(list);
+    if (!without.empty()) {
+        // The wizard would not let Next through: nothing is checked, the choices are recorded.
+        if (!TakeClientChoices(options, list, output.messages))
+            return kUsageOrRefused;
+        written = list.WriteStoreList();
+        QStringList names;
+        for (const CStoreEntry* qmgr : without)
+            names.push_back(qmgr->qmgrName);
+        Say(output.messages,
+            QStringLiteral("no store file for the queue manager(s) %1; nothing was checked. Give "
+                           "--store QM=PATH, --not-used QM or --use-proposed.")
+                .arg(names.join(QStringLiteral(", "))));
+        if (options.json)
+            std::fputs(JsonReport(list, false, names).constData(), output.report);
+        return written ? kQmgrWithoutStore : kListFileNotWritten;
+    }
+    if (sheet.QmgrCount() > 0)
+        written = list.WriteStoreList() && written;
+
+    app.LogMessage(LogMessageId::PageClientSelectActive);
+    if (!TakeClientChoices(options, list, output.messages))
+        return kUsageOrRefused;
+    written = list.WriteStoreList() && written;
+
+    app.LogMessage(LogMessageId::PageCheckActive);
+    kvx::engine::LogCheckSummary(list, app, UiText(UiStringId::ClientUser));
+    const bool passWritten = kvx::engine::RunCheckPass(
+        list, true, app, [&output](int number, int total, const CStoreEntry& entry) {
+            if (!output.progress)
+                return;
+            const QString n = QString::number(number);
+            const QString t = QString::number(total);
+            QString line =
+                kvx::engine::SubstituteInserts(UiText(UiStringId::CheckProgressText), &n, &t);
+            line = line.arg(entry.storePath).replace(u'\n', u' ');
+            std::fputs((line + u'\n').toLocal8Bit().constData(), output.messages);
+            std::fflush(output.messages);
+        });
+    written = passWritten && written;
+    const bool ready = kvx::engine::AllStoresReady(list);
+    if (ready)
+        app.LogMessage(LogMessageId::PageCompleteActive);
+
+    if (options.json)
+        std::fputs(JsonReport(list, true, {}).constData(), output.report);
+    else
+        std::fputs(TextReport(list, app.Context().checkerCodeSet).constData(), output.report);
+    std::fflush(output.report);
+    if (!written)
+        return kListFileNotWritten;
+    return ready ? kAllReady : kNotReady;
+}
+
+} // namespace kvx::batch

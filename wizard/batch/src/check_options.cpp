@@ -1,0 +1,166 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "kvx/batch/check_options.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+
+namespace kvx::batch {
+
+bool WantsCommandLineMode(const QStringList& arguments) {
+    if (arguments.size() < 2)
+        return false;
+    // Qt's own options for the wizard's window, with one dash or two.
+    static const QStringList qtOptions{QStringLiteral("platform"),
+                                       QStringLiteral("platformtheme"),
+                                       QStringLiteral("platformpluginpath"),
+                                       QStringLiteral("plugin"),
+                                       QStringLiteral("style"),
+                                       QStringLiteral("stylesheet"),
+                                       QStringLiteral("reverse"),
+                                       QStringLiteral("session"),
+                                       QStringLiteral("display"),
+                                       QStringLiteral("geometry"),
+                                       QStringLiteral("qwindowgeometry"),
+                                       QStringLiteral("qwindowtitle"),
+                                       QStringLiteral("qwindowicon"),
+                                       QStringLiteral("widgetcount"),
+                                       QStringLiteral("nograb"),
+                                       QStringLiteral("dograb"),
+                                       QStringLiteral("sync"),
+                                       QStringLiteral("name"),
+                                       QStringLiteral("title"),
+                                       QStringLiteral("visual")};
+    QString first = arguments.at(1);
+    if (first.startsWith(QStringLiteral("--")))
+        first.remove(0, 1);
+    return !(first.startsWith(u'-') && qtOptions.contains(first.mid(1).section(u'=', 0, 0)));
+}
+
+bool ParseCheckOptions(const QStringList& arguments, CheckOptions& options, QString& error) {
+    const QCommandLineOption help(QStringLiteral("help"));
+    const QCommandLineOption version(QStringLiteral("version"));
+    const QCommandLineOption check(QStringLiteral("check"));
+    const QCommandLineOption store(QStringLiteral("store"), {}, QStringLiteral("QM=PATH"));
+    const QCommandLineOption notUsed(QStringLiteral("not-used"), {}, QStringLiteral("QM"));
+    const QCommandLineOption addClient(QStringLiteral("add-client"), {}, QStringLiteral("PATH"));
+    const QCommandLineOption removeClient(QStringLiteral("remove-client"), {},
+                                          QStringLiteral("PATH"));
+    const QCommandLineOption useProposed(QStringLiteral("use-proposed"));
+    const QCommandLineOption json(QStringLiteral("json"));
+
+    // Long options only: a single dash is refused before the parser reads "-check" as letters.
+    bool valueFollows = false;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments.at(i);
+        if (!valueFollows && argument.startsWith(u'-') &&
+            !argument.startsWith(QStringLiteral("--"))) {
+            error = QStringLiteral("Unknown option '%1' (the options are long ones, such as "
+                                   "--check).")
+                        .arg(argument);
+            return false;
+        }
+        valueFollows =
+            !valueFollows && !argument.contains(u'=') &&
+            (argument == QLatin1String("--store") || argument == QLatin1String("--not-used") ||
+             argument == QLatin1String("--add-client") ||
+             argument == QLatin1String("--remove-client"));
+    }
+
+    QCommandLineParser parser;
+    parser.addOptions(
+        {help, version, check, store, notUsed, addClient, removeClient, useProposed, json});
+    if (!parser.parse(arguments)) {
+        error = parser.errorText();
+        return false;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        error =
+            QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().first());
+        return false;
+    }
+
+    options = CheckOptions{};
+    options.help = parser.isSet(help);
+    options.version = parser.isSet(version);
+    options.check = parser.isSet(check);
+    options.useProposed = parser.isSet(useProposed);
+    options.json = parser.isSet(json);
+
+    // The parser keeps each option's values in order, but not their order among each other:
+    // walk the arguments again for that.
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        QString name = arguments.at(i);
+        QString value;
+        const qsizetype equals = name.indexOf(u'=');
+        if (equals > 0) {
+            value = name.mid(equals + 1);
+            name.truncate(equals);
+        }
+        const auto takeValue = [&] {
+            if (equals < 0 && i + 1 < arguments.size())
+                value = arguments.at(++i);
+        };
+        Choice choice;
+        if (name == QLatin1String("--store")) {
+            takeValue();
+            const qsizetype separator = value.indexOf(u'=');
+            if (separator <= 0 || separator + 1 == value.size()) {
+                error = QStringLiteral("--store needs QM=PATH, not '%1'.").arg(value);
+                return false;
+            }
+            choice = {Choice::Kind::Store, value.left(separator), value.mid(separator + 1),
+                      QStringLiteral("--store ") + value};
+        } else if (name == QLatin1String("--not-used")) {
+            takeValue();
+            choice = {Choice::Kind::NotUsed, value, {}, QStringLiteral("--not-used ") + value};
+        } else if (name == QLatin1String("--add-client")) {
+            takeValue();
+            choice = {Choice::Kind::AddClient, {}, value, QStringLiteral("--add-client ") + value};
+        } else if (name == QLatin1String("--remove-client")) {
+            takeValue();
+            choice = {
+                Choice::Kind::RemoveClient, {}, value, QStringLiteral("--remove-client ") + value};
+        } else {
+            continue;
+        }
+        if (value.isEmpty()) {
+            error = QStringLiteral("%1 needs a value.").arg(name);
+            return false;
+        }
+        options.choices.push_back(choice);
+    }
+
+    if (!options.check && !options.help && !options.version) {
+        error = QStringLiteral("%1 is used with --check.").arg(arguments.at(1));
+        return false;
+    }
+    return true;
+}
+
+QString UsageText() {
+    return QStringLiteral(
+        "Usage: kvxprepw                 the wizard (needs a display)\n"
+        "       kvxprepw --check [--store QM=PATH]... [--not-used QM]... [--add-client PATH]...\n"
+        "                        [--remove-client PATH]... [--use-proposed] [--json]\n"
+        "\n"
+        "Prepares the certificate store files for migration without a window: finds the queue\n"
+        "managers, reads the list file, makes the choices given, checks every store file and\n"
+        "records the result in the list file, as the wizard does.\n"
+        "\n"
+        "  --check               run without a window\n"
+        "  --store QM=PATH       the store file of queue manager QM (the file must exist)\n"
+        "  --not-used QM         queue manager QM does not use SSL\n"
+        "  --add-client PATH     add a client's store file (the file must exist)\n"
+        "  --remove-client PATH  remove a client's store file from the list\n"
+        "  --use-proposed        each queue manager without a store takes <dir>/ssl/key.sto\n"
+        "                        where that file exists\n"
+        "  --json                report as one JSON document\n"
+        "  --help                this text\n"
+        "  --version             the version\n"
+        "\n"
+        "Exit status: 0 every store is ready, 1 a store is not ready, 2 a queue manager has no\n"
+        "store and is not marked (nothing checked), 3 usage error or a choice refused, 4 the list\n"
+        "file could not be written (or another kvxprepw holds it).\n");
+}
+
+} // namespace kvx::batch
