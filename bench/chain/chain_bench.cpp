@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
 // Measures kvxchain on stores of 1,000, 10,000 and 100,000 certificates in four shapes and
-// sets its wall time and peak memory beside the time OpenSSL alone needs to parse the same
-// certificates. Stores are built once and kept in the given directory.
+// sets its wall time and peak memory beside two in-process times over the same certificates:
+// OpenSSL's bare d2i_X509, and the name-only floor (the store's structural walk, one decoding
+// of each of the two names and both renderings of each). Stores are built once and kept in the
+// given directory.
 //
 //   chain_bench [STORE_DIR] [--sizes 1000,10000,100000] [--runs 3]
 //               [--shapes deep-chain,wide-tree,many-personal,colliding-chain]
@@ -28,6 +30,7 @@
 #include <functional>
 #include <string_view>
 
+#include "kvx/certstore/store.h"
 #include "kvx/storetool/store_writer.h"
 #include "kvx/testsupport/cert_factory.h"
 
@@ -208,6 +211,32 @@ double bareParseSeconds(const std::vector<Bytes>& certs) {
     return secondsSince(start);
 }
 
+// What any check of the names needs at least: where the fields lie, each name decoded once,
+// and both of its renderings.
+double nameFloorSeconds(const std::vector<Bytes>& certs) {
+    const kvx::text::CodeSet utf8("UTF-8");
+    std::size_t sink = 0;
+    auto start = std::chrono::steady_clock::now();
+    for (const Bytes& der : certs) {
+        const auto cert = kvx::certstore::Certificate::fromEncoded(der, {});
+        if (!cert) {
+            std::cerr << "a certificate has no certificate structure\n";
+            std::exit(2);
+        }
+        for (const auto kind :
+             {kvx::certstore::NameKind::Subject, kvx::certstore::NameKind::Issuer}) {
+            const auto name = kvx::certstore::renderName(*cert, kind, utf8);
+            sink += name.display.size() + name.string.size();
+        }
+    }
+    const double seconds = secondsSince(start);
+    if (sink == 0) {
+        std::cerr << "no names were rendered\n";
+        std::exit(2);
+    }
+    return seconds;
+}
+
 struct RunResult {
     double seconds = 0;
     long maxRssKb = 0;
@@ -349,8 +378,9 @@ int main(int argc, char** argv) {
     fs::create_directories(dir);
     Launcher launcher;
 
-    std::printf("%-14s %8s %10s %11s %12s %7s %10s %11s %8s\n", "shape", "certs", "file MB",
-                "parse ms", "kvxchain ms", "ratio", "us/cert", "peak MB", "limit MB");
+    std::printf("%-16s %7s %8s %9s %9s %12s %8s %8s %8s %8s %9s\n", "shape", "certs", "file MB",
+                "parse ms", "floor ms", "kvxchain ms", "/parse", "/floor", "us/cert", "peak MB",
+                "limit MB");
     std::vector<std::string> shapes{"deep-chain", "wide-tree", "many-personal", "colliding-chain"};
     for (int i = 1; i < argc; ++i) {
         if (std::string(argv[i]) == "--shapes" && i + 1 < argc) {
@@ -377,10 +407,11 @@ int main(int argc, char** argv) {
             Bytes store = readFile(file);
             std::vector<Bytes> certs = certificatesOf(store);
 
-            double parse = 1e9, chain = 1e9;
+            double parse = 1e9, floor = 1e9, chain = 1e9;
             long rss = 0;
             for (int r = 0; r < runs; ++r) {
                 parse = std::min(parse, bareParseSeconds(certs));
+                floor = std::min(floor, nameFloorSeconds(certs));
                 RunResult result = launcher.run(base.string());
                 if (result.status != 0) {
                     std::cerr << "kvxchain ended with " << result.status << " on " << base << "\n";
@@ -390,10 +421,11 @@ int main(int argc, char** argv) {
                 rss = std::max(rss, result.maxRssKb);
             }
             double mb = static_cast<double>(store.size()) / (1024.0 * 1024.0);
-            std::printf("%-14s %8zu %10.2f %11.1f %12.1f %7.2f %10.2f %11.1f %8.1f\n",
-                        shape.c_str(), certs.size(), mb, parse * 1e3, chain * 1e3, chain / parse,
+            std::printf("%-16s %7zu %8.2f %9.1f %9.1f %12.1f %8.2f %8.2f %8.2f %8.1f %9.1f\n",
+                        shape.c_str(), certs.size(), mb, parse * 1e3, floor * 1e3, chain * 1e3,
+                        chain / parse, chain / floor,
                         chain * 1e6 / static_cast<double>(certs.size()),
-                        static_cast<double>(rss) / 1024.0, 4 * mb + 20);
+                        static_cast<double>(rss) / 1024.0, 2 * mb + 20);
             std::fflush(stdout);
         }
     }

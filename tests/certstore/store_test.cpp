@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <ostream>
@@ -52,6 +53,18 @@ Bytes certWithBrokenTime() {
     const auto at = std::search(der.begin(), der.end(), time.begin(), time.end());
     EXPECT_NE(at, der.end());
     *(at + 4) = 'x';
+    return der;
+}
+
+// certB with one byte of its public key info replaced: `at` counts from the key algorithm's
+// object identifier (id-ecPublicKey) when `inKey` is false, else from the key's bit string.
+Bytes certBWithKeyByte(bool inKey, std::size_t at, std::uint8_t value) {
+    auto der = certB().der;
+    const Bytes marker = inKey ? Bytes{0x03, 0x42, 0x00}
+                               : Bytes{0x06, 0x07, 0x2A, 0x86, 0x48, 0xCE, 0x3D, 0x02, 0x01};
+    const auto found = std::search(der.begin(), der.end(), marker.begin(), marker.end());
+    EXPECT_NE(found, der.end());
+    *(found + static_cast<long>(at)) = value;
     return der;
 }
 
@@ -110,6 +123,11 @@ INSTANTIATE_TEST_SUITE_P(
                       return der;
                   },
                   CRYPT_E_BAD_ENCODE},
+        // The key is not decoded, but its place in the structure still is.
+        Malformed{
+            "KeyNotABitString",
+            [] { return StoreWriter{}.addCertificate(certBWithKeyByte(true, 0, 0x04)).bytes(); },
+            CRYPT_E_ASN1_BADTAG},
         Malformed{"ElementHeaderCut",
                   [] {
                       auto bytes = StoreWriter{}.addCertificate(certA().der).bytes(false);
@@ -269,6 +287,15 @@ INSTANTIATE_TEST_SUITE_P(
                  {"B", "A"}},
         Accepted{"Pkcs7WithoutCertificates", [] { return storetool::pkcs7Der({}); }, {}},
         Accepted{"Der", [] { return certB().der; }, {"B"}},
+        // Nothing reads the public key, so a key OpenSSL cannot decode is no reason to refuse.
+        Accepted{
+            "KeyOfUnknownAlgorithm",
+            [] { return StoreWriter{}.addCertificate(certBWithKeyByte(false, 8, 0x7F)).bytes(); },
+            {"B"}},
+        Accepted{
+            "KeyPointMalformed",
+            [] { return StoreWriter{}.addCertificate(certBWithKeyByte(true, 3, 0x05)).bytes(); },
+            {"B"}},
         Accepted{"Pem", [] { return bytesOf("leading text\n" + certC().pem()); }, {"C"}},
         Accepted{"PemOnlyFirstCertificate",
                  [] { return bytesOf(certC().pem() + certA().pem()); },

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: Apache-2.0
 // Store bytes -> the whole chain analysis, once with indexed lookups and once with the traced
-// scans; both must print the same.
+// scans; both must print the same. Every certificate the store admits is held against OpenSSL's
+// full decoder.
 #include <clocale>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
+#include "full_decode_oracle.h"
 #include "kvx/certstore/store.h"
 #include "kvx/chain/checker.h"
 
@@ -63,6 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto store = kvx::certstore::Store::openBytes({data, size}, error);
     if (!store) {
         return 0;
+    }
+    for (const auto& cert : store->certificates()) {
+        kvx::fuzz::compareWithFullDecoding(cert.encoded());
     }
     kvx::chain::g_szFileName = "/fuzz/key";
     const auto indexed = analyse(*store, false);

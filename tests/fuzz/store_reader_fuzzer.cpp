@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: Apache-2.0
 // Opens arbitrary bytes as a certificate store and reads everything a caller can read from each
-// certificate, in a UTF-8 and in a Latin-1 code set.
+// certificate, in a UTF-8 and in a Latin-1 code set; the bytes themselves and every certificate
+// read are held against OpenSSL's full decoder.
 #include <cstddef>
 #include <cstdint>
 
+#include "full_decode_oracle.h"
 #include "kvx/certstore/oid_names.h"
 #include "kvx/certstore/store.h"
 
@@ -12,6 +14,7 @@ using namespace kvx::certstore;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const kvx::text::CodeSet utf8("UTF-8");
     static const kvx::text::CodeSet latin1("ISO-8859-1");
+    kvx::fuzz::compareWithFullDecoding({data, size});
     std::uint32_t error = 0;
     const auto store = Store::openBytes({data, size}, error);
     if (!store) {
@@ -21,6 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::size_t sink = 0;
     for (const auto& cert : store->certificates()) {
+        kvx::fuzz::compareWithFullDecoding(cert.encoded());
         sink += cert.encoded().size() + static_cast<std::size_t>(cert.version());
         sink += cert.serialNumberLittleEndian().size();
         sink += cert.signatureAlgorithmOid().size();
@@ -35,6 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 sink += displayName(cert, kind, *codeSet).size();
                 sink += nameString(cert, kind, *codeSet).size();
                 sink += friendlyDisplayName(cert, kind, *codeSet).size();
+                const auto both = renderName(cert, kind, *codeSet);
+                if (both.display != displayName(cert, kind, *codeSet) ||
+                    both.string != nameString(cert, kind, *codeSet))
+                    __builtin_trap();
             }
         }
     }

@@ -35,6 +35,12 @@ struct Element {
 std::optional<Element> elementAt(std::span<const std::uint8_t> der, std::size_t pos,
                                  std::size_t limit);
 
+/// Whether `der` is exactly one certificate, as OpenSSL's certificate decoder reads one but with
+/// the public key left an algorithm and a bit string: every field's structure, the names'
+/// strings and the times decode, nothing follows, and the validity bounds are valid times.
+/// May leave entries on the OpenSSL error queue.
+bool decodesAsCertificate(std::span<const std::uint8_t> der);
+
 /// Where the fields of an encoded certificate lie; nullopt when the structure is not there.
 std::optional<Certificate::Layout> certificateLayout(std::span<const std::uint8_t> der);
 

@@ -128,9 +128,10 @@ std::optional<std::string> altNameEmail(const Certificate& cert, NameKind kind) 
 
 } // namespace
 
-std::string displayName(const Certificate& cert, NameKind kind, const text::CodeSet& codeSet) {
-    const NameOf holder(cert, kind);
-    const X509_NAME* name = holder.name;
+namespace {
+
+std::string displayNameOf(const X509_NAME* name, const Certificate& cert, NameKind kind,
+                          const text::CodeSet& codeSet) {
     if (!name)
         return {};
     static constexpr std::array kPrecedence{NID_commonName, NID_organizationalUnitName,
@@ -148,9 +149,7 @@ std::string displayName(const Certificate& cert, NameKind kind, const text::Code
     return {};
 }
 
-std::string nameString(const Certificate& cert, NameKind kind, const text::CodeSet& codeSet) {
-    const NameOf holder(cert, kind);
-    const X509_NAME* name = holder.name;
+std::string nameStringOf(const X509_NAME* name, const text::CodeSet& codeSet) {
     std::string out;
     if (!name)
         return out;
@@ -164,6 +163,23 @@ std::string nameString(const Certificate& cert, NameKind kind, const text::CodeS
         appendQuotedIfNeeded(out, attributeValueText(X509_NAME_ENTRY_get_data(entry), codeSet));
     }
     return out;
+}
+
+} // namespace
+
+std::string displayName(const Certificate& cert, NameKind kind, const text::CodeSet& codeSet) {
+    const NameOf holder(cert, kind);
+    return displayNameOf(holder.name, cert, kind, codeSet);
+}
+
+std::string nameString(const Certificate& cert, NameKind kind, const text::CodeSet& codeSet) {
+    const NameOf holder(cert, kind);
+    return nameStringOf(holder.name, codeSet);
+}
+
+NameRenderings renderName(const Certificate& cert, NameKind kind, const text::CodeSet& codeSet) {
+    const NameOf holder(cert, kind);
+    return {displayNameOf(holder.name, cert, kind, codeSet), nameStringOf(holder.name, codeSet)};
 }
 
 std::string friendlyDisplayName(const Certificate& cert, NameKind kind,

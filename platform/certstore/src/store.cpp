@@ -33,23 +33,16 @@ bool hasValidTimes(const X509* x509) {
            detail::utcTimeFromAsn1(X509_get0_notAfter(x509));
 }
 
-ossl::X509Ptr parseWhole(std::span<const std::uint8_t> der) {
-    const unsigned char* p = der.data();
-    ossl::X509Ptr x509(d2i_X509(nullptr, &p, static_cast<long>(der.size())));
-    if (!x509 || p != der.data() + der.size() || !hasValidTimes(x509.get()))
-        return nullptr;
-    return x509;
-}
-
-ossl::X509Ptr parseExact(std::span<const std::uint8_t> der) {
-    auto x509 = parseWhole(der);
-    if (!x509) {
-        std::vector<std::uint8_t> retagged(der.begin(), der.end());
-        if (detail::adaptForOpenSsl(retagged))
-            x509 = parseWhole(retagged);
+// A certificate element is admitted when it decodes as a certificate, as it is or with the
+// encodings OpenSSL refuses and other readers take adapted. Its public key is not decoded.
+bool parsesAsCertificate(std::span<const std::uint8_t> der) {
+    bool parses = detail::decodesAsCertificate(der);
+    if (!parses) {
+        std::vector<std::uint8_t> adapted(der.begin(), der.end());
+        parses = detail::adaptForOpenSsl(adapted) && detail::decodesAsCertificate(adapted);
     }
     ossl::takeErrors();
-    return x509;
+    return parses;
 }
 
 // Collects certificates in file order, each encoding once. Only encodings and properties are
@@ -118,7 +111,7 @@ std::uint32_t readSerializedStore(std::span<const std::uint8_t> bytes, Collector
 
         switch (id) {
         case CERT_CERT_PROP_ID: {
-            if (!parseExact(data) ||
+            if (!parsesAsCertificate(data) ||
                 !collector.add(std::vector<std::uint8_t>(data.begin(), data.end()),
                                std::move(pending)))
                 return CRYPT_E_ASN1_BADTAG;
@@ -174,7 +167,7 @@ std::optional<std::uint32_t> readPkcs7Store(std::span<const std::uint8_t> bytes,
 }
 
 bool readSingleCertificate(std::span<const std::uint8_t> bytes, Collector& collector) {
-    if (parseExact(bytes))
+    if (parsesAsCertificate(bytes))
         return collector.add(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), {});
     ossl::BioPtr bio(BIO_new_mem_buf(bytes.data(), static_cast<int>(bytes.size())));
     ossl::X509Ptr x509(PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr));

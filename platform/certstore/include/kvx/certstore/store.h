@@ -136,6 +136,12 @@ std::string displayName(const Certificate& cert, NameKind kind, const text::Code
 /// Simple name string: values only, RDNs joined by ", ", multi-valued RDNs by " + ", quoted
 /// where needed.
 std::string nameString(const Certificate& cert, NameKind kind, const text::CodeSet& codeSet);
+/// Both renderings of one name, from a single decoding of it.
+struct NameRenderings {
+    std::string display; // as displayName
+    std::string string;  // as nameString
+};
+NameRenderings renderName(const Certificate& cert, NameKind kind, const text::CodeSet& codeSet);
 /// Friendly display name: for the subject, the friendly name property when present, else the
 /// display name; for the issuer, the issuer's display name.
 std::string friendlyDisplayName(const Certificate& cert, NameKind kind,
