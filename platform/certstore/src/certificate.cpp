@@ -239,9 +239,11 @@ UtcTime timeAt(std::span<const std::uint8_t> der) {
 
 } // namespace
 
-Certificate::Certificate(std::vector<std::uint8_t> encoded, Layout layout,
+Certificate::Certificate(std::shared_ptr<const std::vector<std::uint8_t>> storage,
+                         std::span<const std::uint8_t> encoded, Layout layout,
                          std::map<std::uint32_t, std::vector<std::uint8_t>> properties)
-    : m_encoded(std::move(encoded)), m_layout(layout), m_properties(std::move(properties)) {}
+    : m_storage(std::move(storage)), m_encoded(encoded), m_layout(layout),
+      m_properties(std::move(properties)) {}
 
 void Certificate::addMissingProperties(
     std::map<std::uint32_t, std::vector<std::uint8_t>> properties) {
@@ -251,10 +253,19 @@ void Certificate::addMissingProperties(
 std::optional<Certificate>
 Certificate::fromEncoded(std::vector<std::uint8_t> encoded,
                          std::map<std::uint32_t, std::vector<std::uint8_t>> properties) {
+    auto storage = std::make_shared<const std::vector<std::uint8_t>>(std::move(encoded));
+    const std::span<const std::uint8_t> bytes(*storage);
+    return fromStorage(std::move(storage), bytes, std::move(properties));
+}
+
+std::optional<Certificate>
+Certificate::fromStorage(std::shared_ptr<const std::vector<std::uint8_t>> storage,
+                         std::span<const std::uint8_t> encoded,
+                         std::map<std::uint32_t, std::vector<std::uint8_t>> properties) {
     const auto layout = detail::certificateLayout(encoded);
     if (!layout)
         return std::nullopt;
-    return Certificate(std::move(encoded), *layout, std::move(properties));
+    return Certificate(std::move(storage), encoded, *layout, std::move(properties));
 }
 
 const std::vector<std::uint8_t>* Certificate::property(std::uint32_t id) const {
@@ -312,7 +323,7 @@ std::optional<std::span<const std::uint8_t>> Certificate::extensionValue(int nid
         return std::nullopt;
     const std::span<const std::uint8_t> oid(OBJ_get0_data(wanted),
                                             static_cast<std::size_t>(OBJ_length(wanted)));
-    const std::span<const std::uint8_t> der(m_encoded);
+    const std::span<const std::uint8_t> der = m_encoded;
     const std::size_t end = m_layout.extensions.offset + m_layout.extensions.length;
     for (auto extension = detail::elementAt(der, m_layout.extensions.offset, end); extension;
          extension = detail::elementAt(der, extension->end(), end)) {

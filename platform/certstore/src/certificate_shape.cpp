@@ -62,11 +62,11 @@ ASN1_SEQUENCE(SignedCertificate) = {
     ASN1_SIMPLE(SignedCertificate, signatureAlgorithm, X509_ALGOR),
     ASN1_SIMPLE(SignedCertificate, signature, ASN1_BIT_STRING),
 } ASN1_SEQUENCE_END(SignedCertificate)
-// clang-format on
 
-void freeSignedCertificate(SignedCertificate * certificate) {
+void freeSignedCertificate(SignedCertificate* certificate) {
     ASN1_item_free(reinterpret_cast<ASN1_VALUE*>(certificate), ASN1_ITEM_rptr(SignedCertificate));
 }
+// clang-format on
 using SignedCertificatePtr = std::unique_ptr<SignedCertificate, ossl::Free<freeSignedCertificate>>;
 
 } // namespace

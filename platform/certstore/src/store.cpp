@@ -49,7 +49,17 @@ bool parsesAsCertificate(std::span<const std::uint8_t> der) {
 // kept: the parsed forms were needed to admit a certificate, not afterwards.
 class Collector {
 public:
+    using Storage = std::shared_ptr<const std::vector<std::uint8_t>>;
+
+    /// A certificate with its own copy of its encoding.
     bool add(std::vector<std::uint8_t> encoded, Properties properties) {
+        auto storage = std::make_shared<const std::vector<std::uint8_t>>(std::move(encoded));
+        const std::span<const std::uint8_t> bytes(*storage);
+        return add(std::move(storage), bytes, std::move(properties));
+    }
+
+    /// A certificate whose encoding lies within `storage`.
+    bool add(Storage storage, std::span<const std::uint8_t> encoded, Properties properties) {
         const std::string_view key(reinterpret_cast<const char*>(encoded.data()), encoded.size());
         if (const auto seen = m_indexByEncoding.find(key); seen != m_indexByEncoding.end()) {
             // Another copy of a certificate already read: what it adds is kept, so that a key
@@ -57,10 +67,11 @@ public:
             m_certificates[seen->second].addMissingProperties(std::move(properties));
             return true;
         }
-        auto certificate = Certificate::fromEncoded(std::move(encoded), std::move(properties));
+        auto certificate =
+            Certificate::fromStorage(std::move(storage), encoded, std::move(properties));
         if (!certificate)
             return false;
-        // The vector's buffer moves with it, so the key stays valid.
+        // The storage is kept by the certificate, so the key stays valid.
         m_certificates.push_back(*std::move(certificate));
         m_indexByEncoding.emplace(key, m_certificates.size() - 1);
         return true;
@@ -87,7 +98,9 @@ private:
     std::map<std::string_view, std::size_t> m_indexByEncoding;
 };
 
-std::uint32_t readSerializedStore(std::span<const std::uint8_t> bytes, Collector& collector) {
+std::uint32_t readSerializedStore(const Collector::Storage& file, Collector& collector) {
+    // The certificates keep their encodings where they lie in the file's bytes.
+    const std::span<const std::uint8_t> bytes(*file);
     std::size_t pos = sizeof kStoreHeader;
     Properties pending;
     for (;;) {
@@ -111,9 +124,7 @@ std::uint32_t readSerializedStore(std::span<const std::uint8_t> bytes, Collector
 
         switch (id) {
         case CERT_CERT_PROP_ID: {
-            if (!parsesAsCertificate(data) ||
-                !collector.add(std::vector<std::uint8_t>(data.begin(), data.end()),
-                               std::move(pending)))
+            if (!parsesAsCertificate(data) || !collector.add(file, data, std::move(pending)))
                 return CRYPT_E_ASN1_BADTAG;
             pending.clear();
             break;
@@ -166,9 +177,10 @@ std::optional<std::uint32_t> readPkcs7Store(std::span<const std::uint8_t> bytes,
     return 0;
 }
 
-bool readSingleCertificate(std::span<const std::uint8_t> bytes, Collector& collector) {
+bool readSingleCertificate(const Collector::Storage& file, Collector& collector) {
+    const std::span<const std::uint8_t> bytes(*file);
     if (parsesAsCertificate(bytes))
-        return collector.add(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), {});
+        return collector.add(file, bytes, {});
     ossl::BioPtr bio(BIO_new_mem_buf(bytes.data(), static_cast<int>(bytes.size())));
     ossl::X509Ptr x509(PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr));
     if (!x509 || !hasValidTimes(x509.get())) {
@@ -183,24 +195,26 @@ bool readSingleCertificate(std::span<const std::uint8_t> bytes, Collector& colle
     return collector.add(std::move(encoded), {});
 }
 
-std::uint32_t readAnyForm(std::span<const std::uint8_t> bytes, Collector& collector) {
+std::uint32_t readAnyForm(const Collector::Storage& file, Collector& collector) {
+    const std::span<const std::uint8_t> bytes(*file);
     if (bytes.size() >= sizeof kStoreHeader &&
         std::memcmp(bytes.data(), kStoreHeader, sizeof kStoreHeader) == 0)
-        return readSerializedStore(bytes, collector);
+        return readSerializedStore(file, collector);
     // The memory BIOs below take an int length.
     if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX))
         return CRYPT_E_BAD_ENCODE;
     if (const auto result = readPkcs7Store(bytes, collector))
         return *result;
-    return readSingleCertificate(bytes, collector) ? 0 : CRYPT_E_BAD_ENCODE;
+    return readSingleCertificate(file, collector) ? 0 : CRYPT_E_BAD_ENCODE;
 }
 
 } // namespace
 
-std::optional<Store> Store::openBytes(std::span<const std::uint8_t> bytes, std::uint32_t& error) {
+std::optional<Store> Store::read(std::vector<std::uint8_t> bytes, std::uint32_t& error) {
     try {
+        const auto file = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
         Collector collector;
-        error = readAnyForm(bytes, collector);
+        error = readAnyForm(file, collector);
         if (error != 0)
             return std::nullopt;
         return Store(collector.takeInEnumerationOrder());
@@ -209,6 +223,17 @@ std::optional<Store> Store::openBytes(std::span<const std::uint8_t> bytes, std::
         error = E_OUTOFMEMORY;
         return std::nullopt;
     }
+}
+
+std::optional<Store> Store::openBytes(std::span<const std::uint8_t> bytes, std::uint32_t& error) {
+    std::vector<std::uint8_t> copy;
+    try {
+        copy.assign(bytes.begin(), bytes.end());
+    } catch (const std::bad_alloc&) {
+        error = E_OUTOFMEMORY;
+        return std::nullopt;
+    }
+    return read(std::move(copy), error);
 }
 
 std::optional<Store> Store::openDescriptor(int fd, std::uint32_t& error) {
@@ -222,7 +247,7 @@ std::optional<Store> Store::openDescriptor(int fd, std::uint32_t& error) {
         error = E_OUTOFMEMORY;
         return std::nullopt;
     }
-    return openBytes(bytes, error);
+    return read(std::move(bytes), error);
 }
 
 std::optional<Store> Store::open(const std::string& path, std::uint32_t& error) {

@@ -76,6 +76,13 @@ public:
     static std::optional<Certificate>
     fromEncoded(std::vector<std::uint8_t> encoded,
                 std::map<std::uint32_t, std::vector<std::uint8_t>> properties);
+    /// From an encoding that lies within `storage` (a store file's bytes, shared by all of its
+    /// certificates and kept as long as any of them). Returns nullopt when it is not a
+    /// certificate.
+    static std::optional<Certificate>
+    fromStorage(std::shared_ptr<const std::vector<std::uint8_t>> storage,
+                std::span<const std::uint8_t> encoded,
+                std::map<std::uint32_t, std::vector<std::uint8_t>> properties);
 
     std::span<const std::uint8_t> encoded() const { return m_encoded; }
 
@@ -114,13 +121,15 @@ public:
     };
 
 private:
-    Certificate(std::vector<std::uint8_t> encoded, Layout layout,
+    Certificate(std::shared_ptr<const std::vector<std::uint8_t>> storage,
+                std::span<const std::uint8_t> encoded, Layout layout,
                 std::map<std::uint32_t, std::vector<std::uint8_t>> properties);
     std::span<const std::uint8_t> bytes(Range range) const {
-        return std::span(m_encoded).subspan(range.offset, range.length);
+        return m_encoded.subspan(range.offset, range.length);
     }
 
-    std::vector<std::uint8_t> m_encoded;
+    std::shared_ptr<const std::vector<std::uint8_t>> m_storage;
+    std::span<const std::uint8_t> m_encoded; // within m_storage
     Layout m_layout;
     std::map<std::uint32_t, std::vector<std::uint8_t>> m_properties;
 };
@@ -169,6 +178,8 @@ public:
     const std::vector<Certificate>& certificates() const { return m_certificates; }
 
 private:
+    /// Reads a whole file's bytes; the certificates of a serialized store keep them.
+    static std::optional<Store> read(std::vector<std::uint8_t> bytes, std::uint32_t& error);
     explicit Store(std::vector<Certificate> certificates)
         : m_certificates(std::move(certificates)) {}
     std::vector<Certificate> m_certificates;
