@@ -10,6 +10,7 @@
 
 #include "kvx/certstore/store.h"
 #include "kvx/storetool/store_writer.h"
+#include "kvx/storetool/utc_text.h"
 
 namespace kvx::storetool {
 namespace {
@@ -21,6 +22,7 @@ constexpr int kFailed = 2;
 constexpr const char* kHelp =
     "Usage: kvxstore create OUT.sto [--personal] [--name TEXT] CERTFILE ...\n"
     "       kvxstore list STORE.sto\n"
+    "       kvxstore complete STORE.sto [--from PATH]... [--out NEW.sto] [--dry-run]\n"
     "       kvxstore --help\n"
     "\n"
     "create  writes a serialized certificate store holding the certificates of the\n"
@@ -30,7 +32,14 @@ constexpr const char* kHelp =
     "        --name a friendly name.\n"
     "list    shows the certificates of a store (serialized store, PKCS#7, DER or PEM)\n"
     "        in enumeration order with their class, names, serial number, validity (UTC),\n"
-    "        SHA-1 thumbprint and whether they are personal.\n";
+    "        SHA-1 thumbprint and whether they are personal.\n"
+    "complete  adds to a store the signers that kvxchain finds missing, and their own\n"
+    "        signers, taken from certificate files (PEM, DER or PKCS#7) or directories of\n"
+    "        them named by --from (default /etc/ssl/certs): a certificate whose subject is\n"
+    "        the missing issuer's name, whose key verifies the signature and that is valid\n"
+    "        now. The store is rewritten in place, the original kept as STORE.sto.bak\n"
+    "        (.bak.1, ...), or written to --out; --dry-run writes nothing. Exit status as\n"
+    "        kvxchain: 0 no signer missing, 7 some still missing.\n";
 
 bool readFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
     std::ifstream in(path, std::ios::binary);
@@ -43,13 +52,6 @@ bool readFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
 std::string hexCode(std::uint32_t code) {
     char text[16];
     std::snprintf(text, sizeof text, "0x%X", code);
-    return text;
-}
-
-std::string dateTime(const certstore::UtcTime& t) {
-    char text[40];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day,
-                  t.hour, t.minute, t.second);
     return text;
 }
 
@@ -143,7 +145,7 @@ int list(std::span<const std::string> args, std::ostream& out, std::ostream& err
         // Names may hold line feeds or escape sequences: the table shows them as '?'.
         rows.push_back({std::to_string(++number), kind, codeSet.withoutControls(subject),
                         codeSet.withoutControls(issuer), text::hexBytes(serial),
-                        dateTime(cert.notBefore()), dateTime(cert.notAfter()),
+                        utcText(cert.notBefore()), utcText(cert.notAfter()),
                         thumbprint ? text::hexBytes(*thumbprint) : std::string(),
                         personal ? "yes" : "no"});
     }
@@ -189,6 +191,8 @@ int runStoreTool(std::span<const std::string> args, std::ostream& out, std::ostr
         return create(args.subspan(1), err);
     if (command == "list")
         return list(args.subspan(1), out, err, codeSet);
+    if (command == "complete")
+        return runComplete(args.subspan(1), out, err, codeSet);
     err << "kvxstore: unknown command " << command << "\n" << kHelp;
     return kUsage;
 }

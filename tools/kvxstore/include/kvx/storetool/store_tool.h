@@ -1,17 +1,33 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 
+#include <functional>
 #include <ostream>
 #include <span>
 #include <string>
 
+#include "kvx/certstore/store.h"
 #include "kvx/text/code_set.h"
 
 namespace kvx::storetool {
 
-/// The kvxstore command: `create` and `list`. Returns the process exit status (0 success,
-/// 1 usage error, 2 failure).
+/// The kvxstore command: `create`, `list` and `complete`. Returns the process exit status:
+/// create and list 0 success, 1 usage error, 2 failure; complete as kvxchain (0 no signer
+/// missing, 1 usage, 3 store not found, 4 empty file, 5 store cannot be opened, 6 no memory,
+/// 7 some signers still missing, 8 system error, also a store that cannot be written).
 int runStoreTool(std::span<const std::string> args, std::ostream& out, std::ostream& err,
                  const text::CodeSet& codeSet);
+
+/// What `complete` takes from its surroundings.
+struct CompleteSettings {
+    /// Looked in when no --from is given: the system's trust store.
+    std::string defaultSource = "/etc/ssl/certs";
+    /// The present moment, for the check and the candidates' validity; utcNow when empty.
+    std::function<certstore::UtcTime()> now;
+};
+
+/// `kvxstore complete STORE [--from PATH]... [--out NEW] [--dry-run]`; `args` after "complete".
+int runComplete(std::span<const std::string> args, std::ostream& out, std::ostream& err,
+                const text::CodeSet& codeSet, const CompleteSettings& settings = {});
 
 } // namespace kvx::storetool

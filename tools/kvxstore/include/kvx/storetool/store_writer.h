@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "kvx/certstore/store.h"
+
 namespace kvx::storetool {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -44,8 +46,14 @@ std::string pkcs7Pem(const std::vector<Bytes>& certificates);
 /// One certificate (DER) as PEM text.
 std::string certificatePem(std::span<const std::uint8_t> der);
 
-/// The certificates of a certificate file: DER (one certificate) or PEM (one or more).
-/// On failure returns an empty list and sets `error` to a readable reason.
+/// The certificates of a certificate file, in file order, each encoding once: DER (one
+/// certificate, or a PKCS#7 signed-data message), or PEM text whose CERTIFICATE, TRUSTED
+/// CERTIFICATE and PKCS7 blocks are read in order (other blocks, such as keys, are passed over).
+/// Each is read back by the store reader, so a store written with them opens again. On failure
+/// returns nullopt and sets `error` to a readable reason.
+std::optional<std::vector<certstore::Certificate>>
+readCertificateFile(std::span<const std::uint8_t> fileBytes, std::string& error);
+/// The same as encodings; an empty list on failure.
 std::vector<Bytes> readCertificates(std::span<const std::uint8_t> fileBytes, std::string& error);
 
 } // namespace kvx::storetool

@@ -1,0 +1,109 @@
+// SPDX-License-Identifier: Apache-2.0
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kvx/certstore/store.h"
+#include "kvx/storetool/missing_signers.h"
+#include "kvx/storetool/source_certificates.h"
+#include "kvx/storetool/store_image.h"
+
+namespace kvx::storetool {
+
+/// A certificate of the sources that was added to the store.
+struct Addition {
+    const Candidate* candidate = nullptr;
+    /// The round that added it: 1 for the signers the original store missed, 2 for the signers
+    /// those needed, and so on.
+    int round = 0;
+    /// Why it was taken among the certificates of that name.
+    std::string reason;
+    /// The first certificate it was taken as the signer of, and how many it was taken for.
+    certstore::Certificate firstSigned;
+    std::size_t signedCount = 0;
+};
+
+/// A certificate of the sources that was not taken as a signer, and why.
+struct Rejection {
+    const Candidate* candidate = nullptr;
+    std::string reason;
+};
+
+/// A certificate of the store whose signer is still missing.
+struct StillMissing {
+    const certstore::Certificate* certificate = nullptr; // one of Completion::store()
+    /// The certificates of the sources that have the signer's name; empty when none has.
+    std::vector<Rejection> rejections;
+};
+
+/// Completes a store with the missing signers of its certificates. Which signers are missing is
+/// what kvxchain's own analysis says; a certificate of the sources is a signer when its subject
+/// is the missing issuer name as the checker compares it (the distinguished-name string for an
+/// intermediate, the display name for a personal certificate; a root must also match by display
+/// name, as the checker follows roots by that), its public key verifies the certificate's
+/// signature and it is valid at the moment the check uses. Among several, the one valid longest
+/// (the latest end of validity) is taken, then the one read first. Rounds repeat until a round
+/// finds nothing more to add, as an added certificate may miss its own signer.
+class Completion {
+public:
+    /// Analyses `store`, read from `image`, at the moment `now`.
+    Completion(StoreImage image, certstore::Store store, certstore::UtcTime now);
+
+    /// Adds the signers found in `sources`, round after round.
+    void addSignersFrom(const SourceCertificates& sources);
+
+    /// The checker's result for the store as it stands: CHK_PASSED, CHK_SOME_FAILURES or
+    /// CHK_NO_MEMORY.
+    std::uint32_t result() const { return m_findings.result; }
+    std::size_t originalCount() const { return m_originalCount; }
+    std::size_t missingAtStart() const { return m_missingAtStart; }
+    const std::vector<Addition>& added() const { return m_added; }
+    /// After addSignersFrom, the certificates whose signer is still missing; before it, those
+    /// of the original store without rejections.
+    const std::vector<StillMissing>& stillMissing() const { return m_stillMissing; }
+    const StoreImage& image() const { return m_image; }
+    /// The store file as it stands: a serialized store (the original bytes when it was one and
+    /// nothing was added), and what the reader makes of it.
+    const Bytes& bytes() const { return m_bytes; }
+    const certstore::Store& store() const { return m_store; }
+
+private:
+    /// What a certificate says of its signer: certificates that say the same get the same one.
+    struct IssuerKey {
+        bool personal = false;              // its signer is looked up by display name only
+        std::string name;                   // the encoded issuer name
+        std::string alternativeName;        // issuer alternative name extension, for the
+                                            // display name of a name without the usual types
+        std::string authorityKeyIdentifier; // the signer's key, as far as it names it
+        auto operator<=>(const IssuerKey&) const = default;
+    };
+    struct Choice {
+        const Candidate* taken = nullptr;
+        std::string reason;
+        std::vector<Rejection> rejections;
+    };
+    static IssuerKey issuerKey(const certstore::Certificate& certificate);
+    Choice chooseSigner(const certstore::Certificate& certificate,
+                        const SourceCertificates& sources) const;
+    void analyse();
+
+    StoreImage m_image;
+    certstore::Store m_store;
+    certstore::UtcTime m_now;
+    Bytes m_bytes;
+    ChainFindings m_findings;
+    /// The store's certificates by encoding, while some of them miss their signer.
+    std::map<std::string_view, const certstore::Certificate*> m_byEncoding;
+    std::size_t m_originalCount = 0;
+    std::size_t m_missingAtStart = 0;
+    std::vector<Addition> m_added;
+    std::vector<StillMissing> m_stillMissing;
+};
+
+} // namespace kvx::storetool

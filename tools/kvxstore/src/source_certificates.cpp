@@ -1,0 +1,162 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "kvx/storetool/source_certificates.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include "kvx/posix/read_file.h"
+#include "kvx/posix/unique_fd.h"
+#include "kvx/storetool/store_writer.h"
+
+namespace kvx::storetool {
+namespace {
+
+const text::CodeSet kCompareSet("UTF-8");
+
+struct CloseDirectory {
+    void operator()(DIR* directory) const noexcept { ::closedir(directory); }
+};
+
+std::string_view viewOf(std::span<const std::uint8_t> bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+} // namespace
+
+Candidate::Candidate(certstore::Certificate certificate, std::string source, std::size_t order)
+    : m_certificate(std::move(certificate)), m_source(std::move(source)), m_order(order),
+      m_subjectDisplay(
+          certstore::displayName(m_certificate, certstore::NameKind::Subject, kCompareSet)),
+      m_subjectDn(certstore::nameString(m_certificate, certstore::NameKind::Subject, kCompareSet)),
+      m_isRoot(m_subjectDisplay ==
+               certstore::displayName(m_certificate, certstore::NameKind::Issuer, kCompareSet)) {}
+
+EVP_PKEY* Candidate::publicKey() const {
+    if (!m_parseTried) {
+        m_parseTried = true;
+        const auto der = m_certificate.encoded();
+        const unsigned char* p = der.data();
+        m_parsed.reset(d2i_X509(nullptr, &p, static_cast<long>(der.size())));
+        ossl::takeErrors();
+    }
+    EVP_PKEY* key = m_parsed ? X509_get0_pubkey(m_parsed.get()) : nullptr;
+    ossl::takeErrors();
+    return key;
+}
+
+bool SourceCertificates::read(const std::string& path, const Warn& warn, std::string& error) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) {
+            error = std::strerror(errno);
+            return false;
+        }
+        warn(path, std::strerror(errno));
+        return true;
+    }
+    if (S_ISDIR(status.st_mode)) {
+        readDirectory(path, warn);
+        return true;
+    }
+    // Without blocking: a FIFO among the sources must not hang the command.
+    const posix::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!fd) {
+        warn(path, std::strerror(errno));
+        return true;
+    }
+    readFile(path, fd.get(), warn);
+    return true;
+}
+
+void SourceCertificates::readDirectory(const std::string& path, const Warn& warn) {
+    posix::UniqueFd opened(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC));
+    const std::unique_ptr<DIR, CloseDirectory> directory(opened ? ::fdopendir(opened.get())
+                                                                : nullptr);
+    if (!directory) {
+        warn(path, std::strerror(errno));
+        return;
+    }
+    opened.release(); // closedir closes it
+    const int directoryFd = ::dirfd(directory.get());
+    std::vector<std::string> names;
+    for (const dirent* entry = ::readdir(directory.get()); entry != nullptr;
+         entry = ::readdir(directory.get())) {
+        const std::string_view name(entry->d_name);
+        if (name != "." && name != "..")
+            names.emplace_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    const std::string prefix = path.ends_with('/') ? path : path + '/';
+    for (const std::string& name : names) {
+        // Opened beside the directory that was listed, following links as a reader would.
+        const posix::UniqueFd fd(
+            ::openat(directoryFd, name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+        if (!fd) {
+            warn(prefix + name, std::strerror(errno));
+            continue;
+        }
+        struct stat status {};
+        if (::fstat(fd.get(), &status) == 0 && S_ISDIR(status.st_mode))
+            continue; // one level deep only
+        readFile(prefix + name, fd.get(), warn);
+    }
+}
+
+void SourceCertificates::readFile(const std::string& path, int fd, const Warn& warn) {
+    std::vector<std::uint8_t> bytes;
+    const posix::ReadResult read = posix::readRegularFile(fd, bytes, kMaxFileSize);
+    switch (read.status) {
+    case posix::ReadStatus::Read:
+        break;
+    case posix::ReadStatus::NotRegularFile:
+        warn(path, "not a regular file");
+        return;
+    case posix::ReadStatus::TooLarge:
+        warn(path, "larger than 64 MB");
+        return;
+    case posix::ReadStatus::SystemError:
+        warn(path, std::strerror(read.error));
+        return;
+    }
+    std::string reason;
+    auto certificates = readCertificateFile(bytes, reason);
+    if (!certificates) {
+        warn(path, reason);
+        return;
+    }
+    for (auto& certificate : *certificates) {
+        if (m_encodings.contains(viewOf(certificate.encoded())))
+            continue; // the same certificate in another file, or twice in this one
+        const Candidate& candidate =
+            m_candidates.emplace_back(std::move(certificate), path, m_candidates.size());
+        m_encodings.insert(viewOf(candidate.certificate().encoded()));
+        m_bySubjectDn.emplace(candidate.subjectDn(), &candidate);
+        m_bySubjectDisplay.emplace(candidate.subjectDisplay(), &candidate);
+    }
+}
+
+std::vector<const Candidate*>
+SourceCertificates::lookUp(const std::multimap<std::string_view, const Candidate*>& index,
+                           std::string_view name) {
+    std::vector<const Candidate*> found;
+    const auto [first, last] = index.equal_range(name);
+    for (auto it = first; it != last; ++it)
+        found.push_back(it->second);
+    return found;
+}
+
+std::vector<const Candidate*> SourceCertificates::withSubjectDn(std::string_view name) const {
+    return lookUp(m_bySubjectDn, name);
+}
+
+std::vector<const Candidate*> SourceCertificates::withSubjectDisplay(std::string_view name) const {
+    return lookUp(m_bySubjectDisplay, name);
+}
+
+} // namespace kvx::storetool
