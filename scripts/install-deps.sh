@@ -14,6 +14,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format
   locales util-linux
+  desktop-file-utils lintian dpkg-dev fakeroot man-db
 )
 # The locales the tests switch to, each checked on its own, and the wizard's fourteen languages,
 # so that the checker it starts answers in the same language.
