@@ -11,7 +11,7 @@ bash scripts/install-deps.sh
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ "${#targets[@]}" -gt 0 ] || targets=(store_reader_fuzzer chain_fuzzer registry_fuzzer list_file_fuzzer)
+[ "${#targets[@]}" -gt 0 ] || targets=(store_reader_fuzzer chain_fuzzer cert_source_fuzzer registry_fuzzer list_file_fuzzer)
 
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -19,7 +19,8 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWit
 cmake --build build-fuzz -j2 --target "${targets[@]}"
 
 declare -A corpus=([store_reader_fuzzer]=store [chain_fuzzer]=chain
-                   [registry_fuzzer]=registry [list_file_fuzzer]=listfile)
+                   [cert_source_fuzzer]=certsource [registry_fuzzer]=registry
+                   [list_file_fuzzer]=listfile)
 [ "$seconds" -gt 0 ] || exit 0
 
 failed=()

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: Apache-2.0
-// Completes a store of 10,000 certificates whose 9,999 end certificates miss 1,000 distinct
-// signers, from a directory of those 1,000 signers (one PEM file each), and runs kvxchain on the
-// completed store of 11,000. Both are timed as whole programs (start-up and reading included,
-// output to /dev/null), best of the repetitions; the ratio of the two is printed at the end.
-// Every third end certificate is personal, so both of the checker's name comparisons are used.
-// The files are built once and kept in the given folder.
+// Completes a store of 10,000 certificates that miss 1,000 distinct signers, from a directory of
+// those 1,000 signers (one PEM file each, issued by the store's root), and runs kvxchain on the
+// completed store of 11,000. In the first shape one certificate misses each signer; in the
+// second ten do, 9,999 certificates in all. The other certificates are issued by the root; every
+// third certificate below a missing signer is personal, so both of the checker's name
+// comparisons are used. Both programs are timed whole (start-up and reading included, output to
+// /dev/null), best of three, with their CPU time and peak memory; the ratios are printed at the
+// end. The files are built once and kept in the given folder.
 //
-//   complete_bench [--stores DIR] [--benchmark_repetitions=N]
+//   complete_bench [--stores DIR] [benchmark flags]
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -49,10 +51,15 @@ std::vector<std::uint8_t> serialOf(std::size_t n) {
     return bytes;
 }
 
-IssuedCert issue(const std::string& subject, const IssuedCert* issuer, std::size_t serial) {
+// A signer gets a key of its own, as each CA has, so that a completion decodes one key per
+// signer; the other certificates share one key.
+IssuedCert issue(const std::string& subject, const IssuedCert* issuer, std::size_t serial,
+                 bool ownKey = false) {
     char name[96];
     std::snprintf(name, sizeof name, "CN=%s, O=Bench", subject.c_str());
     CertSpec spec;
+    if (ownKey)
+        spec.key(kvx::testsupport::newKey());
     spec.subject(name).serial(serialOf(serial)).notBeforeIn(-86400).notAfterIn(20LL * 365 * 86400);
     if (issuer != nullptr)
         spec.signedBy(*issuer);
@@ -69,29 +76,41 @@ void writeFile(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-// The root, the end certificates below the missing signers, and the signers in a folder.
-void buildFiles() {
+// The folder of one shape: `perSigner` certificates miss each signer.
+fs::path shapeDir(std::int64_t perSigner) {
+    return g_dir / ("per-signer-" + std::to_string(perSigner));
+}
+
+// The store, and the missing signers in a folder beside it.
+void buildFiles(std::size_t perSigner) {
+    const fs::path dir = shapeDir(static_cast<std::int64_t>(perSigner));
     const IssuedCert root = issue("Bench Root", nullptr, 0);
     std::vector<IssuedCert> signers;
-    fs::create_directories(g_dir / "signers");
+    fs::create_directories(dir / "signers");
     for (std::size_t i = 0; i < kMissingSigners; ++i) {
-        signers.push_back(issue(numbered("Bench CA", i), &root, i + 1));
-        writeFile(g_dir / "signers" / (numbered("ca", i) + ".pem"),
+        signers.push_back(issue(numbered("Bench CA", i), &root, i + 1, true));
+        writeFile(dir / "signers" / (numbered("ca", i) + ".pem"),
                   kvx::storetool::certificatePem(signers.back().der));
     }
     kvx::storetool::StoreWriter writer;
     writer.addCertificate(root.der);
-    for (std::size_t i = 1; i < kStoreSize; ++i)
-        writer.addCertificate(
-            issue(numbered("Bench Leaf", i), &signers[i % kMissingSigners], kMissingSigners + i)
-                .der,
-            i % 3 == 0);
+    const std::size_t below = std::min(kMissingSigners * perSigner, kStoreSize - 1);
+    for (std::size_t i = 1; i < kStoreSize; ++i) {
+        const std::size_t serial = kMissingSigners + i;
+        if (i <= below)
+            writer.addCertificate(
+                issue(numbered("Bench Leaf", i), &signers[i % kMissingSigners], serial).der,
+                i % 3 == 0);
+        else
+            writer.addCertificate(issue(numbered("Bench Leaf", i), &root, serial).der);
+    }
     const auto bytes = writer.bytes();
-    writeFile(g_dir / "store.sto", std::string(bytes.begin(), bytes.end()));
+    writeFile(dir / "store.sto", std::string(bytes.begin(), bytes.end()));
 }
 
 struct RunResult {
     double seconds = 0;
+    double cpuSeconds = 0;
     long peakKb = 0;
     int status = -1;
 };
@@ -121,50 +140,59 @@ RunResult runProgram(std::vector<std::string> args) {
     result.seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     result.peakKb = usage.ru_maxrss;
+    result.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                        static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
 }
 
 void measure(benchmark::State& state, const std::vector<std::string>& args, int expected,
              const fs::path& removeFirst = {}) {
-    long peakKb = 0;
+    RunResult last;
     for (auto _ : state) {
         if (!removeFirst.empty())
             fs::remove(removeFirst);
-        const RunResult run = runProgram(args);
-        if (run.status != expected) {
-            state.SkipWithError(("exit status " + std::to_string(run.status)).c_str());
+        last = runProgram(args);
+        if (last.status != expected) {
+            state.SkipWithError(("exit status " + std::to_string(last.status)).c_str());
             return;
         }
-        state.SetIterationTime(run.seconds);
-        peakKb = std::max(peakKb, run.peakKb);
+        state.SetIterationTime(last.seconds);
     }
-    state.counters["peak_MB"] = static_cast<double>(peakKb) / 1024.0;
+    state.counters["cpu_ms"] = last.cpuSeconds * 1e3;
+    state.counters["peak_MB"] = static_cast<double>(last.peakKb) / 1024.0;
 }
 
 void BM_Complete(benchmark::State& state) {
-    const fs::path out = g_dir / "out.sto";
+    const fs::path dir = shapeDir(state.range(0));
+    const fs::path out = dir / "out.sto";
     measure(state,
-            {KVXSTORE_PATH, "complete", (g_dir / "store.sto").string(), "--from",
-             (g_dir / "signers").string(), "--out", out.string()},
+            {KVXSTORE_PATH, "complete", (dir / "store.sto").string(), "--from",
+             (dir / "signers").string(), "--out", out.string()},
             0, out);
 }
 
 void BM_KvxchainOnCompleted(benchmark::State& state) {
-    measure(state, {KVXCHAIN_PATH, (g_dir / "completed").string()}, 0);
+    measure(state, {KVXCHAIN_PATH, (shapeDir(state.range(0)) / "completed").string()}, 0);
 }
 
 double minimum(const std::vector<double>& values) {
     return *std::min_element(values.begin(), values.end());
 }
 
+constexpr std::int64_t kShapes[] = {1, 10}; // certificates per missing signer
+
 BENCHMARK(BM_Complete)
+    ->Arg(kShapes[0])
+    ->Arg(kShapes[1])
     ->UseManualTime()
     ->Iterations(1)
     ->Repetitions(3)
     ->ComputeStatistics("min", minimum)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KvxchainOnCompleted)
+    ->Arg(kShapes[0])
+    ->Arg(kShapes[1])
     ->UseManualTime()
     ->Iterations(1)
     ->Repetitions(3)
@@ -177,10 +205,10 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
             if (run.aggregate_name == "min")
-                best[run.run_name.function_name] = run.GetAdjustedRealTime();
+                best[{run.run_name.function_name, run.run_name.args}] = run.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
-    std::map<std::string, double> best;
+    std::map<std::pair<std::string, std::string>, double> best; // by benchmark and shape
 };
 
 } // namespace
@@ -194,28 +222,31 @@ int main(int argc, char** argv) {
             break;
         }
     }
-    if (!fs::exists(g_dir / "store.sto")) {
-        std::cerr << "building the store and its signers in " << g_dir << " ...\n";
-        const pid_t pid = fork();
-        if (pid == 0) {
-            buildFiles();
-            _exit(0);
+    for (const std::int64_t perSigner : kShapes) {
+        const fs::path dir = shapeDir(perSigner);
+        if (!fs::exists(dir / "store.sto")) {
+            std::cerr << "building " << dir << " ...\n";
+            const pid_t pid = fork();
+            if (pid == 0) {
+                buildFiles(static_cast<std::size_t>(perSigner));
+                _exit(0);
+            }
+            int status = 0;
+            waitpid(pid, &status, 0);
+            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+                std::cerr << "building the files failed\n";
+                return 2;
+            }
         }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            std::cerr << "building the files failed\n";
-            return 2;
-        }
-    }
-    // The completed store that kvxchain is timed on, made once by kvxstore itself.
-    if (!fs::exists(g_dir / "completed.sto")) {
-        const RunResult made =
-            runProgram({KVXSTORE_PATH, "complete", (g_dir / "store.sto").string(), "--from",
-                        (g_dir / "signers").string(), "--out", (g_dir / "completed.sto").string()});
-        if (made.status != 0) {
-            std::cerr << "kvxstore complete ended with " << made.status << "\n";
-            return 2;
+        // The completed store that kvxchain is timed on, made once by kvxstore itself.
+        if (!fs::exists(dir / "completed.sto")) {
+            const RunResult made =
+                runProgram({KVXSTORE_PATH, "complete", (dir / "store.sto").string(), "--from",
+                            (dir / "signers").string(), "--out", (dir / "completed.sto").string()});
+            if (made.status != 0) {
+                std::cerr << "kvxstore complete ended with " << made.status << "\n";
+                return 2;
+            }
         }
     }
 
@@ -225,8 +256,14 @@ int main(int argc, char** argv) {
     BestTimes reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    if (reporter.best.contains("BM_Complete") && reporter.best.contains("BM_KvxchainOnCompleted"))
-        std::printf("kvxstore complete / kvxchain on the completed store: %.2f (goal: at most 3)\n",
-                    reporter.best["BM_Complete"] / reporter.best["BM_KvxchainOnCompleted"]);
+    for (const std::int64_t perSigner : kShapes) {
+        const std::string shape = std::to_string(perSigner);
+        const auto complete = reporter.best.find({"BM_Complete", shape});
+        const auto check = reporter.best.find({"BM_KvxchainOnCompleted", shape});
+        if (complete != reporter.best.end() && check != reporter.best.end())
+            std::printf("%s per missing signer: kvxstore complete / kvxchain on the completed "
+                        "store = %.2f (goal: at most 3)\n",
+                        shape.c_str(), complete->second / check->second);
+    }
     return 0;
 }

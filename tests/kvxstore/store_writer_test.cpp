@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
 #include <gtest/gtest.h>
+#include <openssl/pem.h>
 
 #include "kvx/certstore/store.h"
 #include "kvx/storetool/store_writer.h"
@@ -86,11 +87,53 @@ TEST(CertificateFiles, PemAndPkcs7AndDerRoundTrip) {
     }
 }
 
+std::string asText(const Bytes& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
+
+Bytes bytesOf(const std::string& text) {
+    return Bytes(text.begin(), text.end());
+}
+
+TEST(CertificateFiles, ReadsEveryFormInFileOrderEachCertificateOnce) {
+    const auto a = CertSpec{}.subject("CN=A").build();
+    const auto b = CertSpec{}.subject("CN=B").build();
+    const std::string key = "-----BEGIN PRIVATE KEY-----\nAAAA\n-----END PRIVATE KEY-----\n";
+    // A certificate with trust settings after it, as OpenSSL's trusted form writes it.
+    const auto parsed = a.parse();
+    X509_alias_set1(parsed.get(), reinterpret_cast<const unsigned char*>("alias"), 5);
+    const ossl::BioPtr bio(BIO_new(BIO_s_mem()));
+    ASSERT_EQ(PEM_write_bio_X509_AUX(bio.get(), parsed.get()), 1);
+    char* data = nullptr;
+    const std::string trusted(data, static_cast<std::size_t>(BIO_get_mem_data(bio.get(), &data)));
+    ASSERT_NE(trusted.find("TRUSTED CERTIFICATE"), std::string::npos);
+
+    const std::vector<std::pair<std::string, Bytes>> forms{
+        {"der", a.der},
+        {"pkcs7 der", pkcs7Der({a.der, b.der})},
+        {"pem bundle", bytesOf(certificatePem(a.der) + certificatePem(b.der))},
+        {"pem key then certificate", bytesOf(key + certificatePem(a.der))},
+        {"pem pkcs7", bytesOf(pkcs7Pem({a.der, b.der}))},
+        {"pem trusted", bytesOf(trusted)},
+        {"pem twice", bytesOf(certificatePem(a.der) + certificatePem(a.der))},
+        {"pem certificate and pkcs7", bytesOf(certificatePem(a.der) + pkcs7Pem({b.der}))}};
+    for (const auto& [form, bytes] : forms) {
+        std::string error;
+        const auto expected =
+            form.find("bundle") != std::string::npos || form.find("pkcs7") != std::string::npos
+                ? std::vector<Bytes>{a.der, b.der}
+                : std::vector<Bytes>{a.der};
+        EXPECT_EQ(readCertificates(bytes, error), expected) << form << ": " << error;
+    }
+}
+
 TEST(CertificateFiles, RejectsWhatIsNoCertificate) {
     const std::string badPem =
         "-----BEGIN CERTIFICATE-----\nnot base64!\n-----END CERTIFICATE-----\n";
     const std::string noBlock = "-----BEGIN NOTHING\n";
-    for (const std::string& text : {std::string("garbage"), badPem, noBlock, std::string()}) {
+    const std::string keyOnly = "-----BEGIN PRIVATE KEY-----\nAAAA\n-----END PRIVATE KEY-----\n";
+    for (const std::string& text : {std::string("garbage"), badPem, noBlock, std::string(), keyOnly,
+                                    asText(pkcs7Der({})), pkcs7Pem({})}) {
         std::string error;
         const auto certs = readCertificates(
             std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), error);

@@ -2,10 +2,13 @@
 // kvxstore complete: adds the missing signers of a store's certificates from certificate files.
 #include <cerrno>
 #include <cstring>
+#include <future>
 #include <new>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 #include <sys/stat.h>
@@ -206,6 +209,28 @@ int complete(const Arguments& arguments, const Report& report, const CompleteSet
                             " is a PKCS#7 message or a certificate, not a serialized store; it "
                             "is written as one only to a new file: give --out NEW.sto");
 
+    // The sources are read while the checker analyses the store, on another core where there is
+    // one; what they hold is needed only when a signer is missing.
+    SourceCertificates sources;
+    std::vector<std::pair<std::string, std::string>> warnings;
+    const auto readSources = [&] {
+        const auto warn = [&warnings](const std::string& path, const std::string& reason) {
+            warnings.emplace_back(path, reason);
+        };
+        std::string why;
+        for (const std::string& path : arguments.sources.empty()
+                                           ? std::vector<std::string>{settings.defaultSource}
+                                           : arguments.sources)
+            if (!sources.read(path, warn, why))
+                warn(path, why);
+    };
+    std::future<void> reading;
+    try {
+        reading = std::async(std::launch::async, readSources);
+    } catch (const std::system_error&) {
+        reading = std::async(std::launch::deferred, readSources); // no thread to be had
+    }
+
     Completion completion(std::move(image), std::move(*store), now);
     std::ostream& out = report.out();
     out << "Store " << report.shown(arguments.store) << ": "
@@ -214,19 +239,11 @@ int complete(const Arguments& arguments, const Report& report, const CompleteSet
         out << "no signer is missing.\n";
     else
         out << "the signer of " << completion.missingAtStart() << " is missing.\n";
+    reading.get();
 
     if (completion.missingAtStart() != 0) {
-        SourceCertificates sources;
-        const auto warn = [&report](const std::string& path, const std::string& reason) {
+        for (const auto& [path, reason] : warnings)
             report.warn(path, reason);
-        };
-        std::string sourceError;
-        const std::vector<std::string> paths =
-            arguments.sources.empty() ? std::vector<std::string>{settings.defaultSource}
-                                      : arguments.sources;
-        for (const std::string& path : paths)
-            if (!sources.read(path, warn, sourceError))
-                report.warn(path, sourceError);
         completion.addSignersFrom(sources);
         for (const Addition& addition : completion.added())
             report.added(addition);

@@ -1,12 +1,18 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "kvx/storetool/completion.h"
 
+#include <algorithm>
+#include <atomic>
+#include <exception>
 #include <map>
+#include <mutex>
 
 #include <openssl/objects.h>
 #include <set>
 #include <stdexcept>
 #include <string_view>
+#include <system_error>
+#include <thread>
 
 #include "kvx/storetool/signature.h"
 #include "kvx/storetool/utc_text.h"
@@ -21,6 +27,38 @@ const text::CodeSet kCompareSet("UTF-8");
 
 std::string_view viewOf(std::span<const std::uint8_t> bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+// Runs work(0), ..., work(count - 1) on the machine's cores; rethrows the first exception.
+template <typename Work> void parallelFor(std::size_t count, const Work& work) {
+    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    std::atomic<std::size_t> next{0};
+    std::exception_ptr failure;
+    std::mutex failureLock;
+    const auto run = [&] {
+        try {
+            for (std::size_t i = next++; i < count; i = next++)
+                work(i);
+        } catch (...) {
+            const std::lock_guard lock(failureLock);
+            if (!failure)
+                failure = std::current_exception();
+            next = count;
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (std::size_t t = 1; t < std::min(cores, count); ++t) {
+        try {
+            helpers.emplace_back(run);
+        } catch (const std::system_error&) {
+            break; // fewer helpers, then
+        }
+    }
+    run();
+    for (std::thread& helper : helpers)
+        helper.join();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 bool validAt(const Certificate& certificate, const certstore::UtcTime& now) {
@@ -49,24 +87,22 @@ void Completion::analyse() {
         m_stillMissing.push_back({certificate, {}});
 }
 
-Completion::Choice Completion::chooseSigner(const Certificate& certificate,
-                                            const SourceCertificates& sources) const {
+std::vector<Completion::Weighing>
+Completion::candidatesFor(const Certificate& certificate, const SourceCertificates& sources) const {
     // The issuer name as the checker looks for it: a personal certificate's signer by display
     // name among the intermediates and roots; an intermediate's by distinguished-name string
     // among the intermediates, or by display name among the roots.
-    const std::string display = certstore::displayName(certificate, NameKind::Issuer, kCompareSet);
+    const auto issuer = certstore::renderName(certificate, NameKind::Issuer, kCompareSet);
     std::vector<const Candidate*> named;
     if (certificate.hasProperty(certstore::CERT_KEY_PROV_INFO_PROP_ID)) {
-        named = sources.withSubjectDisplay(display);
+        named = sources.withSubjectDisplay(issuer.display);
     } else {
-        const std::string dn = certstore::nameString(certificate, NameKind::Issuer, kCompareSet);
-        for (const Candidate* candidate : sources.withSubjectDn(dn))
-            if (!candidate->isRoot() || candidate->subjectDisplay() == display)
+        for (const Candidate* candidate : sources.withSubjectDn(issuer.string))
+            if (!candidate->isRoot() || candidate->subjectDisplay() == issuer.display)
                 named.push_back(candidate);
     }
-
-    Choice choice;
-    std::size_t eligible = 0;
+    // What is quickly told; the key is checked afterwards, for those left.
+    std::vector<Weighing> weighings;
     for (const Candidate* candidate : named) {
         const Certificate& offered = candidate->certificate();
         std::string reason;
@@ -78,30 +114,43 @@ Completion::Choice Completion::chooseSigner(const Certificate& certificate,
                          ? "already in the store, as a personal certificate, which the check "
                            "does not take as a signer"
                          : "already in the store";
-        } else if (EVP_PKEY* key = candidate->publicKey(); key == nullptr) {
-            reason = "its public key cannot be read";
-        } else if (!keyVerifiesSignature(certificate.encoded(), key, reason)) {
-            // reason set
         } else if (!validAt(offered, m_now)) {
             reason = "not valid now (valid from " + utcText(offered.notBefore()) + " to " +
                      utcText(offered.notAfter()) + " UTC)";
         }
-        if (!reason.empty()) {
-            choice.rejections.push_back({candidate, std::move(reason)});
+        weighings.push_back({candidate, std::move(reason)});
+    }
+    return weighings;
+}
+
+void Completion::checkKey(const Certificate& certificate, Weighing& weighing) {
+    EVP_PKEY* key = weighing.candidate->publicKey();
+    if (key == nullptr)
+        weighing.reason = "its public key cannot be read";
+    else
+        keyVerifiesSignature(certificate.encoded(), key, weighing.reason);
+}
+
+Completion::Choice Completion::choose(std::vector<Weighing> weighings) {
+    Choice choice;
+    std::size_t eligible = 0;
+    for (Weighing& weighing : weighings) {
+        if (!weighing.reason.empty()) {
+            choice.rejections.push_back({weighing.candidate, std::move(weighing.reason)});
             continue;
         }
         ++eligible;
-        if (choice.taken == nullptr ||
-            offered.notAfter().fileTime > choice.taken->certificate().notAfter().fileTime)
-            choice.taken = candidate;
+        const auto ends = [](const Candidate* c) { return c->certificate().notAfter().fileTime; };
+        if (choice.taken == nullptr || ends(weighing.candidate) > ends(choice.taken))
+            choice.taken = weighing.candidate;
     }
     if (choice.taken == nullptr)
         return choice;
     const std::string verifies = "key verifies the signature";
-    if (named.size() == 1)
+    if (weighings.size() == 1)
         choice.reason = "the only certificate of that name in the sources; its " + verifies;
     else if (eligible == 1)
-        choice.reason = "the only one of the " + std::to_string(named.size()) +
+        choice.reason = "the only one of the " + std::to_string(weighings.size()) +
                         " certificates of that name whose " + verifies + " and that is valid now";
     else
         choice.reason = "valid longest (until " + utcText(choice.taken->certificate().notAfter()) +
@@ -150,10 +199,24 @@ void Completion::addSignersFrom(const SourceCertificates& sources) {
             ++members[at->second];
         }
 
+        std::vector<std::vector<Weighing>> weighings;               // by group
+        std::vector<std::pair<std::size_t, std::size_t>> keyChecks; // group, weighing
+        for (std::size_t group = 0; group < first.size(); ++group) {
+            weighings.push_back(candidatesFor(*first[group], sources));
+            for (std::size_t i = 0; i < weighings[group].size(); ++i)
+                if (weighings[group][i].reason.empty())
+                    keyChecks.emplace_back(group, i);
+        }
+        // Each signature is checked on its own, so they are checked side by side.
+        parallelFor(keyChecks.size(), [&](std::size_t k) {
+            const auto [group, i] = keyChecks[k];
+            checkKey(*first[group], weighings[group][i]);
+        });
+
         std::vector<Choice> choices;
         std::map<const Candidate*, std::size_t> takenThisRound; // to its index in m_added
         for (std::size_t group = 0; group < first.size(); ++group) {
-            Choice& choice = choices.emplace_back(chooseSigner(*first[group], sources));
+            Choice& choice = choices.emplace_back(choose(std::move(weighings[group])));
             if (choice.taken == nullptr)
                 continue;
             const auto [at, isNew] = takenThisRound.emplace(choice.taken, m_added.size());

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "kvx/storetool/signature.h"
 
-#include <memory>
+#include <climits>
 
+#include <openssl/core_names.h>
+#include <openssl/objects.h>
+#include <openssl/param_build.h>
 #include <openssl/x509.h>
-
-#include "kvx/certstore/openssl_ptr.h"
 
 namespace kvx::storetool {
 namespace {
@@ -17,32 +18,142 @@ struct FreeAsn1Sequence {
 };
 using Asn1SequencePtr = std::unique_ptr<STACK_OF(ASN1_TYPE), FreeAsn1Sequence>;
 using X509AlgorPtr = std::unique_ptr<X509_ALGOR, ossl::Free<X509_ALGOR_free>>;
+using BignumPtr = std::unique_ptr<BIGNUM, ossl::Free<BN_free>>;
+using ParamBuildPtr = std::unique_ptr<OSSL_PARAM_BLD, ossl::Free<OSSL_PARAM_BLD_free>>;
+using ParamsPtr = std::unique_ptr<OSSL_PARAM, ossl::Free<OSSL_PARAM_free>>;
+
+// A DER SEQUENCE read as a sequence of open types, all of it and nothing more. An element that
+// is itself constructed (a SEQUENCE, a tagged field) stays whole, header included, and its
+// contents are not decoded.
+Asn1SequencePtr sequenceOf(std::span<const std::uint8_t> der) {
+    if (der.size() > static_cast<std::size_t>(LONG_MAX))
+        return nullptr;
+    const unsigned char* p = der.data();
+    Asn1SequencePtr sequence(d2i_ASN1_SEQUENCE_ANY(nullptr, &p, static_cast<long>(der.size())));
+    if (sequence && p != der.data() + der.size())
+        sequence.reset();
+    return sequence;
+}
+
+const ASN1_TYPE* element(const Asn1SequencePtr& sequence, int index, int type) {
+    const ASN1_TYPE* value = sk_ASN1_TYPE_value(sequence.get(), index);
+    return value != nullptr && ASN1_TYPE_get(value) == type ? value : nullptr;
+}
+
+std::span<const std::uint8_t> bytesOf(const ASN1_STRING* string) {
+    return {ASN1_STRING_get0_data(string), static_cast<std::size_t>(ASN1_STRING_length(string))};
+}
+
+EvpPkeyPtr fromFields(const char* type, const OSSL_PARAM* params) {
+    const ossl::EvpPkeyCtxPtr context(EVP_PKEY_CTX_new_from_name(nullptr, type, nullptr));
+    EVP_PKEY* key = nullptr;
+    if (!context || EVP_PKEY_fromdata_init(context.get()) != 1 ||
+        EVP_PKEY_fromdata(context.get(), &key, EVP_PKEY_PUBLIC_KEY,
+                          const_cast<OSSL_PARAM*>(params)) != 1)
+        return nullptr;
+    return EvpPkeyPtr(key);
+}
+
+// ECPoint on a named curve; OpenSSL checks that the point lies on it.
+EvpPkeyPtr ecKey(const ASN1_OBJECT* curve, std::span<const std::uint8_t> point) {
+    const char* group = OBJ_nid2sn(OBJ_obj2nid(curve));
+    if (group == nullptr || point.empty())
+        return nullptr;
+    const OSSL_PARAM params[] = {
+        OSSL_PARAM_construct_utf8_string(OSSL_PKEY_PARAM_GROUP_NAME, const_cast<char*>(group), 0),
+        OSSL_PARAM_construct_octet_string(OSSL_PKEY_PARAM_PUB_KEY,
+                                          const_cast<std::uint8_t*>(point.data()), point.size()),
+        OSSL_PARAM_construct_end()};
+    return fromFields("EC", params);
+}
+
+// RSAPublicKey ::= SEQUENCE { modulus INTEGER, publicExponent INTEGER }
+EvpPkeyPtr rsaKey(std::span<const std::uint8_t> der) {
+    const Asn1SequencePtr fields = sequenceOf(der);
+    const ASN1_TYPE* modulus = fields ? element(fields, 0, V_ASN1_INTEGER) : nullptr;
+    const ASN1_TYPE* exponent = fields ? element(fields, 1, V_ASN1_INTEGER) : nullptr;
+    if (modulus == nullptr || exponent == nullptr || sk_ASN1_TYPE_num(fields.get()) != 2)
+        return nullptr;
+    const BignumPtr n(ASN1_INTEGER_to_BN(modulus->value.integer, nullptr));
+    const BignumPtr e(ASN1_INTEGER_to_BN(exponent->value.integer, nullptr));
+    const ParamBuildPtr build(OSSL_PARAM_BLD_new());
+    if (!n || !e || !build ||
+        OSSL_PARAM_BLD_push_BN(build.get(), OSSL_PKEY_PARAM_RSA_N, n.get()) != 1 ||
+        OSSL_PARAM_BLD_push_BN(build.get(), OSSL_PKEY_PARAM_RSA_E, e.get()) != 1)
+        return nullptr;
+    const ParamsPtr params(OSSL_PARAM_BLD_to_param(build.get()));
+    return params ? fromFields("RSA", params.get()) : nullptr;
+}
+
+// SubjectPublicKeyInfo ::= SEQUENCE { algorithm AlgorithmIdentifier, subjectPublicKey BIT STRING }
+EvpPkeyPtr keyOf(std::span<const std::uint8_t> subjectPublicKeyInfo) {
+    const Asn1SequencePtr parts = sequenceOf(subjectPublicKeyInfo);
+    const ASN1_TYPE* algorithm = parts ? element(parts, 0, V_ASN1_SEQUENCE) : nullptr;
+    const ASN1_TYPE* bits = parts ? element(parts, 1, V_ASN1_BIT_STRING) : nullptr;
+    if (algorithm == nullptr || bits == nullptr)
+        return nullptr;
+    const auto algorithmBytes = bytesOf(algorithm->value.sequence);
+    const unsigned char* p = algorithmBytes.data();
+    const X509AlgorPtr identifier(
+        d2i_X509_ALGOR(nullptr, &p, static_cast<long>(algorithmBytes.size())));
+    if (!identifier)
+        return nullptr;
+    const ASN1_OBJECT* type = nullptr;
+    int parameterType = 0;
+    const void* parameter = nullptr;
+    X509_ALGOR_get0(&type, &parameterType, &parameter, identifier.get());
+    const auto key = bytesOf(bits->value.bit_string);
+    switch (OBJ_obj2nid(type)) {
+    case NID_X9_62_id_ecPublicKey:
+        if (parameterType == V_ASN1_OBJECT)
+            return ecKey(static_cast<const ASN1_OBJECT*>(parameter), key);
+        break;
+    case NID_rsaEncryption:
+        return rsaKey(key);
+    default:
+        break;
+    }
+    // Any other kind of key (EC with explicit curve parameters too): OpenSSL's own decoder.
+    p = subjectPublicKeyInfo.data();
+    return EvpPkeyPtr(d2i_PUBKEY(nullptr, &p, static_cast<long>(subjectPublicKeyInfo.size())));
+}
 
 } // namespace
+
+EvpPkeyPtr publicKeyOf(std::span<const std::uint8_t> certificate) {
+    // The key is the sixth field of the to-be-signed part, the seventh after a version.
+    const Asn1SequencePtr parts = sequenceOf(certificate);
+    const ASN1_TYPE* toBeSigned = parts ? element(parts, 0, V_ASN1_SEQUENCE) : nullptr;
+    const Asn1SequencePtr fields =
+        toBeSigned ? sequenceOf(bytesOf(toBeSigned->value.sequence)) : nullptr;
+    EvpPkeyPtr key;
+    if (fields) {
+        const int first = ASN1_TYPE_get(sk_ASN1_TYPE_value(fields.get(), 0)) == V_ASN1_OTHER;
+        if (const ASN1_TYPE* info = element(fields, first + 5, V_ASN1_SEQUENCE))
+            key = keyOf(bytesOf(info->value.sequence));
+    }
+    ossl::takeErrors();
+    return key;
+}
 
 bool keyVerifiesSignature(std::span<const std::uint8_t> certificate, EVP_PKEY* key,
                           std::string& reason) {
     // Certificate ::= SEQUENCE { tbsCertificate, signatureAlgorithm, signatureValue }. Read as a
-    // sequence of open types, the to-be-signed part keeps its encoding byte for byte and its
-    // public key is not decoded, which would cost more than the check itself.
-    const unsigned char* p = certificate.data();
-    const Asn1SequencePtr parts(
-        d2i_ASN1_SEQUENCE_ANY(nullptr, &p, static_cast<long>(certificate.size())));
-    const ASN1_TYPE* toBeSigned = parts ? sk_ASN1_TYPE_value(parts.get(), 0) : nullptr;
-    const ASN1_TYPE* algorithm = parts ? sk_ASN1_TYPE_value(parts.get(), 1) : nullptr;
-    const ASN1_TYPE* signature = parts ? sk_ASN1_TYPE_value(parts.get(), 2) : nullptr;
-    if (sk_ASN1_TYPE_num(parts.get()) != 3 || ASN1_TYPE_get(toBeSigned) != V_ASN1_SEQUENCE ||
-        ASN1_TYPE_get(algorithm) != V_ASN1_SEQUENCE ||
-        ASN1_TYPE_get(signature) != V_ASN1_BIT_STRING) {
+    // sequence of open types, the to-be-signed part keeps its encoding byte for byte.
+    const Asn1SequencePtr parts = sequenceOf(certificate);
+    const ASN1_TYPE* toBeSigned = parts ? element(parts, 0, V_ASN1_SEQUENCE) : nullptr;
+    const ASN1_TYPE* algorithm = parts ? element(parts, 1, V_ASN1_SEQUENCE) : nullptr;
+    const ASN1_TYPE* signature = parts ? element(parts, 2, V_ASN1_BIT_STRING) : nullptr;
+    if (toBeSigned == nullptr || algorithm == nullptr || signature == nullptr ||
+        sk_ASN1_TYPE_num(parts.get()) != 3) {
         ossl::takeErrors();
         reason = "the signature cannot be read";
         return false;
     }
-    // An open type of type SEQUENCE holds the element whole, header included.
-    const ASN1_STRING* algorithmElement = algorithm->value.sequence;
-    const unsigned char* a = ASN1_STRING_get0_data(algorithmElement);
+    const auto algorithmBytes = bytesOf(algorithm->value.sequence);
+    const unsigned char* a = algorithmBytes.data();
     const X509AlgorPtr algorithmIdentifier(
-        d2i_X509_ALGOR(nullptr, &a, ASN1_STRING_length(algorithmElement)));
+        d2i_X509_ALGOR(nullptr, &a, static_cast<long>(algorithmBytes.size())));
     if (!algorithmIdentifier) {
         reason = "the signature algorithm cannot be read: " + ossl::takeErrors();
         return false;

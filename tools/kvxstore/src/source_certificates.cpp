@@ -29,25 +29,18 @@ std::string_view viewOf(std::span<const std::uint8_t> bytes) {
 
 } // namespace
 
-Candidate::Candidate(certstore::Certificate certificate, std::string source, std::size_t order)
-    : m_certificate(std::move(certificate)), m_source(std::move(source)), m_order(order),
-      m_subjectDisplay(
-          certstore::displayName(m_certificate, certstore::NameKind::Subject, kCompareSet)),
-      m_subjectDn(certstore::nameString(m_certificate, certstore::NameKind::Subject, kCompareSet)),
-      m_isRoot(m_subjectDisplay ==
-               certstore::displayName(m_certificate, certstore::NameKind::Issuer, kCompareSet)) {}
+Candidate::Candidate(certstore::Certificate certificate, std::string source)
+    : m_certificate(std::move(certificate)), m_source(std::move(source)) {
+    auto subject = certstore::renderName(m_certificate, certstore::NameKind::Subject, kCompareSet);
+    m_subjectDisplay = std::move(subject.display);
+    m_subjectDn = std::move(subject.string);
+    m_isRoot = m_subjectDisplay ==
+               certstore::displayName(m_certificate, certstore::NameKind::Issuer, kCompareSet);
+}
 
 EVP_PKEY* Candidate::publicKey() const {
-    if (!m_parseTried) {
-        m_parseTried = true;
-        const auto der = m_certificate.encoded();
-        const unsigned char* p = der.data();
-        m_parsed.reset(d2i_X509(nullptr, &p, static_cast<long>(der.size())));
-        ossl::takeErrors();
-    }
-    EVP_PKEY* key = m_parsed ? X509_get0_pubkey(m_parsed.get()) : nullptr;
-    ossl::takeErrors();
-    return key;
+    std::call_once(m_publicKeyOnce, [this] { m_publicKey = publicKeyOf(m_certificate.encoded()); });
+    return m_publicKey.get();
 }
 
 bool SourceCertificates::read(const std::string& path, const Warn& warn, std::string& error) {
@@ -133,8 +126,7 @@ void SourceCertificates::readFile(const std::string& path, int fd, const Warn& w
     for (auto& certificate : *certificates) {
         if (m_encodings.contains(viewOf(certificate.encoded())))
             continue; // the same certificate in another file, or twice in this one
-        const Candidate& candidate =
-            m_candidates.emplace_back(std::move(certificate), path, m_candidates.size());
+        const Candidate& candidate = m_candidates.emplace_back(std::move(certificate), path);
         m_encodings.insert(viewOf(candidate.certificate().encoded()));
         m_bySubjectDn.emplace(candidate.subjectDn(), &candidate);
         m_bySubjectDisplay.emplace(candidate.subjectDisplay(), &candidate);

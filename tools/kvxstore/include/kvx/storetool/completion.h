@@ -83,14 +83,23 @@ private:
         std::string authorityKeyIdentifier; // the signer's key, as far as it names it
         auto operator<=>(const IssuerKey&) const = default;
     };
+    /// A candidate for a signer: eligible while `reason` is empty.
+    struct Weighing {
+        const Candidate* candidate = nullptr;
+        std::string reason;
+    };
     struct Choice {
         const Candidate* taken = nullptr;
         std::string reason;
         std::vector<Rejection> rejections;
     };
     static IssuerKey issuerKey(const certstore::Certificate& certificate);
-    Choice chooseSigner(const certstore::Certificate& certificate,
-                        const SourceCertificates& sources) const;
+    /// The candidates named as the signer of `certificate`, weighed but for their key.
+    std::vector<Weighing> candidatesFor(const certstore::Certificate& certificate,
+                                        const SourceCertificates& sources) const;
+    /// Whether the candidate's key verifies the certificate's signature; safe to run in parallel.
+    static void checkKey(const certstore::Certificate& certificate, Weighing& weighing);
+    static Choice choose(std::vector<Weighing> weighings);
     void analyse();
 
     StoreImage m_image;

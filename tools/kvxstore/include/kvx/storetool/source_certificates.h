@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 
 #include "kvx/certstore/openssl_ptr.h"
 #include "kvx/certstore/store.h"
+#include "kvx/storetool/signature.h"
 
 namespace kvx::storetool {
 
@@ -21,29 +23,26 @@ namespace kvx::storetool {
 /// (UTF-8, every character kept).
 class Candidate {
 public:
-    Candidate(certstore::Certificate certificate, std::string source, std::size_t order);
+    Candidate(certstore::Certificate certificate, std::string source);
 
     const certstore::Certificate& certificate() const { return m_certificate; }
     /// The file it was first found in.
     const std::string& source() const { return m_source; }
-    /// Its place in the order the sources were read.
-    std::size_t order() const { return m_order; }
     const std::string& subjectDisplay() const { return m_subjectDisplay; }
     const std::string& subjectDn() const { return m_subjectDn; }
     /// A root to the checker: subject and issuer display names are equal.
     bool isRoot() const { return m_isRoot; }
-    /// Its public key, parsed when first asked for; nullptr when OpenSSL cannot read it.
+    /// Its public key, read when first asked for (by any thread); nullptr when it cannot be.
     EVP_PKEY* publicKey() const;
 
 private:
     certstore::Certificate m_certificate;
     std::string m_source;
-    std::size_t m_order = 0;
     std::string m_subjectDisplay;
     std::string m_subjectDn;
     bool m_isRoot = false;
-    mutable ossl::X509Ptr m_parsed;
-    mutable bool m_parseTried = false;
+    mutable EvpPkeyPtr m_publicKey;
+    mutable std::once_flag m_publicKeyOnce;
 };
 
 /// The certificates of the sources a completion looks in: certificate files, and directories
