@@ -35,6 +35,7 @@ inline constexpr std::uint32_t CERT_CTL_PROP_ID = 34;
 //   CRYPT_E_ASN1_BADTAG  a serialized store's certificate element, or a certificate inside a
 //                        PKCS#7 message, does not parse as a certificate (bytes left over
 //                        after it, or validity bounds that are not times, count as not parsing).
+//                        The public key's contents are not decoded.
 //   CRYPT_E_ASN1_EOD     a serialized store cut short: an element header cut, an element
 //                        length past the end of the file, or properties at the end of the file
 //                        without their certificate element.
