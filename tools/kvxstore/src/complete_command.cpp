@@ -188,77 +188,79 @@ std::string plural(std::size_t n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-int complete(const Arguments& arguments, const Report& report, const CompleteSettings& settings) {
-    const certstore::UtcTime now = settings.now ? settings.now() : certstore::utcNow();
-    StoreFileRead read = readStoreFile(arguments.store);
-    if (read.status != StoreFileRead::Status::Read)
-        return readFailure(read, arguments.store, report);
+// The sources, read on a thread of their own where there is one: the checker analyses the store
+// meanwhile, and what they hold is needed only when a signer is missing.
+class SourceReading {
+public:
+    explicit SourceReading(std::vector<std::string> paths) : m_paths(std::move(paths)) {
+        const auto read = [this] {
+            const auto warn = [this](const std::string& path, const std::string& reason) {
+                m_warnings.emplace_back(path, reason);
+            };
+            std::string why;
+            for (const std::string& path : m_paths)
+                if (!m_sources.read(path, warn, why))
+                    warn(path, why);
+        };
+        try {
+            m_reading = std::async(std::launch::async, read);
+        } catch (const std::system_error&) {
+            m_reading = std::async(std::launch::deferred, read); // no thread to be had
+        }
+    }
+    SourceReading(const SourceReading&) = delete;
+    SourceReading& operator=(const SourceReading&) = delete;
+
+    /// Waits for the reading to end.
+    void wait() { m_reading.get(); }
+    const SourceCertificates& sources() const { return m_sources; }
+    /// The files passed over, and why, in the order they were met.
+    const std::vector<std::pair<std::string, std::string>>& warnings() const { return m_warnings; }
+
+private:
+    std::vector<std::string> m_paths;
+    SourceCertificates m_sources;
+    std::vector<std::pair<std::string, std::string>> m_warnings;
+    std::future<void> m_reading; // last: its end waits for the thread before the rest goes
+};
+
+// The store file as read and what the store reader makes of it; nullopt with the exit status
+// when it cannot be had.
+std::optional<certstore::Store> openStore(const std::string& path, const StoreFileRead& read,
+                                          const Report& report, int& status) {
+    if (read.status != StoreFileRead::Status::Read) {
+        status = readFailure(read, path, report);
+        return std::nullopt;
+    }
     std::uint32_t error = 0;
     auto store = certstore::Store::openBytes(read.bytes, error);
-    if (!store) {
-        if (error == certstore::E_OUTOFMEMORY)
-            return report.fail(static_cast<int>(chain::CHK_NO_MEMORY), "out of memory");
-        return report.fail(static_cast<int>(chain::CHK_OPEN_STORE),
-                           report.shown(arguments.store) +
-                               ": cannot be opened as a certificate store (error 0x" +
-                               text::hex8(error) + ")");
-    }
-    StoreImage image(read.bytes, *store);
-    if (!image.serialized() && !arguments.out && !arguments.dryRun)
-        return report.usage(report.shown(arguments.store) +
-                            " is a PKCS#7 message or a certificate, not a serialized store; it "
-                            "is written as one only to a new file: give --out NEW.sto");
+    if (!store)
+        status = error == certstore::E_OUTOFMEMORY
+                     ? report.fail(static_cast<int>(chain::CHK_NO_MEMORY), "out of memory")
+                     : report.fail(static_cast<int>(chain::CHK_OPEN_STORE),
+                                   report.shown(path) +
+                                       ": cannot be opened as a certificate store (error 0x" +
+                                       text::hex8(error) + ")");
+    return store;
+}
 
-    // The sources are read while the checker analyses the store, on another core where there is
-    // one; what they hold is needed only when a signer is missing.
-    SourceCertificates sources;
-    std::vector<std::pair<std::string, std::string>> warnings;
-    const auto readSources = [&] {
-        const auto warn = [&warnings](const std::string& path, const std::string& reason) {
-            warnings.emplace_back(path, reason);
-        };
-        std::string why;
-        for (const std::string& path : arguments.sources.empty()
-                                           ? std::vector<std::string>{settings.defaultSource}
-                                           : arguments.sources)
-            if (!sources.read(path, warn, why))
-                warn(path, why);
-    };
-    std::future<void> reading;
-    try {
-        reading = std::async(std::launch::async, readSources);
-    } catch (const std::system_error&) {
-        reading = std::async(std::launch::deferred, readSources); // no thread to be had
-    }
-
-    Completion completion(std::move(image), std::move(*store), now);
+void printOutcome(const Completion& completion, const Report& report) {
+    for (const Addition& addition : completion.added())
+        report.added(addition);
+    for (const StillMissing& missing : completion.stillMissing())
+        report.missing(missing);
     std::ostream& out = report.out();
-    out << "Store " << report.shown(arguments.store) << ": "
-        << plural(completion.originalCount(), "certificate", "certificates") << "; ";
-    if (completion.missingAtStart() == 0)
-        out << "no signer is missing.\n";
+    out << plural(completion.added().size(), "certificate", "certificates") << " added; ";
+    if (completion.stillMissing().empty())
+        out << "no signer is missing now.\n";
     else
-        out << "the signer of " << completion.missingAtStart() << " is missing.\n";
-    reading.get();
+        out << "the signer of " << completion.stillMissing().size() << " is still missing.\n";
+}
 
-    if (completion.missingAtStart() != 0) {
-        for (const auto& [path, reason] : warnings)
-            report.warn(path, reason);
-        completion.addSignersFrom(sources);
-        for (const Addition& addition : completion.added())
-            report.added(addition);
-        for (const StillMissing& missing : completion.stillMissing())
-            report.missing(missing);
-        out << plural(completion.added().size(), "certificate", "certificates") << " added; ";
-        if (completion.stillMissing().empty())
-            out << "no signer is missing now.\n";
-        else
-            out << "the signer of " << completion.stillMissing().size() << " is still missing.\n";
-    }
-    if (completion.result() == chain::CHK_NO_MEMORY)
-        return report.fail(static_cast<int>(chain::CHK_NO_MEMORY), "out of memory");
-
-    const int outcome = static_cast<int>(completion.result());
+// Writes what the completion made as the command line asks; 0, or the exit status of a failure.
+int write(const Arguments& arguments, const StoreFileRead& read, const Completion& completion,
+          const Report& report) {
+    std::ostream& out = report.out();
     std::string reason;
     if (arguments.dryRun) {
         out << "Dry run: nothing written.\n";
@@ -279,7 +281,45 @@ int complete(const Arguments& arguments, const Report& report, const CompleteSet
         out << "Written to " << report.shown(arguments.store) << "; the original is kept as "
             << report.shown(backup) << ".\n";
     }
-    return outcome;
+    return 0;
+}
+
+int complete(const Arguments& arguments, const Report& report, const CompleteSettings& settings) {
+    const certstore::UtcTime now = settings.now ? settings.now() : certstore::utcNow();
+    const StoreFileRead read = readStoreFile(arguments.store);
+    int status = 0;
+    auto store = openStore(arguments.store, read, report, status);
+    if (!store)
+        return status;
+    StoreImage image(read.bytes, *store);
+    if (!image.serialized() && !arguments.out && !arguments.dryRun)
+        return report.usage(report.shown(arguments.store) +
+                            " is a PKCS#7 message or a certificate, not a serialized store; it "
+                            "is written as one only to a new file: give --out NEW.sto");
+
+    SourceReading reading(arguments.sources.empty()
+                              ? std::vector<std::string>{settings.defaultSource}
+                              : arguments.sources);
+    Completion completion(std::move(image), std::move(*store), now);
+    std::ostream& out = report.out();
+    out << "Store " << report.shown(arguments.store) << ": "
+        << plural(completion.originalCount(), "certificate", "certificates") << "; ";
+    if (completion.missingAtStart() == 0)
+        out << "no signer is missing.\n";
+    else
+        out << "the signer of " << completion.missingAtStart() << " is missing.\n";
+    reading.wait();
+    if (completion.missingAtStart() != 0) {
+        for (const auto& [path, reason] : reading.warnings())
+            report.warn(path, reason);
+        completion.addSignersFrom(reading.sources());
+        printOutcome(completion, report);
+    }
+    if (completion.result() == chain::CHK_NO_MEMORY)
+        return report.fail(static_cast<int>(chain::CHK_NO_MEMORY), "out of memory");
+    if (const int failed = write(arguments, read, completion, report); failed != 0)
+        return failed;
+    return static_cast<int>(completion.result());
 }
 
 } // namespace

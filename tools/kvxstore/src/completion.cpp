@@ -6,13 +6,12 @@
 #include <exception>
 #include <map>
 #include <mutex>
-
-#include <openssl/objects.h>
-#include <set>
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
 #include <thread>
+
+#include <openssl/objects.h>
 
 #include "kvx/storetool/signature.h"
 #include "kvx/storetool/utc_text.h"
@@ -177,6 +176,21 @@ Completion::IssuerKey Completion::issuerKey(const Certificate& certificate) {
     return key;
 }
 
+Completion::Groups Completion::groupByIssuer(const std::vector<const Certificate*>& reported) {
+    Groups groups;
+    std::map<IssuerKey, std::size_t> byKey;
+    for (const Certificate* certificate : reported) {
+        const auto [at, isNew] = byKey.try_emplace(issuerKey(*certificate), groups.first.size());
+        if (isNew) {
+            groups.first.push_back(certificate);
+            groups.members.push_back(0);
+        }
+        groups.of.push_back(at->second);
+        ++groups.members[at->second];
+    }
+    return groups;
+}
+
 void Completion::addSignersFrom(const SourceCertificates& sources) {
     // Each round adds at least one certificate of the sources that the store does not hold yet,
     // so the rounds end, loops of issuers included.
@@ -185,24 +199,11 @@ void Completion::addSignersFrom(const SourceCertificates& sources) {
         // signature is checked on the first of them, as a store may hold thousands of
         // certificates of one issuer, and checking a signature costs more than all else here.
         const auto& reported = m_findings.missingSigner;
-        std::map<IssuerKey, std::size_t> groups;
-        std::vector<const Certificate*> first; // by group, the first certificate reported
-        std::vector<std::size_t> members;      // by group
-        std::vector<std::size_t> groupOf;      // by reported certificate
-        for (const Certificate* certificate : reported) {
-            const auto [at, isNew] = groups.try_emplace(issuerKey(*certificate), first.size());
-            if (isNew) {
-                first.push_back(certificate);
-                members.push_back(0);
-            }
-            groupOf.push_back(at->second);
-            ++members[at->second];
-        }
-
+        const Groups groups = groupByIssuer(reported);
         std::vector<std::vector<Weighing>> weighings;               // by group
         std::vector<std::pair<std::size_t, std::size_t>> keyChecks; // group, weighing
-        for (std::size_t group = 0; group < first.size(); ++group) {
-            weighings.push_back(candidatesFor(*first[group], sources));
+        for (std::size_t group = 0; group < groups.first.size(); ++group) {
+            weighings.push_back(candidatesFor(*groups.first[group], sources));
             for (std::size_t i = 0; i < weighings[group].size(); ++i)
                 if (weighings[group][i].reason.empty())
                     keyChecks.emplace_back(group, i);
@@ -210,28 +211,27 @@ void Completion::addSignersFrom(const SourceCertificates& sources) {
         // Each signature is checked on its own, so they are checked side by side.
         parallelFor(keyChecks.size(), [&](std::size_t k) {
             const auto [group, i] = keyChecks[k];
-            checkKey(*first[group], weighings[group][i]);
+            checkKey(*groups.first[group], weighings[group][i]);
         });
 
         std::vector<Choice> choices;
         std::map<const Candidate*, std::size_t> takenThisRound; // to its index in m_added
-        for (std::size_t group = 0; group < first.size(); ++group) {
+        for (std::size_t group = 0; group < groups.first.size(); ++group) {
             Choice& choice = choices.emplace_back(choose(std::move(weighings[group])));
             if (choice.taken == nullptr)
                 continue;
             const auto [at, isNew] = takenThisRound.emplace(choice.taken, m_added.size());
             if (isNew)
-                m_added.push_back({choice.taken, round, choice.reason, *first[group], 0});
-            m_added[at->second].signedCount += members[group];
+                m_added.push_back({choice.taken, round, choice.reason, *groups.first[group], 0});
+            m_added[at->second].signedCount += groups.members[group];
         }
-        std::vector<StillMissing> unresolved;
-        for (std::size_t i = 0; i < reported.size(); ++i)
-            if (choices[groupOf[i]].taken == nullptr)
-                unresolved.push_back({reported[i], choices[groupOf[i]].rejections});
         if (takenThisRound.empty()) {
-            m_stillMissing = std::move(unresolved);
+            m_stillMissing.clear();
+            for (std::size_t i = 0; i < reported.size(); ++i)
+                m_stillMissing.push_back({reported[i], choices[groups.of[i]].rejections});
             return;
         }
+
         std::vector<std::span<const std::uint8_t>> encodings;
         for (const Addition& addition : m_added)
             encodings.push_back(addition.candidate->certificate().encoded());

@@ -48,8 +48,10 @@ struct StillMissing {
 /// intermediate, the display name for a personal certificate; a root must also match by display
 /// name, as the checker follows roots by that), its public key verifies the certificate's
 /// signature and it is valid at the moment the check uses. Among several, the one valid longest
-/// (the latest end of validity) is taken, then the one read first. Rounds repeat until a round
-/// finds nothing more to add, as an added certificate may miss its own signer.
+/// (the latest end of validity) is taken, then the one read first. Certificates that name the
+/// same issuer and the same issuer key (authority key identifier, where they carry one) share
+/// the signer chosen, and its signature check, for the first of them. Rounds repeat until a
+/// round finds nothing more to add, as an added certificate may miss its own signer.
 class Completion {
 public:
     /// Analyses `store`, read from `image`, at the moment `now`.
@@ -93,7 +95,14 @@ private:
         std::string reason;
         std::vector<Rejection> rejections;
     };
+    /// The certificates reported, grouped by what they say of their signer.
+    struct Groups {
+        std::vector<const certstore::Certificate*> first; // by group, its first certificate
+        std::vector<std::size_t> members;                 // by group, how many it has
+        std::vector<std::size_t> of;                      // by certificate, its group
+    };
     static IssuerKey issuerKey(const certstore::Certificate& certificate);
+    static Groups groupByIssuer(const std::vector<const certstore::Certificate*>& reported);
     /// The candidates named as the signer of `certificate`, weighed but for their key.
     std::vector<Weighing> candidatesFor(const certstore::Certificate& certificate,
                                         const SourceCertificates& sources) const;
