@@ -285,7 +285,8 @@ int write(const Arguments& arguments, const StoreFileRead& read, const Completio
 }
 
 int complete(const Arguments& arguments, const Report& report, const CompleteSettings& settings) {
-    const certstore::UtcTime now = settings.now ? settings.now() : certstore::utcNow();
+    // One moment for the whole run: the checker's and the candidates' validity alike.
+    const certstore::UtcTime now = certstore::utcNow();
     const StoreFileRead read = readStoreFile(arguments.store);
     int status = 0;
     auto store = openStore(arguments.store, read, report, status);

@@ -1,12 +1,10 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 
-#include <functional>
 #include <ostream>
 #include <span>
 #include <string>
 
-#include "kvx/certstore/store.h"
 #include "kvx/text/code_set.h"
 
 namespace kvx::storetool {
@@ -22,8 +20,6 @@ int runStoreTool(std::span<const std::string> args, std::ostream& out, std::ostr
 struct CompleteSettings {
     /// Looked in when no --from is given: the system's trust store.
     std::string defaultSource = "/etc/ssl/certs";
-    /// The present moment, for the check and the candidates' validity; utcNow when empty.
-    std::function<certstore::UtcTime()> now;
 };
 
 /// `kvxstore complete STORE [--from PATH]... [--out NEW] [--dry-run]`; `args` after "complete".
