@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <memory>
+#include <system_error>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -22,6 +22,11 @@ const text::CodeSet kCompareSet("UTF-8");
 struct CloseDirectory {
     void operator()(DIR* directory) const noexcept { ::closedir(directory); }
 };
+
+// The sources are read beside other work: strerror's buffer is not to be shared.
+std::string errorText(int error) {
+    return std::generic_category().message(error);
+}
 
 std::string_view viewOf(std::span<const std::uint8_t> bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
@@ -47,10 +52,10 @@ bool SourceCertificates::read(const std::string& path, const Warn& warn, std::st
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0) {
         if (errno == ENOENT || errno == ENOTDIR) {
-            error = std::strerror(errno);
+            error = errorText(errno);
             return false;
         }
-        warn(path, std::strerror(errno));
+        warn(path, errorText(errno));
         return true;
     }
     if (S_ISDIR(status.st_mode)) {
@@ -60,7 +65,7 @@ bool SourceCertificates::read(const std::string& path, const Warn& warn, std::st
     // Without blocking: a FIFO among the sources must not hang the command.
     const posix::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (!fd) {
-        warn(path, std::strerror(errno));
+        warn(path, errorText(errno));
         return true;
     }
     readFile(path, fd.get(), warn);
@@ -72,7 +77,7 @@ void SourceCertificates::readDirectory(const std::string& path, const Warn& warn
     const std::unique_ptr<DIR, CloseDirectory> directory(opened ? ::fdopendir(opened.get())
                                                                 : nullptr);
     if (!directory) {
-        warn(path, std::strerror(errno));
+        warn(path, errorText(errno));
         return;
     }
     opened.release(); // closedir closes it
@@ -91,7 +96,7 @@ void SourceCertificates::readDirectory(const std::string& path, const Warn& warn
         const posix::UniqueFd fd(
             ::openat(directoryFd, name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
         if (!fd) {
-            warn(prefix + name, std::strerror(errno));
+            warn(prefix + name, errorText(errno));
             continue;
         }
         struct stat status {};
@@ -114,7 +119,7 @@ void SourceCertificates::readFile(const std::string& path, int fd, const Warn& w
         warn(path, "larger than 64 MB");
         return;
     case posix::ReadStatus::SystemError:
-        warn(path, std::strerror(read.error));
+        warn(path, errorText(read.error));
         return;
     }
     std::string reason;
