@@ -12,6 +12,7 @@
 #include "kvx/engine/store_entry.h"
 #include "kvx/engine/store_list.h"
 #include "kvx/engine/wizard_app.h"
+#include "kvx/testsupport/engine/locale_sources.h"
 #include "kvx/testsupport/engine/user_interfaces.h"
 #include "kvx/ui/page_check.h"
 #include "kvx/ui/prop_sheet_ex.h"
@@ -34,14 +35,6 @@ namespace {
 using namespace kvx::engine;
 using Clock = std::chrono::steady_clock;
 
-class EnglishLocale final : public ILocaleSource {
-public:
-    std::uint32_t UserDefaultLocaleId() const override { return 0x0409; }
-    std::uint32_t SystemDefaultLocaleId() const override { return 0x0409; }
-    bool IsValidAndInstalled(std::uint32_t) const override { return true; }
-    void SetThreadLocale(std::uint32_t) override {}
-};
-
 /// A started wizard in a temporary directory whose program directory holds the real checker;
 /// `body` runs with a check page over `stores` client stores (none of which exists: each run is
 /// the checker's full start-up and its refusal of a missing file).
@@ -54,7 +47,7 @@ void WithCheckPage(int stores, int progressDelayMs,
     const std::string checker = (moduleDir + "kvxchain").toStdString();
     std::filesystem::copy_file(KVX_CHECKER_PATH, checker);
 
-    EnglishLocale locale;
+    kvx::testsupport::FixedLocaleSource locale(0x0409);
     kvx::testsupport::NullUserInterface ui;
     WizardAppEnvironment environment;
     environment.context.executablePath = moduleDir + "kvxprepw";

@@ -3,6 +3,7 @@
 
 #include "kvx/registry/registry.h"
 #include "kvx/testsupport/engine/files.h"
+#include "kvx/testsupport/engine/locale_sources.h"
 #include "kvx/testsupport/engine/user_interfaces.h"
 
 #include <gtest/gtest.h>
@@ -21,19 +22,8 @@
 namespace {
 
 using namespace kvx::engine;
+using kvx::testsupport::FixedLocaleSource;
 using kvx::wizardres::HelpTopicId;
-
-class FixedLocaleSource final : public ILocaleSource {
-public:
-    explicit FixedLocaleSource(std::uint32_t user) : m_user(user) {}
-    std::uint32_t UserDefaultLocaleId() const override { return m_user; }
-    std::uint32_t SystemDefaultLocaleId() const override { return 0; }
-    bool IsValidAndInstalled(std::uint32_t) const override { return true; }
-    void SetThreadLocale(std::uint32_t) override {}
-
-private:
-    std::uint32_t m_user;
-};
 
 using kvx::testsupport::ReadFileBytes;
 using kvx::testsupport::RecordingUserInterface;

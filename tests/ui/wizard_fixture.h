@@ -4,6 +4,7 @@
 #include "kvx/engine/wizard_app.h"
 #include "kvx/registry/registry.h"
 #include "kvx/testsupport/engine/files.h"
+#include "kvx/testsupport/engine/locale_sources.h"
 #include "kvx/testsupport/engine/user_interfaces.h"
 
 #include <gtest/gtest.h>
@@ -20,17 +21,7 @@
 
 namespace kvx::uitest {
 
-class FixedLocaleSource final : public kvx::engine::ILocaleSource {
-public:
-    explicit FixedLocaleSource(std::uint32_t user) : m_user(user) {}
-    std::uint32_t UserDefaultLocaleId() const override { return m_user; }
-    std::uint32_t SystemDefaultLocaleId() const override { return 0; }
-    bool IsValidAndInstalled(std::uint32_t) const override { return true; }
-    void SetThreadLocale(std::uint32_t) override {}
-
-private:
-    std::uint32_t m_user;
-};
+using kvx::testsupport::FixedLocaleSource;
 
 /// Accessibility settings the test switches.
 class SwitchedAccessibility final : public kvx::engine::IAccessibilitySettings {

@@ -270,11 +270,8 @@ int RunCheckMode(const CheckOptions& options, kvx::engine::CDAVOdeveRodizAriApp&
         list, true, app, [&output](int number, int total, const CStoreEntry& entry) {
             if (!output.progress)
                 return;
-            const QString n = QString::number(number);
-            const QString t = QString::number(total);
-            QString line =
-                kvx::engine::SubstituteInserts(UiText(UiStringId::CheckProgressText), &n, &t);
-            line = line.arg(entry.storePath).replace(u'\n', u' ');
+            const QString line =
+                kvx::i18n::CheckProgressText(number, total, entry.storePath).replace(u'\n', u' ');
             std::fputs((line + u'\n').toLocal8Bit().constData(), output.messages);
             std::fflush(output.messages);
         });

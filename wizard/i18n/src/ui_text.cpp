@@ -25,6 +25,11 @@ QString PageString(unsigned id) {
     return id == 0 ? QString() : UiText(std::to_string(id).c_str());
 }
 
+QString CheckProgressText(int number, int total, const QString& path) {
+    return UiText(UiStringId::CheckProgressText)
+        .arg(QString::number(number), QString::number(total), path);
+}
+
 QString WizardButtonText(WizardButton button) {
     switch (button) {
     case WizardButton::Back:

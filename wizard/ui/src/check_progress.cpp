@@ -2,7 +2,6 @@
 #include "kvx/ui/check_progress.h"
 
 #include "kvx/engine/store_entry.h"
-#include "kvx/engine/wizard_log.h"
 #include "kvx/i18n/ui_text.h"
 
 #include <QApplication>
@@ -36,11 +35,7 @@ void CCheckProgress::Next(int number, int total, const kvx::engine::CStoreEntry&
         m_dialog->show();
     }
     if (m_dialog) {
-        const QString numberText = QString::number(number);
-        const QString totalText = QString::number(total);
-        const QString text = kvx::engine::SubstituteInserts(UiText(UiStringId::CheckProgressText),
-                                                            &numberText, &totalText);
-        m_dialog->setLabelText(text.arg(entry.storePath));
+        m_dialog->setLabelText(CheckProgressText(number, total, entry.storePath));
         m_dialog->setValue(number - 1);
         // The dialog is modal: what the user does meanwhile goes to it, not to the wizard.
         QApplication::processEvents();

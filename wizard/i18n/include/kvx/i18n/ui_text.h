@@ -17,6 +17,9 @@ QString UiText(UiStringId id);
 /// A header or subheader string; 0 is no string and gives the empty text.
 QString PageString(unsigned id);
 
+/// What a check pass says before store `number` of `total`, at `path`; inserts set in one pass.
+QString CheckProgressText(int number, int total, const QString& path);
+
 /// The texts of the wizard's buttons, from Qt's own translations of its wizard.
 enum class WizardButton { Back, Next, Finish, Cancel };
 QString WizardButtonText(WizardButton button);
