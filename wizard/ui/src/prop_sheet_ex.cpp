@@ -139,7 +139,6 @@ bool CPropSheetEx::SetActivePage(int index) {
 }
 
 void CPropSheetEx::SetWizardButtons(unsigned flags) {
-    m_wizardButtons = flags;
     const bool finish = (flags & PSWIZB_FINISH) != 0;
     const bool hasNextPage = m_activeIndex + 1 < GetPageCount();
     m_back->setEnabled((flags & PSWIZB_BACK) != 0);

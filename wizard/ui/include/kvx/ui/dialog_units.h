@@ -2,7 +2,6 @@
 #pragma once
 
 #include <QFont>
-#include <QRect>
 #include <QSize>
 
 namespace kvx::ui {
@@ -17,12 +16,6 @@ public:
     int X(int units) const { return units * m_averageCharWidth / 4; }
     int Y(int units) const { return units * m_charHeight / 8; }
     QSize Size(int width, int height) const { return {X(width), Y(height)}; }
-    QRect Rect(int x, int y, int width, int height) const {
-        return {X(x), Y(y), X(width), Y(height)};
-    }
-
-    int AverageCharWidth() const { return m_averageCharWidth; }
-    int CharHeight() const { return m_charHeight; }
 
 private:
     int m_averageCharWidth;

@@ -40,14 +40,12 @@ public:
     CPropPageEx* GetPage(int index) const;
     /// The page shown now; null before the sheet runs.
     CPropPageEx* GetActivePage() const;
-    int GetActiveIndex() const { return m_activeIndex; }
     /// Makes a page the active one: initialises it on its first activation, then OnSetActive.
     bool SetActivePage(int index);
 
     /// Back 1, Next 2, Finish 4. With Finish set, Finish takes Next's place. Next stays disabled
     /// on the last page, where it would lead nowhere.
     void SetWizardButtons(unsigned flags);
-    unsigned WizardButtons() const { return m_wizardButtons; }
 
     /// Shows the first page and runs the sheet modally until Finish or Cancel.
     int DoModal();
@@ -75,7 +73,6 @@ private:
     std::vector<CPropPageEx*> m_pages;
     int m_firstPage;
     int m_activeIndex = -1;
-    unsigned m_wizardButtons = 0;
 };
 
 } // namespace kvx::ui

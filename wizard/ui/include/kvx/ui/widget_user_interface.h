@@ -20,7 +20,6 @@ class CWidgetUserInterface final : public kvx::engine::IUserInterface {
 public:
     /// The window that owns the message boxes from now on; null for none.
     void SetOwner(QWidget* owner) { m_owner = owner; }
-    QWidget* Owner() const { return m_owner; }
 
     void ShowMessageBox(kvx::engine::UiStringId captionId, kvx::engine::UiStringId textId,
                         Icon icon) override;

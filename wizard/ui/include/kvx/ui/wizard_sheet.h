@@ -45,7 +45,6 @@ public:
     /// Deletes the pages that exist.
     void DeletePages();
 
-    kvx::engine::CWizardSheetData& Data() { return m_data; }
     kvx::engine::CStoreList& GetStoreList() { return m_data.StoreList(); }
     int QmgrCount() const { return m_data.QmgrCount(); }
     const QFont* TitleFont() const { return m_pTitleFont ? &*m_pTitleFont : nullptr; }
