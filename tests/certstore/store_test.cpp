@@ -338,7 +338,7 @@ TEST(Store, KeepsPropertiesAndComputesThumbprint) {
     const auto& b = store->certificates()[0];
     const auto& a = store->certificates()[1];
 
-    EXPECT_EQ(*a.property(CERT_SHA1_HASH_PROP_ID), givenHash);
+    EXPECT_EQ(a.thumbprint(), givenHash);
     EXPECT_EQ(*a.property(CERT_ENHKEY_USAGE_PROP_ID), usage);
     EXPECT_EQ(*a.property(CERT_KEY_PROV_INFO_PROP_ID), storetool::keyProviderInfo("kvx-key"));
     EXPECT_FALSE(a.hasProperty(5));
@@ -348,7 +348,7 @@ TEST(Store, KeepsPropertiesAndComputesThumbprint) {
     EXPECT_FALSE(b.hasProperty(CERT_FRIENDLY_NAME_PROP_ID));
     Bytes expectedHash(SHA_DIGEST_LENGTH);
     SHA1(certB().der.data(), certB().der.size(), expectedHash.data());
-    EXPECT_EQ(*b.property(CERT_SHA1_HASH_PROP_ID), expectedHash);
+    EXPECT_EQ(b.thumbprint(), expectedHash);
     EXPECT_EQ(Bytes(b.encoded().begin(), b.encoded().end()), certB().der);
 }
 

@@ -91,8 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view added(reinterpret_cast<const char*>(addedCertificate().data()),
                                  addedCertificate().size());
     if (!before.contains(added)) {
-        // New, without properties but the hash the reader works out.
-        if (!after.contains(added) || after[added].size() != 1)
+        // New, without properties.
+        if (!after.contains(added) || !after[added].empty())
             __builtin_trap();
         after.erase(added);
     }

@@ -32,8 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto usage = cert.enhancedKeyUsage();
         for (const auto& oid : usage.oids)
             sink += findOidName(oid).value_or(oid).size();
-        if (const auto* hash = cert.property(CERT_SHA1_HASH_PROP_ID))
-            sink += hash->size();
+        sink += cert.thumbprint().size();
         for (const auto* codeSet : {&utf8, &latin1}) {
             for (const auto kind : {NameKind::Subject, NameKind::Issuer}) {
                 sink += displayName(cert, kind, *codeSet).size();

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include <openssl/objects.h>
+#include <openssl/sha.h>
 
 #include "detail.h"
 #include "kvx/certstore/store.h"
@@ -271,6 +272,14 @@ Certificate::fromStorage(std::shared_ptr<const std::vector<std::uint8_t>> storag
 const std::vector<std::uint8_t>* Certificate::property(std::uint32_t id) const {
     const auto it = m_properties.find(id);
     return it == m_properties.end() ? nullptr : &it->second;
+}
+
+std::vector<std::uint8_t> Certificate::thumbprint() const {
+    if (const auto* given = property(CERT_SHA1_HASH_PROP_ID))
+        return *given;
+    std::vector<std::uint8_t> hash(SHA_DIGEST_LENGTH);
+    SHA1(m_encoded.data(), m_encoded.size(), hash.data());
+    return hash;
 }
 
 long Certificate::version() const {

@@ -7,7 +7,6 @@
 #include <fcntl.h>
 
 #include <openssl/pem.h>
-#include <openssl/sha.h>
 
 #include "detail.h"
 #include "kvx/certstore/store.h"
@@ -79,14 +78,6 @@ public:
 
     std::vector<Certificate> takeInEnumerationOrder() {
         m_indexByEncoding.clear();
-        for (Certificate& certificate : m_certificates) {
-            if (!certificate.hasProperty(CERT_SHA1_HASH_PROP_ID)) {
-                std::vector<std::uint8_t> hash(SHA_DIGEST_LENGTH);
-                const auto encoded = certificate.encoded();
-                SHA1(encoded.data(), encoded.size(), hash.data());
-                certificate.addMissingProperties({{CERT_SHA1_HASH_PROP_ID, std::move(hash)}});
-            }
-        }
         std::reverse(m_certificates.begin(), m_certificates.end());
         return std::move(m_certificates);
     }

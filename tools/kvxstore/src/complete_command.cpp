@@ -83,10 +83,9 @@ private:
 
 void Report::added(const Addition& addition) const {
     const Certificate& certificate = addition.candidate->certificate();
-    const auto* thumbprint = certificate.property(certstore::CERT_SHA1_HASH_PROP_ID);
     m_out << "Added:     " << dn(certificate, NameKind::Subject) << "\n"
           << "  issuer:  " << dn(certificate, NameKind::Issuer) << "\n"
-          << "  SHA-1:   " << (thumbprint ? text::hexBytes(*thumbprint) : std::string()) << "\n"
+          << "  SHA-1:   " << text::hexBytes(certificate.thumbprint()) << "\n"
           << "  source:  " << shown(addition.candidate->source()) << "\n"
           << "  signs:   " << display(addition.firstSigned, NameKind::Subject);
     if (addition.signedCount > 1)

@@ -141,13 +141,11 @@ int list(std::span<const std::string> args, std::ostream& out, std::ostream& err
         const char* kind = personal ? "personal" : subject == issuer ? "root" : "intermediate";
         auto serial = cert.serialNumberLittleEndian();
         std::reverse(serial.begin(), serial.end());
-        const auto* thumbprint = cert.property(certstore::CERT_SHA1_HASH_PROP_ID);
         // Names may hold line feeds or escape sequences: the table shows them as '?'.
         rows.push_back({std::to_string(++number), kind, codeSet.withoutControls(subject),
                         codeSet.withoutControls(issuer), text::hexBytes(serial),
                         utcText(cert.notBefore()), utcText(cert.notAfter()),
-                        thumbprint ? text::hexBytes(*thumbprint) : std::string(),
-                        personal ? "yes" : "no"});
+                        text::hexBytes(cert.thumbprint()), personal ? "yes" : "no"});
     }
 
     // Columns line up by characters, not bytes, when the output is UTF-8.

@@ -66,14 +66,18 @@ private:
 // trace, and the sorted indexes, which give the same marks, messages and order in n log n.
 // A pass returns false when a table could not be allocated.
 struct Checker::Analysis {
+    // Kept small: a store may hold a hundred thousand of them.
     struct IntermediateEntry {
-        std::uint32_t bDone = 0;
         const Certificate* pIntermediateCert = nullptr;
         std::string subject; // display names
         std::string issuer;
-        std::string subjectDn; // distinguished-name strings, rendered when first needed
-        std::string issuerDn;
-        bool haveDn = false;
+        std::uint32_t bDone = 0;
+    };
+    // The distinguished-name strings of an entry, for the trace and the scanning pass.
+    struct DistinguishedNames {
+        std::string subject;
+        std::string issuer;
+        bool rendered = false;
     };
 
     Analysis(Checker& c, const certstore::Store& s) : checker(c), store(s) {}
@@ -84,7 +88,7 @@ struct Checker::Analysis {
     bool saveRoots();
     bool markIssuedChains();
     bool markIssuedChainsScanning(std::vector<std::string> parents);
-    bool markIssuedChainsIndexed(std::vector<std::string> parents);
+    bool markIssuedChainsIndexed(const std::vector<std::string>& rootNames);
     void markSignedByIntermediates();
     void markSignedByIntermediatesScanning();
     void markSignedByIntermediatesIndexed();
@@ -108,15 +112,18 @@ struct Checker::Analysis {
     std::string display(const Certificate& cert, NameKind kind) const {
         return certstore::displayName(cert, kind, compareSet);
     }
-    IntermediateEntry& withDn(IntermediateEntry& entry) const {
-        if (!entry.haveDn) {
-            entry.subjectDn =
-                certstore::nameString(*entry.pIntermediateCert, NameKind::Subject, compareSet);
-            entry.issuerDn =
-                certstore::nameString(*entry.pIntermediateCert, NameKind::Issuer, compareSet);
-            entry.haveDn = true;
+    std::string dn(std::size_t entry, NameKind kind) const {
+        return certstore::nameString(*intermediateTable[entry].pIntermediateCert, kind, compareSet);
+    }
+    const DistinguishedNames& renderedDn(std::size_t entry) {
+        dnTable.resize(intermediateTable.size());
+        DistinguishedNames& names = dnTable[entry];
+        if (!names.rendered) {
+            names.subject = dn(entry, NameKind::Subject);
+            names.issuer = dn(entry, NameKind::Issuer);
+            names.rendered = true;
         }
-        return entry;
+        return names;
     }
 
     Checker& checker;
@@ -126,6 +133,7 @@ struct Checker::Analysis {
     std::vector<std::string> parentTable; // cRoot = size()
     std::vector<std::string> saveParentTable;
     std::vector<IntermediateEntry> intermediateTable; // cIntermediate = size()
+    std::vector<DistinguishedNames> dnTable;          // by entry, when first needed
     unsigned long cPersonal = 0;
     bool failed = false;
     // The sorted indexes of the personal pass, made when it starts.
@@ -296,13 +304,14 @@ bool Checker::Analysis::saveRoots() {
 
 void Checker::Analysis::traceTable(const char* label) {
     for (std::size_t i = 0; i < intermediateTable.size(); ++i) {
-        auto& entry = withDn(intermediateTable[i]);
+        const auto& entry = intermediateTable[i];
+        const auto& names = renderedDn(i);
         checker.traceData(TraceFunction::CheckChains,
                           "%s: dwIndex=%lu, bDone=%d, pIntermediateCert=%p, szSubject='%s', "
                           "szIssuer='%s'",
                           label, static_cast<unsigned long>(i), static_cast<int>(entry.bDone),
-                          static_cast<const void*>(entry.pIntermediateCert),
-                          entry.subjectDn.c_str(), entry.issuerDn.c_str());
+                          static_cast<const void*>(entry.pIntermediateCert), names.subject.c_str(),
+                          names.issuer.c_str());
     }
 }
 
@@ -316,8 +325,8 @@ bool Checker::Analysis::markIssuedChains() {
     heading("Processing Intermediate Table");
     std::vector<std::string> parents = std::move(parentTable);
     parentTable.clear();
-    const bool allocated = scanning ? markIssuedChainsScanning(std::move(parents))
-                                    : markIssuedChainsIndexed(std::move(parents));
+    const bool allocated =
+        scanning ? markIssuedChainsScanning(std::move(parents)) : markIssuedChainsIndexed(parents);
     if (allocated && checker.traceActive()) {
         heading("Contents Of Intermediate Table After Processing Follow");
         traceTable("Intermediate Table After Processing");
@@ -368,20 +377,22 @@ bool Checker::Analysis::markIssuedChainsScanning(std::vector<std::string> parent
 // The same rounds, level by level: the entries a round marks are exactly the unmarked ones
 // whose issuer is the subject of a parent of the round before. Each issuer name is looked up
 // once; later rounds find its entries already marked.
-bool Checker::Analysis::markIssuedChainsIndexed(std::vector<std::string> parents) {
+bool Checker::Analysis::markIssuedChainsIndexed(const std::vector<std::string>& rootNames) {
     NameIndex waitingByIssuer;
     for (std::size_t i = 0; i < intermediateTable.size(); ++i) {
         waitingByIssuer.add(intermediateTable[i].issuer, i);
     }
     waitingByIssuer.sort();
+    // A round's parents are names the tables hold already, so views of them are enough.
+    std::vector<std::string_view> parents(rootNames.begin(), rootNames.end());
     while (!parents.empty()) {
         std::vector<std::size_t> marked;
-        for (const std::string& parent : parents) {
+        for (const std::string_view parent : parents) {
             for (const auto& [issuer, i] : waitingByIssuer.take(parent)) {
                 marked.push_back(i);
             }
         }
-        std::vector<std::string> newParents;
+        std::vector<std::string_view> newParents;
         for (const std::size_t i : marked) {
             if (!allowParents(newParents.size() + 1)) {
                 return false;
@@ -408,13 +419,14 @@ void Checker::Analysis::markSignedByIntermediates() {
 void Checker::Analysis::markSignedByIntermediatesScanning() {
     auto& table = intermediateTable;
     for (std::size_t i = 0; i < table.size(); ++i) {
-        auto& entry = withDn(table[i]);
+        auto& entry = table[i];
+        const auto& names = renderedDn(i);
         checker.traceData(TraceFunction::CheckChains,
                           "Processing dwIndex Loop: dwIndex=%lu, bDone=%d, pIntermediateCert=%p, "
                           "szSubject='%s', szIssuer='%s'",
                           static_cast<unsigned long>(i), static_cast<int>(entry.bDone),
-                          static_cast<const void*>(entry.pIntermediateCert),
-                          entry.subjectDn.c_str(), entry.issuerDn.c_str());
+                          static_cast<const void*>(entry.pIntermediateCert), names.subject.c_str(),
+                          names.issuer.c_str());
         if (entry.bDone == 1) {
             checker.traceData(TraceFunction::CheckChains,
                               "Skip - Parent Already Found: dwIndex=%lu",
@@ -422,14 +434,15 @@ void Checker::Analysis::markSignedByIntermediatesScanning() {
             continue;
         }
         for (std::size_t j = 0; j < table.size(); ++j) {
-            auto& other = withDn(table[j]);
+            const auto& other = table[j];
+            const std::string& otherSubject = renderedDn(j).subject;
             checker.traceData(TraceFunction::CheckChains,
                               "Processing dwIndex2 Loop: dwIndex2=%lu, bDone=%d, "
                               "pIntermediateCert=%p, szSubject='%s'",
                               static_cast<unsigned long>(j), static_cast<int>(other.bDone),
                               static_cast<const void*>(other.pIntermediateCert),
-                              other.subjectDn.c_str());
-            if (entry.issuerDn == other.subjectDn) {
+                              otherSubject.c_str());
+            if (renderedDn(i).issuer == otherSubject) {
                 checker.traceData(TraceFunction::CheckChains, "Parent Found");
                 entry.bDone = 1;
                 break;
@@ -444,13 +457,20 @@ void Checker::Analysis::markSignedByIntermediatesIndexed() {
     if (!anyOpen) {
         return; // the distinguished names are not needed
     }
-    NameIndex subjects;
+    // Every subject is needed, but only the issuers of the open entries.
+    std::vector<std::string> subjectDns;
+    subjectDns.reserve(intermediateTable.size());
     for (std::size_t i = 0; i < intermediateTable.size(); ++i) {
-        subjects.add(withDn(intermediateTable[i]).subjectDn, i);
+        subjectDns.push_back(dn(i, NameKind::Subject));
+    }
+    NameIndex subjects;
+    for (std::size_t i = 0; i < subjectDns.size(); ++i) {
+        subjects.add(subjectDns[i], i);
     }
     subjects.sort();
-    for (auto& entry : intermediateTable) {
-        if (entry.bDone == 0 && subjects.contains(entry.issuerDn)) {
+    for (std::size_t i = 0; i < intermediateTable.size(); ++i) {
+        auto& entry = intermediateTable[i];
+        if (entry.bDone == 0 && subjects.contains(dn(i, NameKind::Issuer))) {
             entry.bDone = 1;
         }
     }

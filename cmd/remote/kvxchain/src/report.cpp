@@ -90,12 +90,10 @@ std::string Checker::FormatSerialNumber(const Certificate& cert) {
 }
 
 std::string Checker::FormatThumbprint(const Certificate& cert) {
-    std::string text;
-    if (const auto* hash = cert.property(certstore::CERT_SHA1_HASH_PROP_ID); hash != nullptr) {
-        traceData(TraceFunction::FormatThumbprint, "cbData=%lu",
-                  static_cast<unsigned long>(hash->size()));
-        text = formatThumbprintText(*hash);
-    }
+    const std::vector<std::uint8_t> hash = cert.thumbprint();
+    traceData(TraceFunction::FormatThumbprint, "cbData=%lu",
+              static_cast<unsigned long>(hash.size()));
+    std::string text = formatThumbprintText(hash);
     traceData(TraceFunction::FormatThumbprint, "ThumbPrint:            '%s'", text.c_str());
     return text;
 }

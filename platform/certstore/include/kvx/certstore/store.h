@@ -93,6 +93,9 @@ public:
     void addMissingProperties(std::map<std::uint32_t, std::vector<std::uint8_t>> properties);
     /// The property's bytes, or nullptr when the certificate does not have it.
     const std::vector<std::uint8_t>* property(std::uint32_t id) const;
+    /// The SHA-1 thumbprint: the hash property when the store gave one, else the hash of the
+    /// encoding. Made when asked for, as most certificates of a large store are never shown.
+    std::vector<std::uint8_t> thumbprint() const;
 
     /// The version field as stored: 0 for version 1, 2 for version 3.
     long version() const;

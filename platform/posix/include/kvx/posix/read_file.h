@@ -3,6 +3,7 @@
 
 // Reads a regular file whole from an open descriptor.
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
@@ -41,14 +42,20 @@ ReadResult readRegularFile(int fd, Bytes& bytes,
     if (hint > maxSize)
         return {ReadStatus::TooLarge, 0};
     using Size = decltype(bytes.size());
-    bytes.reserve(static_cast<Size>(hint));
+    // One byte more than the size, so that the read which finds the end needs no larger
+    // buffer: growing one would briefly hold the whole file twice.
+    const bool hintFits = hint < maxSize && hint < std::numeric_limits<std::size_t>::max();
+    bytes.reserve(static_cast<Size>(hintFits ? hint + 1 : hint));
 
     constexpr std::size_t kChunk = 64 * 1024;
     for (;;) {
         // One byte beyond the limit is enough to know that the file is too large.
         const auto had = static_cast<std::size_t>(bytes.size());
+        const auto reserved = static_cast<std::size_t>(bytes.capacity());
         const std::size_t room = maxSize - had;
-        const std::size_t want = room < kChunk ? room + 1 : kChunk;
+        std::size_t want = room < kChunk ? room + 1 : kChunk;
+        if (reserved > had)
+            want = std::min(want, reserved - had);
         bytes.resize(static_cast<Size>(had + want));
         const ssize_t got = ::read(fd, bytes.data() + had, want);
         const int error = errno;
