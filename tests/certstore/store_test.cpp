@@ -200,6 +200,94 @@ INSTANTIATE_TEST_SUITE_P(
                   CRYPT_E_ASN1_EOD}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
+// A name value whose bytes do not fit its string type makes OpenSSL refuse the certificate, and
+// the store with it; a value whose bytes fit opens. The subject's two-byte value "qz" is
+// replaced by another tag and two other bytes.
+struct NameValue {
+    const char* name;
+    std::uint8_t tag;
+    std::uint8_t first, second;
+    bool opens;
+    friend std::ostream& operator<<(std::ostream& out, const NameValue& c) { return out << c.name; }
+};
+
+class NameValueBytes : public ::testing::TestWithParam<NameValue> {};
+
+TEST_P(NameValueBytes, OpenAsOpenSslDecodesTheCertificate) {
+    auto der = CertSpec{}.subject("CN=qz").build().der;
+    const Bytes value{V_ASN1_UTF8STRING, 2, 'q', 'z'};
+    const auto at = std::search(der.begin(), der.end(), value.begin(), value.end());
+    ASSERT_NE(at, der.end());
+    *at = GetParam().tag;
+    *(at + 2) = GetParam().first;
+    *(at + 3) = GetParam().second;
+
+    std::uint32_t error = 0;
+    const auto store = Store::openBytes(StoreWriter{}.addCertificate(der).bytes(), error);
+    EXPECT_EQ(static_cast<bool>(store), GetParam().opens);
+    if (!GetParam().opens) {
+        EXPECT_EQ(error, CRYPT_E_ASN1_BADTAG) << std::hex << error;
+    }
+    const unsigned char* p = der.data();
+    const ossl::X509Ptr x509(d2i_X509(nullptr, &p, static_cast<long>(der.size())));
+    ERR_clear_error();
+    EXPECT_EQ(x509 != nullptr, GetParam().opens);
+}
+
+// OpenSSL reads names of up to a mebibyte whole; a certificate with a longer one is refused.
+// OpenSSL cannot make one, so a name just short of the limit is grown in the encoding: each
+// relative name takes 61 bytes, and the certificate, its signed part and the name each have a
+// three-byte length.
+Bytes certWithNameGrownBy(std::size_t extraRelativeNames) {
+    const testsupport::DistinguishedName name(
+        17000, {{"O", std::string(50, 'n'), testsupport::StringType::Utf8}});
+    auto der = CertSpec{}.subject(name).build().der;
+    const Bytes firstRdn{0x31, 59, 0x30, 57, 0x06, 0x03, 0x55, 0x04, 0x0A, V_ASN1_UTF8STRING, 50};
+    const auto rdn = std::search(der.begin(), der.end(), firstRdn.begin(), firstRdn.end());
+    EXPECT_NE(rdn, der.end());
+    const auto nameAt = static_cast<std::size_t>(rdn - der.begin()) - 5;
+    const Bytes one(rdn, rdn + 61);
+    const std::size_t extra = extraRelativeNames * one.size();
+    for (std::size_t i = 0; i < extraRelativeNames; ++i)
+        der.insert(der.begin() + static_cast<long>(nameAt + 5), one.begin(), one.end());
+    for (const std::size_t header : {std::size_t{0}, std::size_t{5}, nameAt}) {
+        EXPECT_EQ(der[header + 1], 0x83);
+        std::size_t length = std::size_t{der[header + 2]} << 16 |
+                             std::size_t{der[header + 3]} << 8 | der[header + 4];
+        length += extra;
+        der[header + 2] = static_cast<std::uint8_t>(length >> 16);
+        der[header + 3] = static_cast<std::uint8_t>(length >> 8);
+        der[header + 4] = static_cast<std::uint8_t>(length);
+    }
+    return der;
+}
+
+TEST(NameLength, UpToAMebibyteAsOpenSslReadsIt) {
+    // 5 + 17,189 * 61 bytes fit in a mebibyte, 5 + 17,190 * 61 do not.
+    for (const std::size_t extra : {189u, 190u}) {
+        const auto der = certWithNameGrownBy(extra);
+        const unsigned char* p = der.data();
+        const ossl::X509Ptr x509(d2i_X509(nullptr, &p, static_cast<long>(der.size())));
+        ERR_clear_error();
+        const bool fits = extra == 189;
+        EXPECT_EQ(x509 != nullptr, fits) << extra;
+        std::uint32_t error = 0;
+        EXPECT_EQ(static_cast<bool>(Store::openBytes(der, error)), fits) << extra;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NameValueBytes,
+    ::testing::Values(NameValue{"Utf8", V_ASN1_UTF8STRING, 0xC3, 0xA9, true},
+                      NameValue{"Utf8Malformed", V_ASN1_UTF8STRING, 0xC3, 0x28, false},
+                      NameValue{"Utf8Surrogate", V_ASN1_UTF8STRING, 0xED, 0xA0, false},
+                      NameValue{"Bmp", V_ASN1_BMPSTRING, 0x00, 0xE9, true},
+                      NameValue{"BmpSurrogate", V_ASN1_BMPSTRING, 0xD8, 0x00, false},
+                      NameValue{"UniversalCut", V_ASN1_UNIVERSALSTRING, 0x00, 0x41, false},
+                      NameValue{"PrintableAnyByte", V_ASN1_PRINTABLESTRING, 0xFF, 0x00, true},
+                      NameValue{"TeletexAnyByte", V_ASN1_T61STRING, 0xE9, 0x80, true}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
 struct Accepted {
     const char* name;
     std::function<Bytes()> bytes;

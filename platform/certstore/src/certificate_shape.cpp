@@ -2,7 +2,9 @@
 // Whether bytes are a certificate, decided by OpenSSL's own ASN.1 decoder with the templates of
 // its certificate for every field but one: the subject public key stays an algorithm and a bit
 // string. Decoding the key is most of what d2i_X509 costs, and no part of a store's check uses
-// it; a key OpenSSL cannot decode does not make the certificate unreadable.
+// it; a key OpenSSL cannot decode does not make the certificate unreadable. The names are read
+// as OpenSSL's name decoder reads them, less the canonical copy it makes of each for comparing
+// names: that copy costs as much as the rest of the certificate, and only its failures matter.
 #include <memory>
 
 #include <openssl/asn1t.h>
@@ -13,6 +15,9 @@
 namespace kvx::certstore::detail {
 namespace {
 
+// A name as its attributes: SEQUENCE OF SET OF (type, value).
+using Name = OPENSSL_STACK;
+
 struct PublicKeyInfo {
     X509_ALGOR* algorithm;
     ASN1_BIT_STRING* key;
@@ -22,9 +27,9 @@ struct ToBeSigned {
     ASN1_INTEGER* version;
     ASN1_INTEGER* serialNumber;
     X509_ALGOR* signature;
-    X509_NAME* issuer;
+    Name* issuer;
     X509_VAL* validity;
-    X509_NAME* subject;
+    Name* subject;
     PublicKeyInfo* publicKey;
     ASN1_BIT_STRING* issuerUniqueId;
     ASN1_BIT_STRING* subjectUniqueId;
@@ -37,8 +42,17 @@ struct SignedCertificate {
     ASN1_BIT_STRING* signature;
 };
 
-// The same fields, tags and options as OpenSSL's X509, X509_CINF and X509_PUBKEY templates.
+// The same fields, tags and options as OpenSSL's X509, X509_CINF and X509_PUBKEY templates, and
+// the form its name decoder reads before it builds the name.
 // clang-format off
+ASN1_ITEM_TEMPLATE(RelativeName) =
+    ASN1_EX_TEMPLATE_TYPE(ASN1_TFLG_SET_OF, 0, RelativeName, X509_NAME_ENTRY)
+ASN1_ITEM_TEMPLATE_END(RelativeName)
+
+ASN1_ITEM_TEMPLATE(Name) =
+    ASN1_EX_TEMPLATE_TYPE(ASN1_TFLG_SEQUENCE_OF, 0, Name, RelativeName)
+ASN1_ITEM_TEMPLATE_END(Name)
+
 ASN1_SEQUENCE(PublicKeyInfo) = {
     ASN1_SIMPLE(PublicKeyInfo, algorithm, X509_ALGOR),
     ASN1_SIMPLE(PublicKeyInfo, key, ASN1_BIT_STRING),
@@ -48,9 +62,9 @@ ASN1_SEQUENCE(ToBeSigned) = {
     ASN1_EXP_OPT(ToBeSigned, version, ASN1_INTEGER, 0),
     ASN1_SIMPLE(ToBeSigned, serialNumber, ASN1_INTEGER),
     ASN1_SIMPLE(ToBeSigned, signature, X509_ALGOR),
-    ASN1_SIMPLE(ToBeSigned, issuer, X509_NAME),
+    ASN1_SIMPLE(ToBeSigned, issuer, Name),
     ASN1_SIMPLE(ToBeSigned, validity, X509_VAL),
-    ASN1_SIMPLE(ToBeSigned, subject, X509_NAME),
+    ASN1_SIMPLE(ToBeSigned, subject, Name),
     ASN1_SIMPLE(ToBeSigned, publicKey, PublicKeyInfo),
     ASN1_IMP_OPT(ToBeSigned, issuerUniqueId, ASN1_BIT_STRING, 1),
     ASN1_IMP_OPT(ToBeSigned, subjectUniqueId, ASN1_BIT_STRING, 2),
@@ -69,6 +83,31 @@ void freeSignedCertificate(SignedCertificate* certificate) {
 // clang-format on
 using SignedCertificatePtr = std::unique_ptr<SignedCertificate, ossl::Free<freeSignedCertificate>>;
 
+// OpenSSL reads no name of more than a mebibyte.
+constexpr std::uint32_t kLongestName = 1024 * 1024;
+
+// Whether OpenSSL's canonical copy of the name can be made: every value of a type it converts
+// to UTF-8 for that copy must convert. The other values are copied as they are.
+bool convertsForComparing(const Name* name) {
+    for (int i = 0; i < OPENSSL_sk_num(name); ++i) {
+        const auto* rdn = static_cast<const OPENSSL_STACK*>(OPENSSL_sk_value(name, i));
+        for (int j = 0; j < OPENSSL_sk_num(rdn); ++j) {
+            const auto* entry = static_cast<const X509_NAME_ENTRY*>(OPENSSL_sk_value(rdn, j));
+            const ASN1_STRING* value = X509_NAME_ENTRY_get_data(entry);
+            const int type = ASN1_STRING_type(value);
+            if (type != V_ASN1_UTF8STRING && type != V_ASN1_BMPSTRING &&
+                type != V_ASN1_UNIVERSALSTRING)
+                continue; // single-byte strings always convert
+            unsigned char* utf8 = nullptr;
+            const int length = ASN1_STRING_to_UTF8(&utf8, value);
+            OPENSSL_free(utf8);
+            if (length < 0)
+                return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 bool decodesAsCertificate(std::span<const std::uint8_t> der) {
@@ -77,8 +116,14 @@ bool decodesAsCertificate(std::span<const std::uint8_t> der) {
         nullptr, &p, static_cast<long>(der.size()), ASN1_ITEM_rptr(SignedCertificate))));
     if (!certificate || p != der.data() + der.size())
         return false;
-    const X509_VAL* validity = certificate->toBeSigned->validity;
-    return utcTimeFromAsn1(validity->notBefore) && utcTimeFromAsn1(validity->notAfter);
+    const ToBeSigned& toBeSigned = *certificate->toBeSigned;
+    if (!convertsForComparing(toBeSigned.issuer) || !convertsForComparing(toBeSigned.subject))
+        return false;
+    if (const auto layout = certificateLayout(der);
+        layout && (layout->issuer.length > kLongestName || layout->subject.length > kLongestName))
+        return false;
+    return utcTimeFromAsn1(toBeSigned.validity->notBefore) &&
+           utcTimeFromAsn1(toBeSigned.validity->notAfter);
 }
 
 } // namespace kvx::certstore::detail
