@@ -30,17 +30,23 @@ bool HasDisplay(int argc, const char* const* argv,
     return false;
 }
 
+void CloseForTermination(QDialog* sheet) {
+    // Each dialog runs its own event loop above the sheet's; the sheet's ends only once they did.
+    while (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+        if (dialog == sheet)
+            break;
+        const bool box = qobject_cast<QMessageBox*>(dialog) != nullptr;
+        dialog->done(box ? int{QMessageBox::Cancel} : int{QDialog::Rejected});
+    }
+    if (sheet)
+        sheet->reject();
+}
+
 void RunWizardSheet(kvx::engine::CDAVOdeveRodizAriApp& app, CWidgetUserInterface& userInterface) {
     const CWizardTranslations translations(app.LocaleName());
     userInterface.SetOwner(nullptr);
     CDAVOdeveRodizAriSheet* running = nullptr;
-    // A termination request closes an open message box and cancels the sheet.
-    const CTerminationSignals termination([&running] {
-        while (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
-            box->done(QMessageBox::Cancel);
-        if (running)
-            running->reject();
-    });
+    const CTerminationSignals termination([&running] { CloseForTermination(running); });
     CDAVOdeveRodizAriSheet sheet(app, kvx::wizardres::UiStringId::WizardCaption, nullptr, 0);
     sheet.CreatePages();
     userInterface.SetOwner(&sheet);

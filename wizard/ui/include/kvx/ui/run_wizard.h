@@ -9,6 +9,8 @@ namespace kvx::engine {
 class CDAVOdeveRodizAriApp;
 }
 
+class QDialog;
+
 namespace kvx::ui {
 
 class CWidgetUserInterface;
@@ -22,6 +24,10 @@ bool HasDisplay(int argc, const char* const* argv,
 inline constexpr char kNoDisplayMessage[] =
     "kvxprepw: there is no display to open the wizard on; run it in a desktop session, or over "
     "ssh -X.\n";
+
+/// What a termination request does: every dialog open over the sheet (a message box, a file
+/// dialog, File Details) is closed as if cancelled, then the sheet (when there is one yet).
+void CloseForTermination(QDialog* sheet);
 
 /// Runs the wizard for a started application: installs the chosen locale's translations, builds
 /// the sheet over the store list (message boxes without owner until then), creates the pages,
