@@ -82,6 +82,7 @@ TEST(Signature, AKeyOfAnotherKindOrNoCertificateIsSaidSo) {
     EXPECT_EQ(reason, "the signature cannot be read");
     EXPECT_FALSE(publicKeyOf(cut));
     EXPECT_FALSE(publicKeyOf({}));
+    EXPECT_FALSE(publicKeyOf(std::vector<std::uint8_t>{0x30, 0x02, 0x30, 0x00})); // nothing signed
 }
 
 } // namespace

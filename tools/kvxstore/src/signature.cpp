@@ -128,7 +128,8 @@ EvpPkeyPtr publicKeyOf(std::span<const std::uint8_t> certificate) {
         toBeSigned ? sequenceOf(bytesOf(toBeSigned->value.sequence)) : nullptr;
     EvpPkeyPtr key;
     if (fields) {
-        const int first = ASN1_TYPE_get(sk_ASN1_TYPE_value(fields.get(), 0)) == V_ASN1_OTHER;
+        // An empty to-be-signed part has no first field to look at.
+        const int first = element(fields, 0, V_ASN1_OTHER) != nullptr;
         if (const ASN1_TYPE* info = element(fields, first + 5, V_ASN1_SEQUENCE))
             key = keyOf(bytesOf(info->value.sequence));
     }
