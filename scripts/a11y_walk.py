@@ -526,7 +526,7 @@ class Control:
 
 
 @dataclass
-class ListSpec:
+class ExpectedList:
     """A list a page must show: its name, columns and rows (None: any rows), the row selected
     (None: any)."""
     name: str
@@ -536,7 +536,7 @@ class ListSpec:
 
 
 @dataclass
-class PageSpec:
+class ExpectedPage:
     name: str
     title: str
     controls: list
@@ -567,41 +567,41 @@ def control_problems(nodes, control):
     return problems
 
 
-def list_problems(nodes, spec):
+def list_problems(nodes, expected):
     """What differs from the list expected. A list that exists but is not shown is no problem
     here (the page may still be right); the caller reports it as a fault."""
-    matches = [n for n in find(nodes, TABLE_ROLES, spec.name, showing=False)
+    matches = [n for n in find(nodes, TABLE_ROLES, expected.name, showing=False)
                if n.table is not None]
-    label = f'list "{normalise(spec.name)}"'
+    label = f'list "{normalise(expected.name)}"'
     if len(matches) != 1:
         return [f"{len(matches)} {label} with a table interface, expected 1"]
     table = matches[0].table
     problems = []
-    if [normalise(c) for c in table.columns] != [normalise(c) for c in spec.columns]:
-        problems.append(f"{label} has the columns {table.columns}, expected {spec.columns}")
-    if spec.rows is not None and \
+    if [normalise(c) for c in table.columns] != [normalise(c) for c in expected.columns]:
+        problems.append(f"{label} has the columns {table.columns}, expected {expected.columns}")
+    if expected.rows is not None and \
             [[normalise(c) for c in r] for r in table.rows] != \
-            [[normalise(c) for c in r] for r in spec.rows]:
-        problems.append(f"{label} has the rows {table.rows}, expected {spec.rows}")
-    if spec.selected is not None and table.selected != [spec.selected]:
+            [[normalise(c) for c in r] for r in expected.rows]:
+        problems.append(f"{label} has the rows {table.rows}, expected {expected.rows}")
+    if expected.selected is not None and table.selected != [expected.selected]:
         problems.append(f"{label} has the rows {table.selected} selected, "
-                        f"expected [{spec.selected}]")
+                        f"expected [{expected.selected}]")
     return problems
 
 
-def page_problems(nodes, spec, texts):
+def page_problems(nodes, expected, texts):
     problems = []
     for key in PAGE_TITLES:
-        wanted = key == spec.title
+        wanted = key == expected.title
         if bool([n for n in nodes if n.showing and normalise(n.name) == normalise(texts[key])
                  and n.role == "label"]) != wanted:
             problems.append(f'the title "{texts[key]}" is {"not " if wanted else ""}shown')
-    for text in spec.texts:
+    for text in expected.texts:
         if not [n for n in nodes if n.showing and normalise(n.name) == normalise(text)]:
             problems.append(f'"{text}" is not exposed')
-    for control in spec.controls:
+    for control in expected.controls:
         problems += control_problems(nodes, control)
-    for wanted in spec.lists:
+    for wanted in expected.lists:
         problems += list_problems(nodes, wanted)
     return problems
 
@@ -717,14 +717,14 @@ class Walk:
     def snap(self, root=None):
         return snapshot(self.pyatspi, root or self.sheet)
 
-    def expect(self, spec, when="", root=None):
+    def expect(self, expected, when="", root=None):
         """Waits until the page (or window) is shown as expected, then audits and prints it."""
-        title = f"{spec.name} {when}".strip()
+        title = f"{expected.name} {when}".strip()
         state = {"nodes": [], "problems": ["not read yet"]}
 
         def probe():
             state["nodes"] = self.snap(root)
-            state["problems"] = page_problems(state["nodes"], spec, self.texts)
+            state["problems"] = page_problems(state["nodes"], expected, self.texts)
             return not state["problems"]
 
         try:
@@ -736,14 +736,14 @@ class Walk:
         nodes = state["nodes"]
         transcript(title, nodes)
         self.audit(title, nodes)
-        self.check_lists_shown(spec, title, nodes)
-        self.check_focus(spec.name, title, nodes)
+        self.check_lists_shown(expected, title, nodes)
+        self.check_focus(expected.name, title, nodes)
         return nodes
 
-    def check_lists_shown(self, spec, title, nodes):
+    def check_lists_shown(self, expected, title, nodes):
         """A page's list that is not shown cannot be reached: Tab passes it by, and a screen
         reader neither reads nor finds it."""
-        for wanted in spec.lists:
+        for wanted in expected.lists:
             node = find(nodes, TABLE_ROLES, wanted.name, showing=False)[0]
             if not node.showing:
                 self.fault(title, f'the list "{node.name}" is not shown ({node.role} at '
@@ -888,11 +888,11 @@ class Walk:
                 Control("push button", t["cancel"], cancel)]
 
     def welcome(self):
-        return PageSpec("welcome page", "welcome", self.sheet_buttons(False, True))
+        return ExpectedPage("welcome page", "welcome", self.sheet_buttons(False, True))
 
     def intro(self):
         t = self.texts
-        return PageSpec("introduction page", "intro_header",
+        return ExpectedPage("introduction page", "intro_header",
                         [Control("push button", t["more"])] + self.sheet_buttons(True, True),
                         texts=[t["intro_subheader"]])
 
@@ -910,16 +910,16 @@ class Walk:
                     checked=selected_unused if selected is not None else None),
             Control("push button", t["more"]),
         ] + self.sheet_buttons(True, marked)
-        return PageSpec("queue manager page", "qmgr_header", controls,
-                        [ListSpec(t["qmgr_list"], [t["qmgr_column"], t["store_column"]], rows,
+        return ExpectedPage("queue manager page", "qmgr_header", controls,
+                        [ExpectedList(t["qmgr_list"], [t["qmgr_column"], t["store_column"]], rows,
                                   selected_row)])
 
     def client(self):
         t = self.texts
         controls = [Control("push button", t["add"]), Control("push button", t["remove"], False),
                     Control("push button", t["more"])] + self.sheet_buttons(True, True)
-        return PageSpec("client page", "client_header", controls,
-                        [ListSpec(t["client_list"], [t["store_column"]], [])])
+        return ExpectedPage("client page", "client_header", controls,
+                        [ExpectedList(t["client_list"], [t["store_column"]], [])])
 
     def check(self, status, selected=None):
         t = self.texts
@@ -927,13 +927,13 @@ class Walk:
         controls = [Control("push button", t["details"], selected is not None),
                     Control("push button", t["retest"]), Control("push button", t["more"])] \
             + self.sheet_buttons(True, ready)
-        return PageSpec("check page", "check_header", controls,
-                        [ListSpec(t["check_list"],
+        return ExpectedPage("check page", "check_header", controls,
+                        [ExpectedList(t["check_list"],
                                   [t["status_column"], t["store_column"], t["used_by_column"]],
                                   [[status, self.args.store, READY_QMGR]], selected)])
 
     def complete(self):
-        return PageSpec("completion page", "complete", self.sheet_buttons(True, None, True))
+        return ExpectedPage("completion page", "complete", self.sheet_buttons(True, None, True))
 
     # Steps ------------------------------------------------------------------------------------
 
@@ -1001,13 +1001,13 @@ class Walk:
         self.press(nodes, "push button", t["details"])
         dialog = wait_for(f'the dialog "{t["details_title"]}"',
                           lambda: self.window(t["details_title"]), self.timeout)
-        spec = PageSpec("File Details dialog", None, [Control("push button", t["ok"])])
+        expected = ExpectedPage("File Details dialog", None, [Control("push button", t["ok"])])
         state = {}
 
         def probe():
             state["nodes"] = self.snap(dialog)
             state["problems"] = [p for p in (control_problems(state["nodes"], c)
-                                             for c in spec.controls) for p in p]
+                                             for c in expected.controls) for p in p]
             for key in ("details_file", "details_output"):
                 if not find(state["nodes"], TEXT_ROLES, t[key]):
                     state["problems"].append(f'no shown text field named "{t[key]}"')

@@ -157,7 +157,10 @@ TEST_F(FrameTest, HighContrastOrAScreenReaderDropTheBannerAndLineAndKeepTheTexts
             sheet.SetActivePage(2);
             EXPECT_TRUE(qmgr->findChild<QTreeWidget*>()->isVisible());
             // The side picture is no banner: it stays.
-            EXPECT_TRUE(sheet.GetPage(0)->findChild<QWidget*>(QStringLiteral("sidePicture")));
+            const auto* sidePicture =
+                sheet.GetPage(0)->findChild<QWidget*>(QStringLiteral("sidePicture"));
+            ASSERT_NE(sidePicture, nullptr);
+            EXPECT_FALSE(sidePicture->isHidden());
         }
     });
 }

@@ -116,7 +116,8 @@ struct Checker::Analysis {
         return certstore::nameString(*intermediateTable[entry].pIntermediateCert, kind, compareSet);
     }
     const DistinguishedNames& renderedDn(std::size_t entry) {
-        dnTable.resize(intermediateTable.size());
+        if (dnTable.empty()) // the table is complete by the time a pass asks
+            dnTable.resize(intermediateTable.size());
         DistinguishedNames& names = dnTable[entry];
         if (!names.rendered) {
             names.subject = dn(entry, NameKind::Subject);
@@ -442,7 +443,7 @@ void Checker::Analysis::markSignedByIntermediatesScanning() {
                               static_cast<unsigned long>(j), static_cast<int>(other.bDone),
                               static_cast<const void*>(other.pIntermediateCert),
                               otherSubject.c_str());
-            if (renderedDn(i).issuer == otherSubject) {
+            if (names.issuer == otherSubject) {
                 checker.traceData(TraceFunction::CheckChains, "Parent Found");
                 entry.bDone = 1;
                 break;
