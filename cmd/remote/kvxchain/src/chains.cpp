@@ -487,8 +487,7 @@ void Checker::Analysis::reportOrphans() {
         const std::string issuer = certstore::nameString(*entry.pIntermediateCert, NameKind::Issuer,
                                                          checker.m_options.codeSet);
         const char* inserts[] = {issuer.c_str()};
-        checker.ShowMessage(MSG_SIGNER_MISSING, inserts);
-        checker.ReportCertificate(*entry.pIntermediateCert, 0);
+        checker.ReportSignerMissing(*entry.pIntermediateCert, inserts);
     }
 }
 
@@ -553,8 +552,7 @@ void Checker::Analysis::checkPersonalCertificates() {
             failed = true;
             const std::string shown = checker.showName(cert, NameKind::Issuer);
             const char* inserts[] = {shown.c_str()};
-            checker.ShowMessage(MSG_SIGNER_MISSING, inserts);
-            checker.ReportCertificate(cert, 0);
+            checker.ReportSignerMissing(cert, inserts);
         }
     }
 }
@@ -588,6 +586,14 @@ bool Checker::Analysis::isRootScanning(const std::string& issuer) {
 
 bool Checker::Analysis::isRootIndexed(const std::string& issuer) const {
     return roots.contains(issuer);
+}
+
+void Checker::ReportSignerMissing(const Certificate& cert, const char* const* inserts) {
+    ShowMessage(MSG_SIGNER_MISSING, inserts);
+    ReportCertificate(cert, 0);
+    if (m_options.signerMissing) {
+        m_options.signerMissing(cert);
+    }
 }
 
 int Checker::CheckValidity(const Certificate& cert) {

@@ -108,6 +108,8 @@ struct CheckerOptions {
     /// allocation. Lets tests provoke the out-of-memory path.
     std::function<bool(std::size_t bytes)> allowTableBytes;
     Lookup lookup = Lookup::Automatic;
+    /// Called with each certificate reported as missing its signer, as it is reported.
+    std::function<void(const certstore::Certificate&)> signerMissing;
 };
 
 /// strftime("%x") in the current LC_TIME locale, applied to the UTC calendar fields.
@@ -158,6 +160,8 @@ private:
     bool growTable(std::size_t newBytes);
     void blankLine();
     std::string showName(const certstore::Certificate& cert, certstore::NameKind kind);
+    /// Message 108 with the issuer's name, then the certificate's details.
+    void ReportSignerMissing(const certstore::Certificate& cert, const char* const* inserts);
 
     svc::Services& m_services;
     CheckerOptions m_options;
