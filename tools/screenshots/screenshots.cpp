@@ -4,11 +4,10 @@
 // shown in turn and saved as <output directory>/<n>-<page>.png from the display's own pixels:
 // every page of the sheet with each queue manager's proposed store located and the last row of a
 // list selected, and the File Details of the check page's last store.
-#include "kvx/engine/locale_selection.h"
+#include "kvx/engine/program_environment.h"
 #include "kvx/engine/store_list.h"
 #include "kvx/engine/wizard_app.h"
 #include "kvx/i18n/translations.h"
-#include "kvx/registry/registry.h"
 #include "kvx/ui/desktop_accessibility.h"
 #include "kvx/ui/file_details_dlg.h"
 #include "kvx/ui/prop_page_ex.h"
@@ -56,16 +55,10 @@ int main(int argc, char* argv[]) {
     const QString output = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(output);
 
-    const auto registry = kvx::registry::loadRegistryFile(kvx::registry::registryFilePath());
-    kvx::engine::CPosixLocaleSource localeSource;
+    kvx::engine::CProgramEnvironment environment;
     kvx::ui::CWidgetUserInterface userInterface;
     const kvx::ui::CDesktopAccessibility accessibility;
-    kvx::engine::WizardAppEnvironment environment;
-    environment.context = kvx::engine::StoreEntryContext::ForCurrentProcess(registry.get());
-    environment.localeSource = &localeSource;
-    environment.userInterface = &userInterface;
-    environment.accessibility = &accessibility;
-    kvx::engine::CDAVOdeveRodizAriApp app(std::move(environment));
+    kvx::engine::CDAVOdeveRodizAriApp app(environment.For(userInterface, &accessibility));
 
     bool saved = true;
     app.InitInstance([&](kvx::engine::CDAVOdeveRodizAriApp& running) {

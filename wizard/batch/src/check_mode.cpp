@@ -156,10 +156,6 @@ QString HostName() {
     return QString::fromLocal8Bit(name);
 }
 
-QString UserOf(const CStoreEntry& entry) {
-    return entry.qmgrName == kPlaceholder ? UiText(UiStringId::ClientUser) : entry.qmgrName;
-}
-
 } // namespace
 
 QByteArray TextReport(const CStoreList& list, const QByteArray& codeSet) {
@@ -170,7 +166,7 @@ QByteArray TextReport(const CStoreList& list, const QByteArray& codeSet) {
         if (entry->storePath == kPlaceholder)
             continue;
         rows.push_back({UiText(kvx::engine::DisplayOfState(entry->state).textId), entry->storePath,
-                        UserOf(*entry)});
+                        kvx::engine::UsedBy(*entry, UiText(UiStringId::ClientUser))});
     }
     int widths[2] = {0, 0};
     for (const auto& row : rows) {

@@ -52,7 +52,7 @@ void LogCheckSummary(const CStoreList& list, ILogWriter& log, const QString& cli
     for (const auto& entry : list.GetStoreList()) {
         if (entry->storePath != kPlaceholder) {
             log.LogMessage(LogMessageId::StoreFileSpecified, entry->storePath,
-                           entry->qmgrName == kPlaceholder ? clientName : entry->qmgrName);
+                           UsedBy(*entry, clientName));
         } else {
             log.LogMessage(LogMessageId::QmgrNotUsingSsl, entry->qmgrName);
             ++withoutFile;
@@ -60,6 +60,10 @@ void LogCheckSummary(const CStoreList& list, ILogWriter& log, const QString& cli
         ++entries;
     }
     log.LogNumbers(LogMessageId::EntriesTotal, entries, withoutFile);
+}
+
+QString UsedBy(const CStoreEntry& entry, const QString& clientName) {
+    return entry.qmgrName == kPlaceholder ? clientName : entry.qmgrName;
 }
 
 } // namespace kvx::engine

@@ -126,8 +126,7 @@ void CPageCheck::FillList() {
         row->setIcon(0, m_images.at(static_cast<std::size_t>(display.imageIndex)));
         SetEntry(row, entry.get());
         row->setText(1, entry->storePath);
-        row->setText(2, entry->qmgrName == kPlaceholder ? UiText(UiStringId::ClientUser)
-                                                        : entry->qmgrName);
+        row->setText(2, kvx::engine::UsedBy(*entry, UiText(UiStringId::ClientUser)));
     }
     AutoSizeColumns(m_list);
     // Column 1 holds the long paths; the cap keeps the other two in sight.

@@ -41,4 +41,7 @@ bool AllStoresReady(const CStoreList& list);
 /// clients), each queue manager that does not use SSL, then the totals.
 void LogCheckSummary(const CStoreList& list, ILogWriter& log, const QString& clientName);
 
+/// Who uses the entry's store: its queue manager, or `clientName` for a client's store.
+QString UsedBy(const CStoreEntry& entry, const QString& clientName);
+
 } // namespace kvx::engine
