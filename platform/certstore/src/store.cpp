@@ -9,6 +9,7 @@
 #include <openssl/pem.h>
 
 #include "detail.h"
+#include "kvx/certstore/serialized_store.h"
 #include "kvx/certstore/store.h"
 #include "kvx/posix/read_file.h"
 #include "kvx/posix/unique_fd.h"
@@ -16,15 +17,11 @@
 namespace kvx::certstore {
 namespace {
 
-constexpr std::uint8_t kStoreHeader[8] = {0, 0, 0, 0, 'C', 'E', 'R', 'T'};
-constexpr std::size_t kElementHeaderSize = 12;
+using serialized::kElementHeaderSize;
+using serialized::kHeader;
+using serialized::readLe32;
 
 using Properties = std::map<std::uint32_t, std::vector<std::uint8_t>>;
-
-std::uint32_t readLe32(const std::uint8_t* p) {
-    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
-           std::uint32_t(p[3]) << 24;
-}
 
 // A certificate is admitted only when OpenSSL parses it and its validity bounds are times.
 bool hasValidTimes(const X509* x509) {
@@ -92,7 +89,7 @@ private:
 std::uint32_t readSerializedStore(const Collector::Storage& file, Collector& collector) {
     // The certificates keep their encodings where they lie in the file's bytes.
     const std::span<const std::uint8_t> bytes(*file);
-    std::size_t pos = sizeof kStoreHeader;
+    std::size_t pos = sizeof kHeader;
     Properties pending;
     for (;;) {
         const std::size_t remaining = bytes.size() - pos;
@@ -125,13 +122,9 @@ std::uint32_t readSerializedStore(const Collector::Storage& file, Collector& col
             // The properties before these belong to them.
             pending.clear();
             break;
-        case CERT_KEY_PROV_INFO_PROP_ID:
-        case CERT_SHA1_HASH_PROP_ID:
-        case CERT_ENHKEY_USAGE_PROP_ID:
-        case CERT_FRIENDLY_NAME_PROP_ID:
-            pending[id].assign(data.begin(), data.end());
-            break;
         default:
+            if (serialized::keptForNextCertificate(id))
+                pending[id].assign(data.begin(), data.end());
             break;
         }
     }
@@ -188,8 +181,7 @@ bool readSingleCertificate(const Collector::Storage& file, Collector& collector)
 
 std::uint32_t readAnyForm(const Collector::Storage& file, Collector& collector) {
     const std::span<const std::uint8_t> bytes(*file);
-    if (bytes.size() >= sizeof kStoreHeader &&
-        std::memcmp(bytes.data(), kStoreHeader, sizeof kStoreHeader) == 0)
+    if (bytes.size() >= sizeof kHeader && std::memcmp(bytes.data(), kHeader, sizeof kHeader) == 0)
         return readSerializedStore(file, collector);
     // The memory BIOs below take an int length.
     if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX))

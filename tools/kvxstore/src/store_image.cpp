@@ -4,25 +4,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "kvx/certstore/serialized_store.h"
+
 namespace kvx::storetool {
-namespace {
-
-constexpr std::uint8_t kHeader[8] = {0, 0, 0, 0, 'C', 'E', 'R', 'T'};
-constexpr std::size_t kElementHeaderSize = 12;
-
-std::uint32_t readLe32(const std::uint8_t* p) {
-    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
-           std::uint32_t(p[3]) << 24;
-}
-
-// The property ids the store reader keeps for the next certificate; others it passes over.
-bool waitsForCertificate(std::uint32_t id) {
-    return id == certstore::CERT_KEY_PROV_INFO_PROP_ID || id == certstore::CERT_SHA1_HASH_PROP_ID ||
-           id == certstore::CERT_ENHKEY_USAGE_PROP_ID ||
-           id == certstore::CERT_FRIENDLY_NAME_PROP_ID;
-}
-
-} // namespace
+using certstore::serialized::kElementHeaderSize;
+using certstore::serialized::kHeader;
+using certstore::serialized::readLe32;
 
 std::optional<std::size_t> insertionPoint(std::span<const std::uint8_t> bytes) {
     if (bytes.size() < sizeof kHeader || std::memcmp(bytes.data(), kHeader, sizeof kHeader) != 0)
@@ -45,7 +32,7 @@ std::optional<std::size_t> insertionPoint(std::span<const std::uint8_t> bytes) {
         if (id == certstore::CERT_CERT_PROP_ID || id == certstore::CERT_CRL_PROP_ID ||
             id == certstore::CERT_CTL_PROP_ID)
             waiting = false;
-        else if (waitsForCertificate(id))
+        else if (certstore::serialized::keptForNextCertificate(id))
             waiting = true;
         if (!waiting)
             insertAt = pos;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "kvx/certstore/serialized_store.h"
 #include "kvx/certstore/store.h"
 
 namespace kvx::storetool {
@@ -40,9 +41,11 @@ StoreWriter& StoreWriter::addRaw(std::span<const std::uint8_t> bytes) {
 }
 
 Bytes StoreWriter::bytes(bool endMarker) const {
-    static constexpr std::uint8_t kHeader[] = {0, 0, 0, 0, 'C', 'E', 'R', 'T'};
-    // The end marker is three zero words: the zero-filled tail of `out`.
-    Bytes out(sizeof kHeader + m_body.size() + (endMarker ? 12 : 0), 0);
+    using certstore::serialized::kHeader;
+    // The end marker is an element header of zeros: the zero-filled tail of `out`.
+    Bytes out(sizeof kHeader + m_body.size() +
+                  (endMarker ? certstore::serialized::kElementHeaderSize : 0),
+              0);
     std::copy(std::begin(kHeader), std::end(kHeader), out.begin());
     std::copy(m_body.begin(), m_body.end(), out.begin() + sizeof kHeader);
     return out;
