@@ -98,10 +98,6 @@ bool CPageCheck::OnSetActive() {
     return CPropPageEx::OnSetActive();
 }
 
-void CPageCheck::OnCancel() {
-    App().LogMessage(LogMessageId::CancelPressed);
-}
-
 void CPageCheck::OnHelp() {
     App().ShowHelpTopic(HelpTopicId::CheckPage);
 }

@@ -98,10 +98,6 @@ int CPageClientSelect::OnWizardNext() {
     return 0;
 }
 
-void CPageClientSelect::OnCancel() {
-    App().LogMessage(LogMessageId::CancelPressed);
-}
-
 void CPageClientSelect::OnHelp() {
     App().ShowHelpTopic(HelpTopicId::ClientStorePage);
 }

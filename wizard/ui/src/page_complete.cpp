@@ -31,10 +31,6 @@ bool CPageComplete::OnSetActive() {
     return CExteriorPage::OnSetActive();
 }
 
-void CPageComplete::OnCancel() {
-    App().LogMessage(LogMessageId::CancelPressed);
-}
-
 void CPageComplete::OnHelp() {
     App().ShowHelpTopic(HelpTopicId::CompletePage);
 }

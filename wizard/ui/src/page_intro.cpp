@@ -39,10 +39,6 @@ bool CPageIntro::OnSetActive() {
     return CPropPageEx::OnSetActive();
 }
 
-void CPageIntro::OnCancel() {
-    App().LogMessage(LogMessageId::CancelPressed);
-}
-
 void CPageIntro::OnHelp() {
     App().ShowHelpTopic(HelpTopicId::IntroPage);
 }

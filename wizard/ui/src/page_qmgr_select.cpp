@@ -100,10 +100,6 @@ int CPageQmgrSelect::OnWizardNext() {
     return 0;
 }
 
-void CPageQmgrSelect::OnCancel() {
-    App().LogMessage(LogMessageId::CancelPressed);
-}
-
 void CPageQmgrSelect::OnHelp() {
     App().ShowHelpTopic(HelpTopicId::QmgrStorePage);
 }

@@ -32,10 +32,6 @@ bool CPageWelcome::OnSetActive() {
     return CExteriorPage::OnSetActive();
 }
 
-void CPageWelcome::OnCancel() {
-    App().LogMessage(LogMessageId::CancelPressed);
-}
-
 void CPageWelcome::OnHelp() {
     App().ShowHelpTopic(HelpTopicId::WelcomePage);
 }

@@ -193,6 +193,10 @@ bool CPropPageEx::OnInitDialog() {
     return true;
 }
 
+void CPropPageEx::OnCancel() {
+    App().LogMessage(kvx::wizardres::LogMessageId::CancelPressed);
+}
+
 bool CPropPageEx::OnSetActive() {
     if (m_nIDHeader != 0 && m_header) {
         const QString header = PageString(m_nIDHeader);

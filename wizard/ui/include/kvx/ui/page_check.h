@@ -29,7 +29,6 @@ public:
 
     /// The log's summary of the list, the check pass over every store, the list, the buttons.
     bool OnSetActive() override;
-    void OnCancel() override;
     void OnHelp() override;
 
     /// The checker over the stores that need it (all when `fTestAll`, else those not ready).

@@ -24,7 +24,6 @@ public:
     bool OnSetActive() override;
     /// Writes the list file, including the clients added on this visit, then goes on.
     int OnWizardNext() override;
-    void OnCancel() override;
     void OnHelp() override;
 
     /// The column as wide as its widest path, Remove for a selected row, Back and Next always.

@@ -13,7 +13,6 @@ public:
     explicit CPageComplete(kvx::engine::CDAVOdeveRodizAriApp& app);
 
     bool OnSetActive() override;
-    void OnCancel() override;
     void OnHelp() override;
 };
 

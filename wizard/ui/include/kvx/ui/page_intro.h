@@ -14,7 +14,6 @@ public:
     explicit CPageIntro(kvx::engine::CDAVOdeveRodizAriApp& app);
 
     bool OnSetActive() override;
-    void OnCancel() override;
     void OnHelp() override;
 };
 

@@ -25,7 +25,6 @@ public:
     bool OnSetActive() override;
     /// Writes the list file with the choices made, then goes on.
     int OnWizardNext() override;
-    void OnCancel() override;
     void OnHelp() override;
 
     /// Back only while a queue manager has no store file; Locate and the check box follow the

@@ -14,7 +14,6 @@ public:
     explicit CPageWelcome(kvx::engine::CDAVOdeveRodizAriApp& app);
 
     bool OnSetActive() override;
-    void OnCancel() override;
     void OnHelp() override;
 };
 

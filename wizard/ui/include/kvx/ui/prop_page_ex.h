@@ -158,8 +158,8 @@ public:
     virtual int OnWizardBack() { return 0; }
     /// Finish: true ends the wizard.
     virtual bool OnWizardFinish() { return true; }
-    /// Cancel, Escape or the window's close button while this page is active.
-    virtual void OnCancel() {}
+    /// Cancel, Escape or the window's close button while this page is active: logged.
+    virtual void OnCancel();
     /// The Help command (F1).
     virtual void OnHelp() {}
 
