@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QVariant>
 
+#include <optional>
+
 namespace kvx::ui {
 
 namespace {
@@ -25,15 +27,21 @@ bool HasSessionBus() {
     return !runtime.isEmpty() && QFileInfo::exists(runtime + QStringLiteral("/bus"));
 }
 
-// One setting read through the portal; an invalid variant when it cannot be read.
-QVariant ReadPortalSetting(const QString& settingsNamespace, const QString& key) {
+// The session bus when the settings portal is on it: asked once for all settings read.
+std::optional<QDBusConnection> PortalBus() {
     if (!HasSessionBus())
-        return {};
+        return std::nullopt;
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected() || !bus.interface() ||
         !bus.interface()->isServiceRegistered(QLatin1String(kPortalService)).value()) {
-        return {};
+        return std::nullopt;
     }
+    return bus;
+}
+
+// One setting read through the portal; an invalid variant when it cannot be read.
+QVariant ReadPortalSetting(QDBusConnection& bus, const QString& settingsNamespace,
+                           const QString& key) {
     QDBusMessage call = QDBusMessage::createMethodCall(
         QLatin1String(kPortalService), QStringLiteral("/org/freedesktop/portal/desktop"),
         QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("Read"));
@@ -51,12 +59,15 @@ QVariant ReadPortalSetting(const QString& settingsNamespace, const QString& key)
 } // namespace
 
 bool CDesktopAccessibility::IsHighContrast() const {
-    const QVariant contrast =
-        ReadPortalSetting(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("contrast"));
+    std::optional<QDBusConnection> bus = PortalBus();
+    if (!bus)
+        return false;
+    const QVariant contrast = ReadPortalSetting(*bus, QStringLiteral("org.freedesktop.appearance"),
+                                                QStringLiteral("contrast"));
     if (contrast.isValid())
         return contrast.toUInt() == 1;
     const QVariant highContrast = ReadPortalSetting(
-        QStringLiteral("org.gnome.desktop.a11y.interface"), QStringLiteral("high-contrast"));
+        *bus, QStringLiteral("org.gnome.desktop.a11y.interface"), QStringLiteral("high-contrast"));
     return highContrast.isValid() && highContrast.toBool();
 }
 
