@@ -51,7 +51,6 @@ public:
     /// The font to paint with; unset paints with the widget's font.
     void SetPaintFont(std::optional<QFont> font) { m_pFont = std::move(font); }
     void SetAccessibleLook(bool accessible);
-    bool AccessibleLook() const { return m_accessibleLook; }
     /// The colour the text is painted in now.
     QColor TextColor() const;
 
@@ -142,7 +141,6 @@ public:
     unsigned TemplateId() const { return m_templateId; }
     /// Set by the sheet when the page is added to it.
     void SetSheet(CPropSheetEx* sheet) { m_sheet = sheet; }
-    CPropSheetEx* GetSheet() const { return m_sheet; }
 
     /// Runs OnInitDialog on the page's first activation.
     void EnsureInitialised();
