@@ -409,6 +409,45 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"OutExists", Fault::OutExists, 1, "exists; --out writes a new file"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
+// Someone who owns a directory on the store's path swaps it for a link to another directory while
+// root completes the store: the backup and the new store are still made beside the file that was
+// read, and nothing is made or replaced in the other directory.
+TEST_F(CompleteTest, ADirectorySwappedForALinkMidWriteDoesNotMoveTheWrite) {
+    const Bytes original = storeBytes({{&chain.root}, {&chain.leaf}});
+    const fs::path src = sources({{"mid.pem", pemOf({&chain.mid})}});
+    for (const posix::WriteStep when :
+         {posix::WriteStep::DirectoryOpened, posix::WriteStep::TemporaryWritten}) {
+        SCOPED_TRACE(static_cast<int>(when));
+        const fs::path home = dir.path() / ("home" + std::to_string(static_cast<int>(when)));
+        const fs::path qm = home / "qm";
+        const fs::path away = home / "qm.away";
+        const fs::path target = home / "target";
+        fs::create_directories(qm);
+        fs::create_directories(target);
+        const fs::path sto = qm / "key.sto";
+        std::ofstream(sto, std::ios::binary)
+            .write(reinterpret_cast<const char*>(original.data()),
+                   static_cast<std::streamsize>(original.size()));
+        std::ofstream(target / "key.sto") << "root's own file";
+
+        CompleteSettings settings;
+        settings.writeHook = [&](posix::WriteStep step) {
+            if (step != when)
+                return;
+            fs::rename(qm, away);
+            fs::create_directory_symlink(target, qm);
+        };
+        const Result run = complete({sto.string(), "--from", src.string()}, settings);
+
+        EXPECT_EQ(run.status, 0) << run.out << run.err;
+        EXPECT_EQ(namesIn(target), std::vector<std::string>{"key.sto"});
+        EXPECT_EQ(testsupport::readFile(target / "key.sto").size(), 15u);
+        EXPECT_EQ(namesIn(away), (std::vector<std::string>{"key.sto", "key.sto.bak"}));
+        EXPECT_EQ(testsupport::readFile(away / "key.sto.bak"), original);
+        EXPECT_EQ(certificateCount(away / "key.sto"), 3u);
+    }
+}
+
 struct BadCall {
     const char* name;
     std::vector<std::string> args; // "@" stands for the temporary directory
