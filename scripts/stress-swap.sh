@@ -11,11 +11,17 @@ rounds=${1:-300}
 bin=${KVX_BIN_DIR:-$repo/build/bin}
 [ -x "$bin/kvxstore" ] || { echo "stress-swap: no kvxstore in $bin; build it first" >&2; exit 1; }
 certs=$repo/samples/certs
+# The system's Python, which the unprivileged user may run too.
+python=/usr/bin/python3
+[ -x "$python" ] || python=$(command -v python3)
 
 work=$(mktemp -d)
 swapper=
 cleanup() {
-  [ -n "$swapper" ] && kill "$swapper" 2>/dev/null && wait "$swapper" 2>/dev/null
+  if [ -n "$swapper" ]; then
+    touch "$work/stop"
+    wait "$swapper" 2>/dev/null || true
+  fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -42,19 +48,35 @@ for ((round = 1; round <= rounds; round++)); do
   cp "$work/store.sto" "$home/qm/key.sto"
   [ "${#as_attacker[@]}" -gt 0 ] && chown -R 65534:65534 "$home"
 
-  # The attacker: the store's directory becomes a link to ours, then the directory again.
-  "${as_attacker[@]}" bash -c '
-    cd "$1" || exit 0
-    while :; do
-      mv qm qm.real 2>/dev/null && ln -s "$2" qm 2>/dev/null
-      rm -f qm 2>/dev/null; mv qm.real qm 2>/dev/null
-    done' swapper "$home" "$work/target" &
+  # The attacker: the store's directory becomes a link to ours, then the directory again,
+  # until the stop file appears.
+  rm -f "$work/stop"
+  "${as_attacker[@]}" "$python" -c '
+import os, sys, time
+home, target, stop = sys.argv[1:]
+os.chdir(home)
+open("swapping", "w").close()
+while not os.path.exists(stop):
+    try:
+        os.rename("qm", "qm.real")
+        os.symlink(target, "qm")
+        time.sleep(0.0002)
+        os.unlink("qm")
+        os.rename("qm.real", "qm")
+        time.sleep(0.0002)
+    except OSError:
+        pass
+' "$home" "$work/target" "$work/stop" &
   swapper=$!
+  # The command starts only once the swapping does.
+  until [ -e "$home/swapping" ] || ! kill -0 "$swapper" 2>/dev/null; do sleep 0.01; done
   status=0
   "$bin/kvxstore" complete "$home/qm/key.sto" --from "$work/src" >/dev/null 2>&1 || status=$?
-  kill "$swapper" 2>/dev/null || true
-  wait "$swapper" 2>/dev/null || true
+  touch "$work/stop"
+  swapped=0
+  wait "$swapper" || swapped=$?
   swapper=
+  [ "$swapped" = 0 ] || { echo "stress-swap: the swapping process failed ($swapped)" >&2; exit 1; }
 
   if [ "$status" = 0 ]; then written=$((written + 1)); else refused=$((refused + 1)); fi
   names=$(ls -A "$work/target")
