@@ -5,6 +5,7 @@
 // every page of the sheet with each queue manager's proposed store located and the last row of a
 // list selected, and the File Details of the check page's last store.
 #include "kvx/engine/program_environment.h"
+#include "kvx/engine/program_guard.h"
 #include "kvx/engine/store_list.h"
 #include "kvx/engine/wizard_app.h"
 #include "kvx/i18n/translations.h"
@@ -46,7 +47,9 @@ bool Photograph(QWidget& window, const QString& path) {
 
 } // namespace
 
-int main(int argc, char* argv[]) {
+namespace {
+
+int TakeScreenshots(int argc, char* argv[]) {
     QApplication qtApp(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: kvx_wizard_screenshots OUTPUT_DIRECTORY\n");
@@ -98,4 +101,11 @@ int main(int argc, char* argv[]) {
         sheet.DeletePages();
     });
     return saved ? EXIT_SUCCESS : EXIT_FAILURE;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    return kvx::engine::RunGuarded("kvx_wizard_screenshots",
+                                   [&] { return TakeScreenshots(argc, argv); });
 }
