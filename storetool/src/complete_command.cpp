@@ -160,6 +160,14 @@ int checkPaths(const Arguments& arguments, const Report& report) {
                            report.shown(arguments.store) +
                                " is a symbolic link; a store is completed in place only where "
                                "it lies: name the file it points to, or give --out NEW.sto");
+    // Said before the work rather than after it: the write would refuse it too.
+    if (!arguments.dryRun && !arguments.out &&
+        posix::TargetDirectory::open(arguments.store).directoryIsLink())
+        return report.fail(static_cast<int>(chain::CHK_WIN_ERROR),
+                           report.shown(arguments.store) +
+                               ": the directory it lies in is a symbolic link; a store is "
+                               "completed in place only where it lies: name the directory it "
+                               "points to, or give --out NEW.sto");
     return 0;
 }
 

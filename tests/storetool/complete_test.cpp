@@ -338,7 +338,7 @@ private:
     void (*m_handler)(int) = nullptr;
 };
 
-enum class Fault { ReadOnlyDirectory, DiskFull, SymbolicLink, OutExists };
+enum class Fault { ReadOnlyDirectory, DiskFull, SymbolicLink, LinkedDirectory, OutExists };
 
 struct WriteCase {
     const char* name;
@@ -369,6 +369,10 @@ TEST_P(WriteFailure, LeavesTheOriginalWholeAndSaysWhy) {
     case Fault::SymbolicLink:
         fs::create_symlink(sto, folder / "link.sto");
         args[0] = (folder / "link.sto").string();
+        break;
+    case Fault::LinkedDirectory:
+        fs::create_directory_symlink(folder, dir.path() / "link");
+        args[0] = (dir.path() / "link" / "key.sto").string();
         break;
     case Fault::OutExists:
         std::ofstream(folder / "new.sto") << "someone's file";
@@ -406,6 +410,9 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"SymbolicLink", Fault::SymbolicLink, 8,
                   "is a symbolic link; a store is completed in place only where "
                   "it lies"},
+        WriteCase{"LinkedDirectory", Fault::LinkedDirectory, 8,
+                  "the directory it lies in is a symbolic link; a store is completed in place "
+                  "only where it lies"},
         WriteCase{"OutExists", Fault::OutExists, 1, "exists; --out writes a new file"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
