@@ -8,7 +8,6 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -18,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "kvx/posix/atomic_file.h"
+#include "kvx/testsupport/unprivileged_user.h"
 
 namespace {
 
@@ -39,25 +39,6 @@ std::vector<std::string> namesIn(const fs::path& directory) {
     std::sort(names.begin(), names.end());
     return names;
 }
-
-// Runs with the effective user "nobody" while it lives, when the tests run as root, so that
-// file permissions apply.
-class AsUnprivilegedUser {
-public:
-    AsUnprivilegedUser() : m_wasRoot(::geteuid() == 0) {
-        if (m_wasRoot && ::seteuid(65534) != 0)
-            throw std::runtime_error("seteuid");
-    }
-    ~AsUnprivilegedUser() {
-        if (m_wasRoot && ::seteuid(0) != 0)
-            std::abort();
-    }
-    AsUnprivilegedUser(const AsUnprivilegedUser&) = delete;
-    AsUnprivilegedUser& operator=(const AsUnprivilegedUser&) = delete;
-
-private:
-    bool m_wasRoot;
-};
 
 // The result of one write as the callers compose it.
 struct Outcome {
@@ -172,7 +153,7 @@ TEST_P(AtomicFileFaults, NeverWritesOutsideTheDirectoryOpened) {
 
     Outcome outcome;
     if (c.arrange == FaultCase::ReadOnly) {
-        const AsUnprivilegedUser nobody;
+        const kvx::testsupport::AsUnprivilegedUser nobody;
         outcome = write(path, c.placement, hook);
     } else {
         outcome = write(path, c.placement, hook);

@@ -14,6 +14,7 @@
 #include "complete_fixture.h"
 #include "kvx/storetool/store_image.h"
 #include "kvx/storetool/store_tool.h"
+#include "kvx/testsupport/unprivileged_user.h"
 #include "kvx/text/hex.h"
 
 namespace kvx::storetool {
@@ -298,25 +299,6 @@ TEST_F(CompleteTest, LoopsOfIssuersAndRepeatedSourcesEndTheRounds) {
     EXPECT_EQ(certificateCount(sto), 3u);
 }
 
-// Runs with the effective user "nobody" while it lives, when the tests run as root, so that
-// file permissions apply.
-class AsUnprivilegedUser {
-public:
-    AsUnprivilegedUser() : m_wasRoot(::geteuid() == 0) {
-        if (m_wasRoot && ::seteuid(65534) != 0)
-            throw std::runtime_error("seteuid");
-    }
-    ~AsUnprivilegedUser() {
-        if (m_wasRoot && ::seteuid(0) != 0)
-            std::abort();
-    }
-    AsUnprivilegedUser(const AsUnprivilegedUser&) = delete;
-    AsUnprivilegedUser& operator=(const AsUnprivilegedUser&) = delete;
-
-private:
-    bool m_wasRoot;
-};
-
 // Files written by this process end at `bytes` while it lives, as on a full disk.
 class FileSizeLimit {
 public:
@@ -385,7 +367,7 @@ TEST_P(WriteFailure, LeavesTheOriginalWholeAndSaysWhy) {
 
     Result run;
     if (c.fault == Fault::ReadOnlyDirectory) {
-        const AsUnprivilegedUser nobody;
+        const testsupport::AsUnprivilegedUser nobody;
         run = complete(args);
     } else if (c.fault == Fault::DiskFull) {
         const FileSizeLimit full(original.size() + 16);
