@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "kvx/testsupport/checker_access.h"
+#include "kvx/testsupport/ci.h"
 #include "kvx/testsupport/temp_dir.h"
 #include "store_fixture.h"
 
@@ -49,7 +50,7 @@ std::string readAll(int fd) {
 ProgramRun runProgram(std::vector<std::string> args, std::vector<std::string> env,
                       const TempDir& dir, bool asNobody = false) {
     std::vector<std::string> command;
-    std::string program = KVXCHAIN_PROGRAM;
+    std::string program = KVX_CHECKER_PATH;
     if (asNobody) {
         command = {"/usr/bin/setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"};
         // The build tree may lie where that user cannot reach: run a copy from the test's own
@@ -225,7 +226,7 @@ TEST_P(EndToEnd, PrintsTheMessagesAndEndsWithTheExitCode) {
     TempDir dir;
     const Expectation expect = GetParam().prepare(dir);
     if (expect.asNobody && ::geteuid() != 0) {
-        GTEST_SKIP() << "running as another user needs root";
+        KVX_SKIP_OUTSIDE_CI("running as another user needs root");
     }
     if (!expect.asNobody) {
         KVX_SKIP_UNLESS_CHECKER_SERVES_THIS_USER();
@@ -233,7 +234,7 @@ TEST_P(EndToEnd, PrintsTheMessagesAndEndsWithTheExitCode) {
     if (!expect.neededLocale.empty()) {
         const locale_t locale = ::newlocale(LC_ALL_MASK, expect.neededLocale.c_str(), nullptr);
         if (locale == nullptr) {
-            GTEST_SKIP() << "needs the locale " << expect.neededLocale;
+            KVX_SKIP_OUTSIDE_CI("needs the locale " << expect.neededLocale);
         }
         ::freelocale(locale);
     }
@@ -590,7 +591,7 @@ TEST(EndToEndFault, SignalTakenWhileBlockedOnOutputEndsWith50AndTheTraceKeepsThe
         ::dup2(::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), STDERR_FILENO);
         ::close(out[0]);
         ::setenv("KVX_TRACE", traceDir.path().c_str(), 1);
-        ::execl(KVXCHAIN_PROGRAM, KVXCHAIN_PROGRAM, store.c_str(), static_cast<char*>(nullptr));
+        ::execl(KVX_CHECKER_PATH, KVX_CHECKER_PATH, store.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
     ::close(out[1]);

@@ -73,7 +73,7 @@ inline int kvxchainStatus(const std::filesystem::path& store) {
     std::string withoutExtension = store.string();
     withoutExtension.resize(withoutExtension.size() - 4);
     const std::string command =
-        std::string(KVXCHAIN_PROGRAM) + " '" + withoutExtension + "' >/dev/null 2>&1";
+        std::string(KVX_CHECKER_PATH) + " '" + withoutExtension + "' >/dev/null 2>&1";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

@@ -471,7 +471,7 @@ TEST_F(CompleteTest, KvxchainPassesOnEveryCompletedStore) {
 TEST_F(CompleteTest, ProgramExitsWithTheCheckersStatus) {
     const fs::path sto = dir.write("key.sto", storeBytes({{&chain.leaf}}));
     const fs::path src = sources({{"root.pem", pemOf({&chain.root})}});
-    const std::string command = std::string(KVXSTORE_PROGRAM) + " complete '" + sto.string() +
+    const std::string command = std::string(KVX_STORE_TOOL_PATH) + " complete '" + sto.string() +
                                 "' --from '" + src.string() + "' >/dev/null 2>&1";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
