@@ -50,6 +50,8 @@ DistinguishedName parseName(std::string_view text, StringType type = StringType:
 using Key = std::shared_ptr<EVP_PKEY>;
 /// A fresh EC P-256 key.
 Key newKey();
+/// A fresh RSA key of `bits` bits.
+Key newRsaKey(int bits);
 /// One key shared by the whole process, for tests where keys do not matter.
 const Key& sharedKey();
 
@@ -87,6 +89,14 @@ public:
     /// An alternative name extension holding one rfc822Name.
     CertSpec& subjectAltEmail(std::string email);
     CertSpec& issuerAltEmail(std::string email);
+    /// basicConstraints, critical: CA:TRUE or CA:FALSE. None by default.
+    CertSpec& ca(bool isCa);
+    /// keyUsage, critical, in OpenSSL's configuration syntax ("keyCertSign, cRLSign").
+    CertSpec& keyUsage(std::string usages);
+    /// Subject and authority key identifiers (the SHA-1 of the keys), as CAs usually carry them.
+    CertSpec& keyIdentifiers();
+    /// The digest of the signature; SHA-256 by default.
+    CertSpec& digest(const EVP_MD* md);
     /// The subject's key; defaults to sharedKey().
     CertSpec& key(Key key);
     /// Signed with `issuerKey` instead of the subject's own key.
@@ -111,6 +121,10 @@ private:
     std::optional<std::vector<std::string>> m_eku;
     std::optional<std::string> m_subjectAltEmail;
     std::optional<std::string> m_issuerAltEmail;
+    std::optional<bool> m_ca;
+    std::optional<std::string> m_keyUsage;
+    bool m_keyIdentifiers = false;
+    const EVP_MD* m_digest = nullptr;
     Key m_key;
     Key m_signingKey;
 };
