@@ -39,7 +39,12 @@ using Certs = std::vector<StoreCert>;
 using Findings = std::map<std::string, std::set<std::string>>;
 
 IssuedCert rootCa(const std::string& name, testsupport::Key key = newKey()) {
-    return CertSpec{}.subject(name).key(std::move(key)).ca(true).keyUsage("keyCertSign, cRLSign").build();
+    return CertSpec{}
+        .subject(name)
+        .key(std::move(key))
+        .ca(true)
+        .keyUsage("keyCertSign, cRLSign")
+        .build();
 }
 IssuedCert subCa(const std::string& name, const IssuedCert& issuer) {
     return CertSpec{}
@@ -99,7 +104,8 @@ Certs replacedRoot() {
     // CA is still the old root's.
     const IssuedCert oldRoot = rootCa("CN=Root CA");
     const IssuedCert ca = subCa("CN=Issuing CA", oldRoot);
-    return {{"new-root", rootCa("CN=Root CA")}, {"ca", ca}, {"leaf", endCert("CN=Server", ca), true}};
+    return {
+        {"new-root", rootCa("CN=Root CA")}, {"ca", ca}, {"leaf", endCert("CN=Server", ca), true}};
 }
 
 // Two roots of one name; only the first's key signed the issuing CA. Key identifiers let any
@@ -153,9 +159,7 @@ struct Case {
 };
 
 std::vector<Case> cases() {
-    const auto expiredSpec = [](CertSpec& s) {
-        s.notBeforeIn(-20 * kDay).notAfterIn(-kDay);
-    };
+    const auto expiredSpec = [](CertSpec& s) { s.notBeforeIn(-20 * kDay).notAfterIn(-kDay); };
     const auto sha1 = [](CertSpec& s) { s.digest(EVP_sha1()); };
     const auto rsa1024 = [](CertSpec& s) { s.key(testsupport::newRsaKey(1024)); };
     return {
@@ -262,7 +266,9 @@ std::vector<Case> cases() {
          0,
          {}},
         {"self_signed_personal",
-         [] { return Certs{{"own", CertSpec{}.subject("CN=Own").key(newKey()).build(), true}}; },
+         [] {
+             return Certs{{"own", CertSpec{}.subject("CN=Own").key(newKey()).build(), true}};
+         },
          2,
          30,
          {}},
@@ -334,8 +340,9 @@ INSTANTIATE_TEST_SUITE_P(Stores, VerifyCases, ::testing::ValuesIn(cases()),
                          [](const auto& test) { return test.param.name; });
 
 TEST(Verify, TheSameCertificatesGiveTheSameFindingsAsSerializedStoreAndAsPkcs7) {
-    for (const Certs& certs : {replacedRoot(), depthFive([](CertSpec& s) { s.digest(EVP_sha1()); }),
-                               below(rootCa("CN=Root CA"), [](CertSpec& s) { s.notAfterIn(3 * kDay); })}) {
+    for (const Certs& certs :
+         {replacedRoot(), depthFive([](CertSpec& s) { s.digest(EVP_sha1()); }),
+          below(rootCa("CN=Root CA"), [](CertSpec& s) { s.notAfterIn(3 * kDay); })}) {
         std::vector<Bytes> ders;
         for (const StoreCert& c : certs)
             ders.push_back(c.cert.der);
@@ -356,10 +363,10 @@ TEST(Verify, TheSameCertificatesGiveTheSameFindingsAsSerializedStoreAndAsPkcs7) 
 
 TEST(Verify, ACertificateOpenSslCannotDecodeIsReportedNotDropped) {
     // A VisibleString in a name: the store reader takes it, OpenSSL's decoder does not.
-    const IssuedCert odd =
-        CertSpec{}
-            .subject(testsupport::DistinguishedName{{{"CN", "Odd", testsupport::StringType::Visible}}})
-            .build();
+    const IssuedCert odd = CertSpec{}
+                               .subject(testsupport::DistinguishedName{
+                                   {{"CN", "Odd", testsupport::StringType::Visible}}})
+                               .build();
     const Certs certs{{"odd", odd}};
     std::uint32_t error = 0;
     const auto store = certstore::Store::openBytes(serialized(certs), error);
@@ -466,8 +473,9 @@ TEST_F(OpenSslOracle, AnErrorFindingExactlyWhereOpenSslRefusesTheChain) {
                                            [](const StoreCert& s) { return !selfIssuedRoot(s); });
         for (std::size_t i = 0; i < store->certificates().size(); ++i) {
             const std::string label = labelOf(certs, store->certificates()[i]);
-            const std::string target = pemFile(c.name + "-" + label + ".pem", certs,
-                                               [&](const StoreCert& s) { return s.label == label; });
+            const std::string target =
+                pemFile(c.name + "-" + label + ".pem", certs,
+                        [&](const StoreCert& s) { return s.label == label; });
             const auto& findings = verification.findings[i];
             const bool anError = std::any_of(findings.begin(), findings.end(),
                                              [](const Finding& f) { return isError(f.code); });
@@ -497,7 +505,7 @@ protected:
     std::int64_t moment = unixNow();
 
     Outcome verify(const std::vector<std::string>& args,
-               const text::CodeSet& codeSet = text::CodeSet("UTF-8")) const {
+                   const text::CodeSet& codeSet = text::CodeSet("UTF-8")) const {
         std::ostringstream out, err;
         VerifySettings settings;
         settings.now = [this] { return moment; };
@@ -511,9 +519,9 @@ protected:
 
 TEST_F(VerifyCommand, ExitStatusSaysWhetherAnErrorWasFound) {
     EXPECT_EQ(verify({store("clean.sto", cleanChain())}).status, 0);
-    EXPECT_EQ(verify({store("soon.sto", leafWith([](CertSpec& s) { s.notAfterIn(10 * kDay); }))})
-                  .status,
-              0); // a warning only
+    EXPECT_EQ(
+        verify({store("soon.sto", leafWith([](CertSpec& s) { s.notAfterIn(10 * kDay); }))}).status,
+        0); // a warning only
     const std::string weak = store("weak.sto", leafWith([](CertSpec& s) { s.digest(EVP_sha1()); }));
     EXPECT_EQ(verify({weak}).status, 7);
     EXPECT_EQ(verify({weak, "--level", "0"}).status, 0);

@@ -65,7 +65,8 @@ struct Run {
         if (s != indexOf.end() && i != indexOf.end() && next[s->second] == i->second)
             return signer[s->second] == i->second;
         EVP_PKEY* key = X509_get0_pubkey(issuerCert);
-        const bool verified = key != nullptr && X509_verify(const_cast<X509*>(subjectCert), key) > 0;
+        const bool verified =
+            key != nullptr && X509_verify(const_cast<X509*>(subjectCert), key) > 0;
         ossl::takeErrors();
         return verified;
     }
@@ -74,8 +75,7 @@ struct Run {
 int collectProblem(int ok, X509_STORE_CTX* ctx) {
     if (ok == 0) {
         auto* run = static_cast<Run*>(X509_STORE_CTX_get_app_data(ctx));
-        run->problems.push_back({X509_STORE_CTX_get_error(ctx),
-                                 X509_STORE_CTX_get_error_depth(ctx),
+        run->problems.push_back({X509_STORE_CTX_get_error(ctx), X509_STORE_CTX_get_error_depth(ctx),
                                  X509_STORE_CTX_get_current_cert(ctx)});
     }
     return 1; // go on, so that every problem of the chain is heard
@@ -239,7 +239,8 @@ void linkSigners(Run& run) {
             EVP_PKEY* key = X509_get0_pubkey(run.x509[s].get());
             if (key == nullptr || X509_verify(run.x509[i].get(), key) <= 0)
                 continue;
-            const int rank = (run.isRoot(s) ? 2 : 0) + (validAt(run.x509[s].get(), run.moment) ? 1 : 0);
+            const int rank =
+                (run.isRoot(s) ? 2 : 0) + (validAt(run.x509[s].get(), run.moment) ? 1 : 0);
             if (rank > best) {
                 best = rank;
                 run.signer[i] = s;
@@ -259,8 +260,7 @@ FindingCode codeOf(int error, std::size_t concerned, const Run& run) {
             return FindingCode::MissingSigner;
         // A signer whose key verifies is there, but OpenSSL would not take it (a loop of
         // issuers, an authority key identifier that names another key): OpenSSL's own words.
-        return run.signer[concerned] == kNone ? FindingCode::SignerKeyMismatch
-                                              : FindingCode::Other;
+        return run.signer[concerned] == kNone ? FindingCode::SignerKeyMismatch : FindingCode::Other;
     case X509_V_ERR_CERT_SIGNATURE_FAILURE:
     case X509_V_ERR_UNABLE_TO_DECRYPT_CERT_SIGNATURE:
         return FindingCode::SignerKeyMismatch;
@@ -359,15 +359,14 @@ private:
             at = next;
         }
         const std::size_t top = m_chain.back();
-        const bool anchored =
-            m_run.isRoot(top) ||
-            (top == target && m_run.personal[target] && m_run.selfIssued[target]);
+        const bool anchored = m_run.isRoot(top) ||
+                              (top == target && m_run.personal[target] && m_run.selfIssued[target]);
         sk_X509_zero(m_untrusted.get());
         sk_X509_zero(m_trusted.get());
         for (std::size_t k = 1; k < m_chain.size(); ++k) {
             X509* x509 = m_run.x509[m_chain[k]].get();
-            STACK_OF(X509)* into = anchored && k + 1 == m_chain.size() ? m_trusted.get()
-                                                                         : m_untrusted.get();
+            STACK_OF(X509)* into =
+                anchored && k + 1 == m_chain.size() ? m_trusted.get() : m_untrusted.get();
             if (sk_X509_push(into, x509) <= 0)
                 throw std::bad_alloc();
         }
@@ -386,8 +385,7 @@ private:
     bool expiresSoon(std::size_t k) {
         if (m_soon[k] < 0) {
             X509* x509 = m_run.x509[k].get();
-            std::time_t limit =
-                m_run.moment + static_cast<std::time_t>(m_options.warnDays) * 86400;
+            std::time_t limit = m_run.moment + static_cast<std::time_t>(m_options.warnDays) * 86400;
             m_soon[k] = x509 != nullptr && validAt(x509, m_run.moment) &&
                         X509_cmp_time(X509_get0_notAfter(x509), &limit) < 0;
         }
@@ -473,8 +471,9 @@ std::string Finding::sentence() const {
 std::size_t StoreVerification::errors() const {
     std::size_t count = 0;
     for (const auto& certificate : findings)
-        count += static_cast<std::size_t>(std::count_if(
-            certificate.begin(), certificate.end(), [](const Finding& f) { return isError(f.code); }));
+        count += static_cast<std::size_t>(
+            std::count_if(certificate.begin(), certificate.end(),
+                          [](const Finding& f) { return isError(f.code); }));
     return count;
 }
 

@@ -50,9 +50,10 @@ bool isPersonal(const Certificate& certificate) {
 std::string certificateFields(const certstore::Store& store, std::size_t index) {
     static const text::CodeSet utf8("UTF-8");
     const Certificate& certificate = store.certificates()[index];
-    return "\"number\": " + std::to_string(index + 1) +
-           ", \"subject\": " + jsonString(certstore::nameString(certificate, NameKind::Subject, utf8)) +
-           ", \"issuer\": " + jsonString(certstore::nameString(certificate, NameKind::Issuer, utf8)) +
+    return "\"number\": " + std::to_string(index + 1) + ", \"subject\": " +
+           jsonString(certstore::nameString(certificate, NameKind::Subject, utf8)) +
+           ", \"issuer\": " +
+           jsonString(certstore::nameString(certificate, NameKind::Issuer, utf8)) +
            ", \"serial\": " + jsonString(serialText(certificate)) +
            ", \"sha1\": " + jsonString(text::hexBytes(certificate.thumbprint())) +
            ", \"personal\": " + (isPersonal(certificate) ? "true" : "false");
@@ -62,10 +63,9 @@ std::string findingObject(const certstore::Store& store, const Finding& finding,
                           std::size_t certificate) {
     std::string out = "{\"code\": " + jsonString(findingCodeName(finding.code)) +
                       ", \"severity\": " + (isError(finding.code) ? "\"error\"" : "\"warning\"") +
-                      ", \"sentence\": " + jsonString(finding.sentence()) +
-                      ", \"certificate\": {" + certificateFields(store, certificate) +
-                      "}, \"concerns\": {" + certificateFields(store, finding.concerns) +
-                      "}, \"opensslError\": ";
+                      ", \"sentence\": " + jsonString(finding.sentence()) + ", \"certificate\": {" +
+                      certificateFields(store, certificate) + "}, \"concerns\": {" +
+                      certificateFields(store, finding.concerns) + "}, \"opensslError\": ";
     out += finding.opensslError != 0 ? std::to_string(finding.opensslError) : "null";
     out += ", \"opensslText\": ";
     out += finding.opensslText.empty() ? "null" : jsonString(finding.opensslText);
@@ -95,14 +95,14 @@ std::string verificationJson(const std::string& storePath, const certstore::Stor
                              const StoreVerification& verification) {
     std::string moment = momentText(verification.options.moment);
     moment[10] = 'T';
-    std::string out = "{\n  \"format\": \"kvxstore-verify/1\",\n  \"store\": " +
-                      jsonString(storePath) +
-                      ",\n  \"level\": " + std::to_string(verification.options.level) +
-                      ",\n  \"warnDays\": " + std::to_string(verification.options.warnDays) +
-                      ",\n  \"moment\": " + jsonString(moment + "Z") +
-                      ",\n  \"errors\": " + std::to_string(verification.errors()) +
-                      ",\n  \"warnings\": " + std::to_string(verification.warnings()) +
-                      ",\n  \"certificates\": [";
+    std::string out =
+        "{\n  \"format\": \"kvxstore-verify/1\",\n  \"store\": " + jsonString(storePath) +
+        ",\n  \"level\": " + std::to_string(verification.options.level) +
+        ",\n  \"warnDays\": " + std::to_string(verification.options.warnDays) +
+        ",\n  \"moment\": " + jsonString(moment + "Z") +
+        ",\n  \"errors\": " + std::to_string(verification.errors()) +
+        ",\n  \"warnings\": " + std::to_string(verification.warnings()) +
+        ",\n  \"certificates\": [";
     for (std::size_t i = 0; i < verification.findings.size(); ++i) {
         out += i == 0 ? "\n    {" : ",\n    {";
         out += certificateFields(store, i) + ", \"findings\": [";
@@ -130,10 +130,12 @@ void writeVerificationTable(std::ostream& out, const certstore::Store& store,
     std::size_t withFindings = 0;
     for (std::size_t i = 0; i < verification.findings.size(); ++i) {
         const Certificate& certificate = certificates[i];
-        const std::vector<std::string> names{
-            std::to_string(i + 1),         display(i, NameKind::Subject),
-            display(i, NameKind::Issuer),  serialText(certificate),
-            text::hexBytes(certificate.thumbprint()), isPersonal(certificate) ? "yes" : "no"};
+        const std::vector<std::string> names{std::to_string(i + 1),
+                                             display(i, NameKind::Subject),
+                                             display(i, NameKind::Issuer),
+                                             serialText(certificate),
+                                             text::hexBytes(certificate.thumbprint()),
+                                             isPersonal(certificate) ? "yes" : "no"};
         const auto& findings = verification.findings[i];
         if (findings.empty()) {
             auto row = names;
@@ -146,10 +148,9 @@ void writeVerificationTable(std::ostream& out, const certstore::Store& store,
             auto row = names;
             row.push_back(isError(finding.code) ? "error" : "warning");
             row.push_back(findingCodeName(finding.code));
-            row.push_back(finding.concerns == i
-                              ? std::string("itself")
-                              : "#" + std::to_string(finding.concerns + 1) + " " +
-                                    display(finding.concerns, NameKind::Subject));
+            row.push_back(finding.concerns == i ? std::string("itself")
+                                                : "#" + std::to_string(finding.concerns + 1) + " " +
+                                                      display(finding.concerns, NameKind::Subject));
             row.push_back(codeSet.withoutControls(codeSet.fromUtf8(finding.sentence())));
             rows.push_back(std::move(row));
         }
