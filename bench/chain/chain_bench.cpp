@@ -24,6 +24,7 @@
 
 #include <fcntl.h>
 #include <openssl/x509.h>
+#include <time.h>
 
 #include <cstdint>
 #include <cstring>
@@ -213,9 +214,18 @@ double bareParseSeconds(const std::vector<Bytes>& certs) {
 
 // What any check of the names needs at least: where the fields lie, each name decoded once,
 // and both of its renderings.
-double nameFloorSeconds(const std::vector<Bytes>& certs) {
+double cpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The floor's wall time; `cpu` its CPU time, which a machine shared with other work disturbs
+// less.
+double nameFloorSeconds(const std::vector<Bytes>& certs, double& cpu) {
     const kvx::text::CodeSet utf8("UTF-8");
     std::size_t sink = 0;
+    const double cpuStart = cpuSeconds();
     auto start = std::chrono::steady_clock::now();
     for (const Bytes& der : certs) {
         const auto cert = kvx::certstore::Certificate::fromEncoded(der, {});
@@ -230,6 +240,7 @@ double nameFloorSeconds(const std::vector<Bytes>& certs) {
         }
     }
     const double seconds = secondsSince(start);
+    cpu = cpuSeconds() - cpuStart;
     if (sink == 0) {
         std::cerr << "no names were rendered\n";
         std::exit(2);
@@ -239,6 +250,7 @@ double nameFloorSeconds(const std::vector<Bytes>& certs) {
 
 struct RunResult {
     double seconds = 0;
+    double cpuSeconds = 0; // user and system
     long maxRssKb = 0;
     int status = -1;
 };
@@ -350,6 +362,10 @@ private:
         RunResult r;
         r.seconds = secondsSince(start);
         r.maxRssKb = usage.ru_maxrss;
+        const auto toSeconds = [](const timeval& t) {
+            return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+        };
+        r.cpuSeconds = toSeconds(usage.ru_utime) + toSeconds(usage.ru_stime);
         r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         return r;
     }
@@ -394,7 +410,8 @@ int main(int argc, char** argv) {
                 "parse ms", "floor ms", "kvxchain ms", "/parse", "/floor", "us/cert", "peak MB",
                 "limit MB");
     if (verify)
-        std::printf(" %10s %8s %8s %8s", "verify ms", "/floor", "us/cert", "peak MB");
+        std::printf(" %10s %8s %8s %8s %11s %12s %9s", "verify ms", "/floor", "us/cert", "peak MB",
+                    "floor cpu", "verify cpu", "cpu/cpu");
     std::printf("\n");
     std::vector<std::string> shapes{"deep-chain", "wide-tree", "many-personal", "colliding-chain"};
     for (int i = 1; i < argc; ++i) {
@@ -423,10 +440,13 @@ int main(int argc, char** argv) {
             std::vector<Bytes> certs = certificatesOf(store);
 
             double parse = 1e9, floor = 1e9, chain = 1e9, verified = 1e9;
+            double floorCpu = 1e9, verifiedCpu = 1e9;
             long rss = 0, verifyRss = 0;
             for (int r = 0; r < runs; ++r) {
                 parse = std::min(parse, bareParseSeconds(certs));
-                floor = std::min(floor, nameFloorSeconds(certs));
+                double cpu = 0;
+                floor = std::min(floor, nameFloorSeconds(certs, cpu));
+                floorCpu = std::min(floorCpu, cpu);
                 RunResult result = launcher.run(base.string());
                 if (result.status != 0) {
                     std::cerr << "kvxchain ended with " << result.status << " on " << base << "\n";
@@ -444,6 +464,7 @@ int main(int argc, char** argv) {
                         return 2;
                     }
                     verified = std::min(verified, verifyResult.seconds);
+                    verifiedCpu = std::min(verifiedCpu, verifyResult.cpuSeconds);
                     verifyRss = std::max(verifyRss, verifyResult.maxRssKb);
                 }
             }
@@ -454,9 +475,10 @@ int main(int argc, char** argv) {
                         chain * 1e6 / static_cast<double>(certs.size()),
                         static_cast<double>(rss) / 1024.0, 2 * mb + 20);
             if (verify)
-                std::printf(" %10.1f %8.2f %8.2f %8.1f", verified * 1e3, verified / floor,
-                            verified * 1e6 / static_cast<double>(certs.size()),
-                            static_cast<double>(verifyRss) / 1024.0);
+                std::printf(" %10.1f %8.2f %8.2f %8.1f %11.1f %12.1f %9.2f", verified * 1e3,
+                            verified / floor, verified * 1e6 / static_cast<double>(certs.size()),
+                            static_cast<double>(verifyRss) / 1024.0, floorCpu * 1e3,
+                            verifiedCpu * 1e3, verifiedCpu / floorCpu);
             std::printf("\n");
             std::fflush(stdout);
         }

@@ -361,6 +361,30 @@ TEST(Verify, TheSameCertificatesGiveTheSameFindingsAsSerializedStoreAndAsPkcs7) 
     }
 }
 
+TEST(Verify, ALargeStoreIsVerifiedInPartsWithTheSameFindings) {
+    // Enough certificates to be verified in parts on several threads: every certificate must
+    // still get exactly its own findings.
+    const IssuedCert root = rootCa("CN=Root CA");
+    const IssuedCert ca = subCa("CN=Issuing CA", root);
+    Certs certs{{"root", root}, {"ca", ca}};
+    Findings expected;
+    for (int i = 0; i < 300; ++i) {
+        const std::string label = "leaf" + std::to_string(i);
+        CertSpec leaf =
+            CertSpec{}.subject("CN=" + label).serial({0x10, static_cast<std::uint8_t>(i)});
+        if (i % 7 == 0) {
+            leaf.digest(EVP_sha1());
+            expected[label].insert("weak-signature");
+        }
+        if (i % 11 == 0) {
+            leaf.notBeforeIn(-20 * kDay).notAfterIn(-kDay);
+            expected[label].insert("expired");
+        }
+        certs.push_back({label, leaf.signedBy(i % 13 == 0 ? root : ca).build(), i % 2 == 0});
+    }
+    EXPECT_EQ(describe(findingsOf(certs, serialized(certs), 2, 30, unixNow())), describe(expected));
+}
+
 TEST(Verify, ACertificateOpenSslCannotDecodeIsReportedNotDropped) {
     // A VisibleString in a name: the store reader takes it, OpenSSL's decoder does not.
     const IssuedCert odd = CertSpec{}

@@ -4,7 +4,11 @@
 #include <algorithm>
 #include <climits>
 #include <ctime>
+#include <functional>
+#include <future>
 #include <new>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 
 #include <openssl/x509_vfy.h>
@@ -38,23 +42,22 @@ struct Problem {
     const X509* certificate = nullptr;
 };
 
-// What one run knows of the store: the parsed certificates, who signs whom, and the problems
-// OpenSSL reports for the certificate being verified.
+// What one run knows of the store: the parsed certificates and who signs whom. Written while
+// the store is parsed and linked, only read while the certificates are verified.
 struct Run {
     std::vector<ossl::X509Ptr> x509;           // null where OpenSSL cannot decode it
     std::vector<std::string> decodeError;      // why not
     std::vector<ossl::X509NamePtr> ownedNames; // names of the certificates OpenSSL cannot decode
     std::vector<const X509_NAME*> subject, issuer;
-    std::vector<bool> personal, selfIssued;
-    std::vector<std::size_t> candidates; // certificates of its issuer's name (itself excluded)
-    std::vector<std::size_t> signer;     // the one whose key verifies its signature, or kNone
+    std::vector<char> personal, selfIssued; // not bool: parts are written on several threads
+    std::vector<std::size_t> candidates;    // certificates of its issuer's name (itself excluded)
+    std::vector<std::size_t> signer;        // the one whose key verifies its signature, or kNone
     // The certificate its chain goes on with: its signer, else the first certificate of its
     // issuer's name OpenSSL can read (whose key then fails the signature, as it would for a
     // verifier that takes it), else kNone.
     std::vector<std::size_t> next;
     std::unordered_map<const X509*, std::size_t> indexOf;
     std::time_t moment = 0;
-    std::vector<Problem> problems;
 
     bool isRoot(std::size_t i) const { return x509[i] && !personal[i] && selfIssued[i]; }
     // The signature of `subject` checked with the key of `issuer`: from the links already
@@ -72,11 +75,18 @@ struct Run {
     }
 };
 
+// What OpenSSL's callbacks reach through the context of one verification.
+struct Verifying {
+    const Run* run = nullptr;
+    std::vector<Problem> problems;
+};
+
 int collectProblem(int ok, X509_STORE_CTX* ctx) {
     if (ok == 0) {
-        auto* run = static_cast<Run*>(X509_STORE_CTX_get_app_data(ctx));
-        run->problems.push_back({X509_STORE_CTX_get_error(ctx), X509_STORE_CTX_get_error_depth(ctx),
-                                 X509_STORE_CTX_get_current_cert(ctx)});
+        auto* verifying = static_cast<Verifying*>(X509_STORE_CTX_get_app_data(ctx));
+        verifying->problems.push_back({X509_STORE_CTX_get_error(ctx),
+                                       X509_STORE_CTX_get_error_depth(ctx),
+                                       X509_STORE_CTX_get_current_cert(ctx)});
     }
     return 1; // go on, so that every problem of the chain is heard
 }
@@ -116,7 +126,7 @@ int signingAllowed(X509* issuerCert, X509* subjectCert) {
 // signer shares its link, and checking it again for each would make a store of long chains
 // quadratic. The order of the checks and the problems reported are OpenSSL's own.
 int verifyChain(X509_STORE_CTX* ctx) {
-    const auto* run = static_cast<const Run*>(X509_STORE_CTX_get_app_data(ctx));
+    const Run* run = static_cast<const Verifying*>(X509_STORE_CTX_get_app_data(ctx))->run;
     STACK_OF(X509)* chain = X509_STORE_CTX_get0_chain(ctx);
     int n = sk_X509_num(chain) - 1;
     if (n < 0)
@@ -157,6 +167,55 @@ int verifyChain(X509_STORE_CTX* ctx) {
     return 1;
 }
 
+// Runs `work(begin, end)` over [0, count) in one part per core (at most four), each on a thread
+// of its own where one can be had; the parts' exceptions reach the caller.
+void inParallel(std::size_t count, const std::function<void(std::size_t, std::size_t)>& work) {
+    const std::size_t parts = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
+    const std::size_t step = (count + parts - 1) / parts;
+    if (parts == 1 || count < 64) {
+        work(0, count);
+        return;
+    }
+    std::vector<std::future<void>> running;
+    for (std::size_t begin = step; begin < count; begin += step) {
+        const std::size_t end = std::min(count, begin + step);
+        try {
+            running.push_back(std::async(std::launch::async, work, begin, end));
+        } catch (const std::system_error&) {
+            running.push_back(std::async(std::launch::deferred, work, begin, end));
+        }
+    }
+    work(0, step);
+    for (auto& part : running)
+        part.get();
+}
+
+// One certificate, parsed; each index is written by one part only.
+void parseOne(const certstore::Certificate& certificate, std::size_t i, Run& run) {
+    run.personal[i] = certificate.hasProperty(certstore::CERT_KEY_PROV_INFO_PROP_ID);
+    const auto der = certificate.encoded();
+    const unsigned char* p = der.data();
+    ossl::X509Ptr x509(der.size() <= static_cast<std::size_t>(LONG_MAX)
+                           ? d2i_X509(nullptr, &p, static_cast<long>(der.size()))
+                           : nullptr);
+    if (x509 && p != der.data() + der.size())
+        x509.reset();
+    const std::string why = ossl::takeErrors();
+    if (x509) {
+        run.subject[i] = X509_get_subject_name(x509.get());
+        run.issuer[i] = X509_get_issuer_name(x509.get());
+        run.x509[i] = std::move(x509);
+    } else {
+        run.decodeError[i] = why.empty() ? "OpenSSL cannot decode the certificate" : why;
+        run.ownedNames[2 * i] = certificate.name(certstore::NameKind::Subject);
+        run.ownedNames[2 * i + 1] = certificate.name(certstore::NameKind::Issuer);
+        run.subject[i] = run.ownedNames[2 * i].get();
+        run.issuer[i] = run.ownedNames[2 * i + 1].get();
+    }
+    run.selfIssued[i] = run.subject[i] != nullptr && run.issuer[i] != nullptr &&
+                        X509_NAME_cmp(run.subject[i], run.issuer[i]) == 0;
+}
+
 // The names of every certificate, parsed by OpenSSL where it can.
 void parse(const certstore::Store& store, Run& run) {
     const auto& certificates = store.certificates();
@@ -166,40 +225,52 @@ void parse(const certstore::Store& store, Run& run) {
     run.ownedNames.resize(2 * count);
     run.subject.assign(count, nullptr);
     run.issuer.assign(count, nullptr);
-    run.personal.assign(count, false);
-    run.selfIssued.assign(count, false);
-    for (std::size_t i = 0; i < count; ++i) {
-        const certstore::Certificate& certificate = certificates[i];
-        run.personal[i] = certificate.hasProperty(certstore::CERT_KEY_PROV_INFO_PROP_ID);
-        const auto der = certificate.encoded();
-        const unsigned char* p = der.data();
-        ossl::X509Ptr x509(der.size() <= static_cast<std::size_t>(LONG_MAX)
-                               ? d2i_X509(nullptr, &p, static_cast<long>(der.size()))
-                               : nullptr);
-        if (x509 && p != der.data() + der.size())
-            x509.reset();
-        const std::string why = ossl::takeErrors();
-        if (x509) {
-            run.subject[i] = X509_get_subject_name(x509.get());
-            run.issuer[i] = X509_get_issuer_name(x509.get());
-            run.indexOf.emplace(x509.get(), i);
-            run.x509[i] = std::move(x509);
-        } else {
-            run.decodeError[i] = why.empty() ? "OpenSSL cannot decode the certificate" : why;
-            run.ownedNames[2 * i] = certificate.name(certstore::NameKind::Subject);
-            run.ownedNames[2 * i + 1] = certificate.name(certstore::NameKind::Issuer);
-            run.subject[i] = run.ownedNames[2 * i].get();
-            run.issuer[i] = run.ownedNames[2 * i + 1].get();
-        }
-        run.selfIssued[i] = run.subject[i] != nullptr && run.issuer[i] != nullptr &&
-                            X509_NAME_cmp(run.subject[i], run.issuer[i]) == 0;
-    }
-    ossl::takeErrors();
+    run.personal.assign(count, 0);
+    run.selfIssued.assign(count, 0);
+    inParallel(count, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i)
+            parseOne(certificates[i], i, run);
+        ossl::takeErrors();
+    });
+    for (std::size_t i = 0; i < count; ++i)
+        if (run.x509[i])
+            run.indexOf.emplace(run.x509[i].get(), i);
 }
 
 bool validAt(const X509* certificate, std::time_t moment) {
     return X509_cmp_time(X509_get0_notBefore(certificate), &moment) < 0 &&
            X509_cmp_time(X509_get0_notAfter(certificate), &moment) > 0;
+}
+
+// The signer of certificate `i` among the certificates of its issuer's name; each index is
+// written by one part only.
+void linkSigner(Run& run, const std::vector<std::size_t>& bySubject, std::size_t i) {
+    if (run.issuer[i] == nullptr || run.selfIssued[i])
+        return;
+    const auto first = std::partition_point(bySubject.begin(), bySubject.end(), [&](std::size_t s) {
+        return X509_NAME_cmp(run.subject[s], run.issuer[i]) < 0;
+    });
+    int best = -1;
+    for (auto at = first;
+         at != bySubject.end() && X509_NAME_cmp(run.subject[*at], run.issuer[i]) == 0; ++at) {
+        const std::size_t s = *at;
+        if (s == i)
+            continue;
+        ++run.candidates[i];
+        if (!run.x509[i] || !run.x509[s])
+            continue;
+        if (run.next[i] == kNone)
+            run.next[i] = s;
+        EVP_PKEY* key = X509_get0_pubkey(run.x509[s].get());
+        if (key == nullptr || X509_verify(run.x509[i].get(), key) <= 0)
+            continue;
+        const int rank = (run.isRoot(s) ? 2 : 0) + (validAt(run.x509[s].get(), run.moment) ? 1 : 0);
+        if (rank > best) {
+            best = rank;
+            run.signer[i] = s;
+            run.next[i] = s;
+        }
+    }
 }
 
 // Each certificate's signer: among the certificates of its issuer's name (found in a sorted
@@ -218,37 +289,11 @@ void linkSigners(Run& run) {
     run.candidates.assign(count, 0);
     run.signer.assign(count, kNone);
     run.next.assign(count, kNone);
-    for (std::size_t i = 0; i < count; ++i) {
-        if (run.issuer[i] == nullptr || run.selfIssued[i])
-            continue;
-        const auto first =
-            std::partition_point(bySubject.begin(), bySubject.end(), [&](std::size_t s) {
-                return X509_NAME_cmp(run.subject[s], run.issuer[i]) < 0;
-            });
-        int best = -1;
-        for (auto at = first;
-             at != bySubject.end() && X509_NAME_cmp(run.subject[*at], run.issuer[i]) == 0; ++at) {
-            const std::size_t s = *at;
-            if (s == i)
-                continue;
-            ++run.candidates[i];
-            if (!run.x509[i] || !run.x509[s])
-                continue;
-            if (run.next[i] == kNone)
-                run.next[i] = s;
-            EVP_PKEY* key = X509_get0_pubkey(run.x509[s].get());
-            if (key == nullptr || X509_verify(run.x509[i].get(), key) <= 0)
-                continue;
-            const int rank =
-                (run.isRoot(s) ? 2 : 0) + (validAt(run.x509[s].get(), run.moment) ? 1 : 0);
-            if (rank > best) {
-                best = rank;
-                run.signer[i] = s;
-                run.next[i] = s;
-            }
-        }
-    }
-    ossl::takeErrors();
+    inParallel(count, [&run, &bySubject](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i)
+            linkSigner(run, bySubject, i);
+        ossl::takeErrors();
+    });
 }
 
 FindingCode codeOf(int error, std::size_t concerned, const Run& run) {
@@ -294,9 +339,10 @@ void addOnce(std::vector<Finding>& findings, Finding finding) {
         findings.push_back(std::move(finding));
 }
 
+// Verifies certificates one after the other; one for each part of the store verified at once.
 class Verifier {
 public:
-    Verifier(Run& run, const VerifyOptions& options)
+    Verifier(const Run& run, const VerifyOptions& options)
         : m_run(run), m_options(options), m_store(made(X509_STORE_new())),
           m_ctx(made(X509_STORE_CTX_new())), m_untrusted(made(sk_X509_new_null())),
           m_trusted(made(sk_X509_new_null())), m_mark(run.x509.size(), 0),
@@ -309,7 +355,7 @@ public:
             return findings;
         }
         buildChain(target);
-        m_run.problems.clear();
+        m_verifying.problems.clear();
         X509_STORE_CTX* ctx = m_ctx.get();
         if (X509_STORE_CTX_init(ctx, m_store.get(), m_run.x509[target].get(), m_untrusted.get()) !=
             1)
@@ -318,16 +364,17 @@ public:
         X509_VERIFY_PARAM* param = X509_STORE_CTX_get0_param(ctx);
         X509_VERIFY_PARAM_set_time(param, m_run.moment);
         X509_VERIFY_PARAM_set_auth_level(param, m_options.level);
-        X509_STORE_CTX_set_app_data(ctx, &m_run);
+        X509_STORE_CTX_set_app_data(ctx, &m_verifying);
         X509_STORE_CTX_set_verify_cb(ctx, collectProblem);
         X509_STORE_CTX_set_verify(ctx, verifyChain);
         X509_verify_cert(ctx);
         X509_STORE_CTX_cleanup(ctx);
         ossl::takeErrors();
 
-        std::stable_sort(m_run.problems.begin(), m_run.problems.end(),
+        auto& problems = m_verifying.problems;
+        std::stable_sort(problems.begin(), problems.end(),
                          [](const Problem& a, const Problem& b) { return a.depth < b.depth; });
-        for (const Problem& problem : m_run.problems) {
+        for (const Problem& problem : problems) {
             const std::size_t concerned = concernedBy(problem, target);
             addOnce(findings, {codeOf(problem.error, concerned, m_run), concerned, problem.error,
                                X509_verify_cert_error_string(problem.error)});
@@ -392,8 +439,9 @@ private:
         return m_soon[k] == 1;
     }
 
-    Run& m_run;
+    const Run& m_run;
     const VerifyOptions& m_options;
+    Verifying m_verifying{&m_run, {}};
     X509StorePtr m_store;
     X509StoreCtxPtr m_ctx;
     X509StackPtr m_untrusted;
@@ -455,7 +503,7 @@ const char* findingSentence(FindingCode code) {
         return "It signs a certificate of the chain but is not a certificate authority (no "
                "basicConstraints CA:TRUE, or a keyUsage without keyCertSign).";
     case FindingCode::ExpiresSoon:
-        return "Its validity period ends within the days warned of.";
+        return "It is valid now, but its validity period ends within the warning period.";
     case FindingCode::UntrustedRoot:
         return "The chain ends in a self-signed certificate that is not in the store as a root.";
     case FindingCode::Other:
@@ -491,10 +539,12 @@ StoreVerification verifyStore(const certstore::Store& store, const VerifyOptions
     linkSigners(run);
     StoreVerification result;
     result.options = options;
-    result.findings.reserve(run.x509.size());
-    Verifier verifier(run, options);
-    for (std::size_t i = 0; i < run.x509.size(); ++i)
-        result.findings.push_back(verifier.verify(i));
+    result.findings.resize(run.x509.size());
+    inParallel(run.x509.size(), [&](std::size_t begin, std::size_t end) {
+        Verifier verifier(run, options);
+        for (std::size_t i = begin; i < end; ++i)
+            result.findings[i] = verifier.verify(i);
+    });
     return result;
 }
 
