@@ -4,7 +4,7 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <ostream>
 
@@ -14,11 +14,7 @@
 
 namespace kvx::chain {
 
-std::string g_szFileName;
-
 namespace {
-
-constexpr std::uint32_t kEntryMark = 0xF0000000;
 
 // The guarded region: processor faults while the main sequence runs are offered to the
 // services' exception filter.
@@ -51,7 +47,7 @@ void onProcessorFault(int signalNumber, siginfo_t* info, void* context) {
         if (rc == CHK_PASSED) {
             rc = svc::REASON_PROGRAM_FAULT;
         }
-        g_guard.checker->traceExit(TraceFunction::kvxchain, rc);
+        g_guard.checker->trace().exit(TraceFunction::kvxchain, rc);
         ::_exit(svc::exitStatusFor(rc));
     }
     case svc::FilterVerdict::PassOn:
@@ -102,45 +98,11 @@ private:
 } // namespace
 
 Checker::Checker(svc::Services& services, CheckerOptions options)
-    : m_services(services), m_options(std::move(options)) {}
-
-void Checker::traceEntry(TraceFunction function) {
-    const std::uint32_t record = kEntryMark | traceFunctionId(function);
-    m_functionHistory[m_historyNext] = record;
-    m_historyNext = (m_historyNext + 1) % m_functionHistory.size();
-    m_functionStack.push_back(record);
-    if (m_services.SvcTraceActive()) {
-        m_services.SvcTraceEntry(record, traceFunctionName(function));
-    }
-}
-
-std::uint32_t Checker::traceExit(TraceFunction function, std::uint32_t rc) {
-    const std::uint32_t record = ((rc & 0xFFFFu) << 16) | traceFunctionId(function);
-    if (!m_functionStack.empty()) {
-        m_functionStack.pop_back();
-    }
-    m_functionHistory[m_historyNext] = record;
-    m_historyNext = (m_historyNext + 1) % m_functionHistory.size();
-    if (m_services.SvcTraceActive()) {
-        m_services.SvcTraceExit(record, rc, traceFunctionName(function));
-    }
-    return rc;
-}
-
-void Checker::traceData(TraceFunction function, const char* format, ...) {
-    if (!m_services.SvcTraceActive()) {
-        return;
-    }
-    va_list args;
-    va_start(args, format);
-    m_services.SvcTraceDataV(kTraceComponent, static_cast<unsigned>(function),
-                             traceFunctionName(function), format, args);
-    va_end(args);
-}
+    : m_services(services), m_options(std::move(options)), m_trace(&services) {}
 
 std::uint32_t Checker::RunMain(int argc, char** argv) {
     m_services.SvcProgramInit(argc, argv, 0);
-    traceEntry(TraceFunction::kvxchain);
+    m_trace.entry(TraceFunction::kvxchain);
     std::uint32_t rc = 0;
     bool servicesInitialized = false;
     {
@@ -150,10 +112,10 @@ std::uint32_t Checker::RunMain(int argc, char** argv) {
         if (rc == 0) {
             servicesInitialized = true;
             m_services.SvcShowBanner();
-            traceData(TraceFunction::kvxchain, "Inputs: argc=%d", argc);
+            m_trace.data(TraceFunction::kvxchain, "Inputs: argc=%d", argc);
             for (int i = 0; i < argc; ++i) {
-                traceData(TraceFunction::kvxchain, "Inputs: argv[%d]='%s'", i,
-                          argv[i] != nullptr ? argv[i] : "");
+                m_trace.data(TraceFunction::kvxchain, "Inputs: argv[%d]='%s'", i,
+                             argv[i] != nullptr ? argv[i] : "");
             }
             rc = m_services.SvcCheckAuthorization();
             if (rc == svc::REASON_NOT_AUTHORIZED) {
@@ -178,11 +140,11 @@ std::uint32_t Checker::RunMain(int argc, char** argv) {
         }
         m_options.out->flush();
     }
-    return traceExit(TraceFunction::kvxchain, rc);
+    return m_trace.exit(TraceFunction::kvxchain, rc);
 }
 
 std::uint32_t Checker::CheckArguments(int argc, char** argv) {
-    traceEntry(TraceFunction::CheckArguments);
+    m_trace.entry(TraceFunction::CheckArguments);
     std::uint32_t rc = 0;
     const std::string argument = argc == 2 && argv[1] != nullptr ? argv[1] : "";
     if (argc == 1) {
@@ -201,7 +163,7 @@ std::uint32_t Checker::CheckArguments(int argc, char** argv) {
         // check a different file than the one asked for, so it is refused like any other
         // unusable name.
         const bool fits = argument.size() < kMaxFileName;
-        g_szFileName = fits ? argument : std::string{};
+        m_szFileName = fits ? argument : std::string{};
         // An absolute path: "/" followed by at least one more character ("/" alone is the
         // bare root, never a store).
         const bool absolute = argument.size() > 1 && argument[0] == '/';
@@ -215,21 +177,21 @@ std::uint32_t Checker::CheckArguments(int argc, char** argv) {
             ShowMessage(MSG_USAGE, nullptr);
         }
     }
-    traceData(TraceFunction::CheckArguments, "Outputs: Global g_szFileName='%s'",
-              g_szFileName.c_str());
-    return traceExit(TraceFunction::CheckArguments, rc);
+    m_trace.data(TraceFunction::CheckArguments, "Outputs: Global g_szFileName='%s'",
+                 m_szFileName.c_str());
+    return m_trace.exit(TraceFunction::CheckArguments, rc);
 }
 
 std::uint32_t Checker::CheckStoreFile() {
-    traceEntry(TraceFunction::CheckStoreFile);
-    traceData(TraceFunction::CheckStoreFile, "Globals: g_szFileName='%s'", g_szFileName.c_str());
-    const std::string path = g_szFileName + ".sto";
-    const char* nameInsert[] = {g_szFileName.c_str()};
+    m_trace.entry(TraceFunction::CheckStoreFile);
+    m_trace.data(TraceFunction::CheckStoreFile, "Globals: g_szFileName='%s'", m_szFileName.c_str());
+    const std::string path = m_szFileName + ".sto";
+    const char* nameInsert[] = {m_szFileName.c_str()};
 
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0 && (errno == ENOENT || errno == ENOTDIR)) {
         ShowMessage(MSG_FILE_NOT_FOUND, nameInsert);
-        return traceExit(TraceFunction::CheckStoreFile, CHK_FILE_NOT_FOUND);
+        return m_trace.exit(TraceFunction::CheckStoreFile, CHK_FILE_NOT_FOUND);
     }
     // Opened once and read from this descriptor only: the name may be swapped for something
     // else while the check runs. Non-blocking, so that a FIFO named like a store cannot hang it.
@@ -241,43 +203,77 @@ std::uint32_t Checker::CheckStoreFile() {
         m_storeFile.reset();
         errno = EISDIR;
     }
-    traceData(TraceFunction::CheckStoreFile, "_open Completed: fd=%d", m_storeFile.get());
+    m_trace.data(TraceFunction::CheckStoreFile, "_open Completed: fd=%d", m_storeFile.get());
     if (!m_storeFile) {
         const int error = errno;
-        traceData(TraceFunction::CheckStoreFile, "_open Failed: errno=%d", error);
+        m_trace.data(TraceFunction::CheckStoreFile, "_open Failed: errno=%d", error);
         const std::string number = std::to_string(error);
         const char* inserts[] = {"_open", number.c_str()};
         ShowMessage(MSG_OPERATION_FAILED, inserts);
-        return traceExit(TraceFunction::CheckStoreFile, CHK_WIN_ERROR);
+        return m_trace.exit(TraceFunction::CheckStoreFile, CHK_WIN_ERROR);
     }
     std::uint32_t rc = 0;
     if (!haveStatus) {
         const int error = errno;
-        traceData(TraceFunction::CheckStoreFile, "_filelength Completed: result=%ld", -1L);
-        traceData(TraceFunction::CheckStoreFile, "_filelength Failed: errno=%d", error);
+        m_trace.data(TraceFunction::CheckStoreFile, "_filelength Completed: result=%ld", -1L);
+        m_trace.data(TraceFunction::CheckStoreFile, "_filelength Failed: errno=%d", error);
         const std::string number = std::to_string(error);
         const char* inserts[] = {"_filelength", number.c_str()};
         ShowMessage(MSG_OPERATION_FAILED, inserts);
         rc = CHK_WIN_ERROR;
     } else {
-        traceData(TraceFunction::CheckStoreFile, "_filelength Completed: result=%ld",
-                  static_cast<long>(opened.st_size));
+        m_trace.data(TraceFunction::CheckStoreFile, "_filelength Completed: result=%ld",
+                     static_cast<long>(opened.st_size));
         if (opened.st_size == 0) {
             ShowMessage(MSG_FILE_EMPTY, nameInsert);
             rc = CHK_EMPTY_FILE;
         }
     }
-    return traceExit(TraceFunction::CheckStoreFile, rc);
+    return m_trace.exit(TraceFunction::CheckStoreFile, rc);
+}
+
+std::uint32_t Checker::CheckChains() {
+    m_trace.entry(TraceFunction::CheckChains);
+    m_trace.data(TraceFunction::CheckChains, "Globals: g_szFileName='%s'", m_szFileName.c_str());
+    std::uint32_t rc = CheckStoreFile();
+    if (rc == 0) {
+        std::uint32_t error = 0;
+        const std::optional<certstore::Store> store =
+            certstore::Store::openDescriptor(m_storeFile.get(), error);
+        m_storeFile.reset();
+        if (!store && error == certstore::E_OUTOFMEMORY) {
+            // Said as when the analysis runs out, and as kvxstore complete says it.
+            rc = CHK_NO_MEMORY;
+            ShowMessage(MSG_NO_MEMORY, nullptr);
+        } else if (!store) {
+            rc = CHK_OPEN_STORE;
+            char code[16];
+            std::snprintf(code, sizeof code, "0x%lX", static_cast<unsigned long>(error));
+            const char* inserts[] = {m_szFileName.c_str(), code};
+            ShowMessage(MSG_STORE_NOT_OPENED, inserts);
+        } else {
+            rc = AnalyseStore(*store, m_szFileName);
+        }
+    }
+    ShowMessage(rc == 0 ? MSG_CHECK_PASSED : MSG_CHECK_FAILED, nullptr);
+    return m_trace.exit(TraceFunction::CheckChains, rc);
+}
+
+std::uint32_t Checker::AnalyseStore(const certstore::Store& store, const std::string& fileName) {
+    if (&fileName != &m_szFileName) {
+        m_szFileName = fileName; // the certificate reports name the store too
+    }
+    return chain::AnalyseStore(store, m_szFileName, *this, m_trace, analysisOptions());
 }
 
 void Checker::ShowMessage(std::uint32_t dwMsgId, const char* const* pInserts) {
-    traceEntry(TraceFunction::ShowMessage);
-    traceData(TraceFunction::ShowMessage, "Inputs: dwMsgId=%lu, pInserts=%p",
-              static_cast<unsigned long>(dwMsgId), static_cast<const void*>(pInserts));
+    m_trace.entry(TraceFunction::ShowMessage);
+    m_trace.data(TraceFunction::ShowMessage, "Inputs: dwMsgId=%lu, pInserts=%p",
+                 static_cast<unsigned long>(dwMsgId), static_cast<const void*>(pInserts));
     const std::string_view utf8 = messageText(m_options.language, dwMsgId);
     const std::string loaded = m_options.codeSet.fromUtf8(utf8);
-    traceData(TraceFunction::ShowMessage, "LoadString Completed: irc=%d, szBuf='%s'",
-              static_cast<int>(loaded.size()), loaded.c_str());
+    m_trace.data(TraceFunction::ShowMessage, "LoadString Completed: irc=%d, szBuf='%s'",
+                 static_cast<int>(loaded.size()), loaded.c_str());
 
     // Inserts are put in after the conversion: they are already in the console's code set,
     // and a '%' inside an insert stays as it is. They come from certificates and the command
@@ -295,15 +291,35 @@ void Checker::ShowMessage(std::uint32_t dwMsgId, const char* const* pInserts) {
         }
     }
     formatted += m_options.codeSet.fromUtf8(utf8.substr(start));
-    traceData(TraceFunction::ShowMessage, "FormatMessage Completed: winrc=%lu, lpBuf='%s'",
-              static_cast<unsigned long>(formatted.size()), formatted.c_str());
+    m_trace.data(TraceFunction::ShowMessage, "FormatMessage Completed: winrc=%lu, lpBuf='%s'",
+                 static_cast<unsigned long>(formatted.size()), formatted.c_str());
     formatted.push_back('\n');
     *m_options.out << formatted; // one piece: standard output is written through line by line
-    traceExit(TraceFunction::ShowMessage, 0);
+    m_trace.exit(TraceFunction::ShowMessage, 0);
 }
 
 void Checker::blankLine() {
     *m_options.out << '\n';
+}
+
+void Checker::message(std::uint32_t dwMsgId, const char* const* pInserts) {
+    ShowMessage(dwMsgId, pInserts);
+    if (dwMsgId == MSG_CERTIFICATE_COUNT) {
+        blankLine(); // the count stands apart from the findings
+    }
+}
+
+void Checker::report(const certstore::Certificate& cert, bool withIssuer) {
+    ReportCertificate(cert, withIssuer);
+}
+
+AnalysisOptions Checker::analysisOptions() const {
+    AnalysisOptions options;
+    options.codeSet = m_options.codeSet;
+    options.now = m_options.now;
+    options.allowTableBytes = m_options.allowTableBytes;
+    options.lookup = m_options.lookup;
+    return options;
 }
 
 } // namespace kvx::chain

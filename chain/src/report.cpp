@@ -1,11 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // The certificate detail report on standard output and the certificate dump in the trace.
-#include <clocale>
-#include <cstdio>
 #include <ctime>
 #include <langinfo.h>
-#include <ostream>
-#include <string_view>
 
 #include "kvx/certstore/oid_names.h"
 #include "kvx/chain/checker.h"
@@ -83,35 +79,36 @@ std::string Checker::showName(const Certificate& cert, NameKind kind) {
     return certstore::displayName(cert, kind, m_options.codeSet);
 }
 
-std::string Checker::FormatSerialNumber(const Certificate& cert) {
+std::string FormatSerialNumber(Trace& trace, const Certificate& cert) {
     std::string text = formatSerialText(cert.serialNumberLittleEndian());
-    traceData(TraceFunction::FormatSerialNumber, "Serial Number:         '%s'", text.c_str());
+    trace.data(TraceFunction::FormatSerialNumber, "Serial Number:         '%s'", text.c_str());
     return text;
 }
 
-std::string Checker::FormatThumbprint(const Certificate& cert) {
+std::string FormatThumbprint(Trace& trace, const Certificate& cert) {
     const std::vector<std::uint8_t> hash = cert.thumbprint();
-    traceData(TraceFunction::FormatThumbprint, "cbData=%lu",
-              static_cast<unsigned long>(hash.size()));
+    trace.data(TraceFunction::FormatThumbprint, "cbData=%lu",
+               static_cast<unsigned long>(hash.size()));
     std::string text = formatThumbprintText(hash);
-    traceData(TraceFunction::FormatThumbprint, "ThumbPrint:            '%s'", text.c_str());
+    trace.data(TraceFunction::FormatThumbprint, "ThumbPrint:            '%s'", text.c_str());
     return text;
 }
 
-void Checker::ReportCertificate(const Certificate& cert, int withIssuer) {
-    traceEntry(TraceFunction::ReportCertificate);
-    traceData(TraceFunction::ReportCertificate, "Inputs: pCert=%p",
-              static_cast<const void*>(&cert));
-    traceData(TraceFunction::ReportCertificate, "Globals: g_szFileName='%s'", g_szFileName.c_str());
+void Checker::ReportCertificate(const Certificate& cert, bool withIssuer) {
+    m_trace.entry(TraceFunction::ReportCertificate);
+    m_trace.data(TraceFunction::ReportCertificate, "Inputs: pCert=%p",
+                 static_cast<const void*>(&cert));
+    m_trace.data(TraceFunction::ReportCertificate, "Globals: g_szFileName='%s'",
+                 m_szFileName.c_str());
     const std::string issuer = showName(cert, NameKind::Issuer);
     const std::string subject = showName(cert, NameKind::Subject);
-    const std::string serial = FormatSerialNumber(cert);
+    const std::string serial = FormatSerialNumber(m_trace, cert);
 
-    const char* store[] = {g_szFileName.c_str()};
+    const char* store[] = {m_szFileName.c_str()};
     ShowMessage(MSG_DETAIL_STORE, store);
     const char* subjectInsert[] = {subject.c_str()};
     ShowMessage(MSG_DETAIL_SUBJECT, subjectInsert);
-    if (withIssuer != 0) {
+    if (withIssuer) {
         const char* issuerInsert[] = {issuer.c_str()};
         ShowMessage(MSG_DETAIL_ISSUER, issuerInsert);
     }
@@ -122,64 +119,65 @@ void Checker::ReportCertificate(const Certificate& cert, int withIssuer) {
     const std::string from = format(cert.notBefore());
     const std::string to = format(cert.notAfter());
     // The formatter's result as the platform gives it: characters written with the terminator.
-    traceData(TraceFunction::ReportCertificate, "GetDateFormat For NotBefore Completed: irc=%d",
-              from.empty() ? 0 : static_cast<int>(from.size() + 1));
-    traceData(TraceFunction::ReportCertificate, "GetDateFormat For NotAfter  Completed: irc=%d",
-              to.empty() ? 0 : static_cast<int>(to.size() + 1));
+    m_trace.data(TraceFunction::ReportCertificate, "GetDateFormat For NotBefore Completed: irc=%d",
+                 from.empty() ? 0 : static_cast<int>(from.size() + 1));
+    m_trace.data(TraceFunction::ReportCertificate, "GetDateFormat For NotAfter  Completed: irc=%d",
+                 to.empty() ? 0 : static_cast<int>(to.size() + 1));
     const char* dates[] = {from.c_str(), to.c_str()};
     ShowMessage(MSG_DETAIL_VALIDITY, dates);
     blankLine();
-    traceExit(TraceFunction::ReportCertificate, 0);
+    m_trace.exit(TraceFunction::ReportCertificate, 0);
 }
 
-void Checker::DumpCertificate(const Certificate& cert, const std::string& text) {
+void DumpCertificate(Trace& trace, const Certificate& cert, const std::string& text) {
     // Everything the dump produces is trace data.
-    if (!traceActive()) {
+    if (!trace.active()) {
         return;
     }
-    traceEntry(TraceFunction::DumpCertificate);
+    trace.entry(TraceFunction::DumpCertificate);
     const text::CodeSet utf8("UTF-8");
-    traceData(TraceFunction::DumpCertificate, "Inputs: pCert=%p, pszText='%s'",
-              static_cast<const void*>(&cert), text.c_str());
-    traceData(TraceFunction::DumpCertificate, " ");
-    traceData(TraceFunction::DumpCertificate, "'%s'", text.c_str());
-    traceData(TraceFunction::DumpCertificate, "Version:               %lu",
-              static_cast<unsigned long>(cert.version()));
-    FormatSerialNumber(cert);
-    traceData(TraceFunction::DumpCertificate, "Signature Algorithm:   '%s'",
-              cert.signatureAlgorithmOid().c_str());
-    traceData(TraceFunction::DumpCertificate, "Issuer:                '%s'",
-              certstore::nameString(cert, NameKind::Issuer, utf8).c_str());
-    const auto traceTime = [this](const char* prefix, const certstore::UtcTime& t) {
-        traceData(TraceFunction::DumpCertificate,
-                  "%swYear=%d, wMonth=%d, wDayOfWeek=%d, wDay=%d, wHour=%d, wMinute=%d, "
-                  "wSecond=%d, wMilliseconds=%d, dwLowDateTime=%lx, dwHighDateTime=%lx",
-                  prefix, t.year, t.month, t.dayOfWeek, t.day, t.hour, t.minute, t.second,
-                  t.milliseconds, static_cast<unsigned long>(t.lowDateTime()),
-                  static_cast<unsigned long>(t.highDateTime()));
+    trace.data(TraceFunction::DumpCertificate, "Inputs: pCert=%p, pszText='%s'",
+               static_cast<const void*>(&cert), text.c_str());
+    trace.data(TraceFunction::DumpCertificate, " ");
+    trace.data(TraceFunction::DumpCertificate, "'%s'", text.c_str());
+    trace.data(TraceFunction::DumpCertificate, "Version:               %lu",
+               static_cast<unsigned long>(cert.version()));
+    FormatSerialNumber(trace, cert);
+    trace.data(TraceFunction::DumpCertificate, "Signature Algorithm:   '%s'",
+               cert.signatureAlgorithmOid().c_str());
+    trace.data(TraceFunction::DumpCertificate, "Issuer:                '%s'",
+               certstore::nameString(cert, NameKind::Issuer, utf8).c_str());
+    const auto traceTime = [&trace](const char* prefix, const certstore::UtcTime& t) {
+        trace.data(TraceFunction::DumpCertificate,
+                   "%swYear=%d, wMonth=%d, wDayOfWeek=%d, wDay=%d, wHour=%d, wMinute=%d, "
+                   "wSecond=%d, wMilliseconds=%d, dwLowDateTime=%lx, dwHighDateTime=%lx",
+                   prefix, t.year, t.month, t.dayOfWeek, t.day, t.hour, t.minute, t.second,
+                   t.milliseconds, static_cast<unsigned long>(t.lowDateTime()),
+                   static_cast<unsigned long>(t.highDateTime()));
     };
     traceTime("NotBefore:             ", cert.notBefore());
     traceTime("NotAfter:              ", cert.notAfter());
-    traceData(TraceFunction::DumpCertificate, "Subject:               '%s'",
-              certstore::nameString(cert, NameKind::Subject, utf8).c_str());
+    trace.data(TraceFunction::DumpCertificate, "Subject:               '%s'",
+               certstore::nameString(cert, NameKind::Subject, utf8).c_str());
 
     // Usage names come from the built-in table; this platform has no identifier configuration
     // to register them in.
     const certstore::EnhancedKeyUsage usage = cert.enhancedKeyUsage();
     if (usage.notFound) {
-        traceData(TraceFunction::DumpCertificate, "Usage:                 '<All>'");
+        trace.data(TraceFunction::DumpCertificate, "Usage:                 '<All>'");
     } else {
         for (const std::string& oid : usage.oids) {
             const std::string shown = certstore::findOidName(oid).value_or(oid);
-            traceData(TraceFunction::DumpCertificate, "Usage Name:            '%s'", shown.c_str());
+            trace.data(TraceFunction::DumpCertificate, "Usage Name:            '%s'",
+                       shown.c_str());
         }
     }
-    FormatThumbprint(cert);
-    traceData(TraceFunction::DumpCertificate, "Issuer Friendly Name:  '%s'",
-              certstore::friendlyDisplayName(cert, NameKind::Issuer, utf8).c_str());
-    traceData(TraceFunction::DumpCertificate, "Subject Friendly Name: '%s'",
-              certstore::friendlyDisplayName(cert, NameKind::Subject, utf8).c_str());
-    traceExit(TraceFunction::DumpCertificate, 0);
+    FormatThumbprint(trace, cert);
+    trace.data(TraceFunction::DumpCertificate, "Issuer Friendly Name:  '%s'",
+               certstore::friendlyDisplayName(cert, NameKind::Issuer, utf8).c_str());
+    trace.data(TraceFunction::DumpCertificate, "Subject Friendly Name: '%s'",
+               certstore::friendlyDisplayName(cert, NameKind::Subject, utf8).c_str());
+    trace.exit(TraceFunction::DumpCertificate, 0);
 }
 
 } // namespace kvx::chain

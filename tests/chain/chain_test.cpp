@@ -38,9 +38,8 @@ AnalysisRun analyse(const certstore::Store& store, Lookup lookup = Lookup::Autom
     options.formatDate = [](const certstore::UtcTime& t) {
         return std::to_string(t.year) + "-" + std::to_string(t.month) + "-" + std::to_string(t.day);
     };
-    g_szFileName = "/stores/key";
     Checker checker(services, std::move(options));
-    const std::uint32_t rc = checker.AnalyseStore(store);
+    const std::uint32_t rc = checker.AnalyseStore(store, "/stores/key");
     EXPECT_TRUE(checker.functionStack().empty());
     return {rc, out.str(), services.trace};
 }

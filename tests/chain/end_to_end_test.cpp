@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <iconv.h>
 #include <locale.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "kvx/testsupport/checker_access.h"
+#include "kvx/testsupport/ci.h"
 #include "kvx/testsupport/temp_dir.h"
 #include "store_fixture.h"
 
@@ -46,10 +48,12 @@ std::string readAll(int fd) {
     return text;
 }
 
+/// Runs kvxchain with `args` and `env`; as the user nobody when asked, and with its address space
+/// limited to `addressSpace` bytes when that is not 0.
 ProgramRun runProgram(std::vector<std::string> args, std::vector<std::string> env,
-                      const TempDir& dir, bool asNobody = false) {
+                      const TempDir& dir, bool asNobody = false, rlim_t addressSpace = 0) {
     std::vector<std::string> command;
-    std::string program = KVXCHAIN_PROGRAM;
+    std::string program = KVX_CHECKER_PATH;
     if (asNobody) {
         command = {"/usr/bin/setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"};
         // The build tree may lie where that user cannot reach: run a copy from the test's own
@@ -84,6 +88,9 @@ ProgramRun runProgram(std::vector<std::string> args, std::vector<std::string> en
         const int errFd = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         ::dup2(errFd, STDERR_FILENO);
         ::close(pipeFds[0]);
+        const rlimit limit{addressSpace, addressSpace};
+        if (addressSpace != 0 && ::setrlimit(RLIMIT_AS, &limit) != 0)
+            ::_exit(126);
         ::execve(argv[0], argv.data(), envp.data());
         ::_exit(127);
     }
@@ -225,7 +232,7 @@ TEST_P(EndToEnd, PrintsTheMessagesAndEndsWithTheExitCode) {
     TempDir dir;
     const Expectation expect = GetParam().prepare(dir);
     if (expect.asNobody && ::geteuid() != 0) {
-        GTEST_SKIP() << "running as another user needs root";
+        KVX_SKIP_OUTSIDE_CI("running as another user needs root");
     }
     if (!expect.asNobody) {
         KVX_SKIP_UNLESS_CHECKER_SERVES_THIS_USER();
@@ -233,7 +240,7 @@ TEST_P(EndToEnd, PrintsTheMessagesAndEndsWithTheExitCode) {
     if (!expect.neededLocale.empty()) {
         const locale_t locale = ::newlocale(LC_ALL_MASK, expect.neededLocale.c_str(), nullptr);
         if (locale == nullptr) {
-            GTEST_SKIP() << "needs the locale " << expect.neededLocale;
+            KVX_SKIP_OUTSIDE_CI("needs the locale " << expect.neededLocale);
         }
         ::freelocale(locale);
     }
@@ -526,6 +533,23 @@ std::vector<Scenario> scenarios() {
 INSTANTIATE_TEST_SUITE_P(Scenarios, EndToEnd, ::testing::ValuesIn(scenarios()),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
 
+TEST(EndToEndMemory, AStoreBeyondTheAddressSpaceIsSaidToBeOutOfMemory) {
+    KVX_SKIP_UNLESS_CHECKER_SERVES_THIS_USER();
+    TempDir dir;
+    // A sparse store of 4 GiB, and a quarter of that as the address space: not even the mapping
+    // is to be had.
+    const std::filesystem::path store = dir.path() / "big.sto";
+    std::ofstream(store, std::ios::binary).write("\0\0\0\0CERT", 8);
+    std::filesystem::resize_file(store, 4ULL << 30);
+    std::string base = store.string();
+    base.resize(base.size() - 4);
+    const ProgramRun run = runProgram({base}, {"LC_ALL=C"}, dir, false, 1ULL << 30);
+    EXPECT_EQ(run.status, 6) << run.out << run.err;
+    EXPECT_NE(run.out.find("There is insufficient memory to check the certificate chains."),
+              std::string::npos)
+        << run.out;
+}
+
 TEST(EndToEndReports, ServicesReasonsGoToStandardError) {
     KVX_SKIP_UNLESS_CHECKER_SERVES_THIS_USER();
     TempDir dir;
@@ -590,7 +614,7 @@ TEST(EndToEndFault, SignalTakenWhileBlockedOnOutputEndsWith50AndTheTraceKeepsThe
         ::dup2(::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), STDERR_FILENO);
         ::close(out[0]);
         ::setenv("KVX_TRACE", traceDir.path().c_str(), 1);
-        ::execl(KVXCHAIN_PROGRAM, KVXCHAIN_PROGRAM, store.c_str(), static_cast<char*>(nullptr));
+        ::execl(KVX_CHECKER_PATH, KVX_CHECKER_PATH, store.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
     ::close(out[1]);

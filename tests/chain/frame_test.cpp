@@ -172,7 +172,7 @@ struct ArgumentCase {
     const char* name;
     std::vector<std::string> args;
     std::uint32_t rc;
-    std::string fileName; // g_szFileName afterwards, when accepted
+    std::string fileName; // the checker's file name afterwards, when accepted
     std::string out;
 };
 
@@ -194,11 +194,10 @@ TEST_P(CheckArgumentsTest, AcceptsOnlyOneAbsolutePathShorterThan260) {
     for (auto& arg : args) {
         argv.push_back(arg.data());
     }
-    g_szFileName = "unchanged";
     EXPECT_EQ(checker.CheckArguments(static_cast<int>(argv.size()), argv.data()), c.rc);
     EXPECT_EQ(out.str(), c.out);
     if (c.rc == 0) {
-        EXPECT_EQ(g_szFileName, c.fileName);
+        EXPECT_EQ(checker.fileName(), c.fileName);
         EXPECT_TRUE(services.reports.empty());
     }
     if (c.rc == svc::REASON_BAD_ARGUMENT) {

@@ -27,10 +27,11 @@ using testsupport::IssuedCert;
 /// own, valid from yesterday for a year.
 struct Chain {
     IssuedCert root =
-        CertSpec{}.subject("CN=Root CA, O=Example").key(testsupport::newKey()).build();
+        CertSpec{}.subject("CN=Root CA, O=Example").key(testsupport::newKey()).ca().build();
     IssuedCert mid = CertSpec{}
                          .subject("CN=Mid CA, O=Example")
                          .key(testsupport::newKey())
+                         .ca()
                          .serial({0x02})
                          .signedBy(root)
                          .build();
@@ -73,7 +74,7 @@ inline int kvxchainStatus(const std::filesystem::path& store) {
     std::string withoutExtension = store.string();
     withoutExtension.resize(withoutExtension.size() - 4);
     const std::string command =
-        std::string(KVXCHAIN_PROGRAM) + " '" + withoutExtension + "' >/dev/null 2>&1";
+        std::string(KVX_CHECKER_PATH) + " '" + withoutExtension + "' >/dev/null 2>&1";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

@@ -165,17 +165,17 @@ TEST_F(StoreToolTest, ProgramEndToEnd) {
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     };
     std::string output;
-    EXPECT_EQ(exitStatus(std::string(KVXSTORE_PROGRAM) + " --help", output), 0);
+    EXPECT_EQ(exitStatus(std::string(KVX_STORE_TOOL_PATH) + " --help", output), 0);
     EXPECT_NE(output.find("kvxstore list STORE.sto"), std::string::npos);
-    EXPECT_EQ(
-        exitStatus(std::string(KVXSTORE_PROGRAM) + " create '" + sto + "' '" + der.string() + "'",
-                   output),
-        0);
+    EXPECT_EQ(exitStatus(std::string(KVX_STORE_TOOL_PATH) + " create '" + sto + "' '" +
+                             der.string() + "'",
+                         output),
+              0);
     output.clear();
-    EXPECT_EQ(exitStatus(std::string(KVXSTORE_PROGRAM) + " list '" + sto + "'", output), 0);
+    EXPECT_EQ(exitStatus(std::string(KVX_STORE_TOOL_PATH) + " list '" + sto + "'", output), 0);
     EXPECT_NE(output.find("Root CA"), std::string::npos) << output;
     output.clear();
-    EXPECT_EQ(exitStatus(std::string(KVXSTORE_PROGRAM) + " list /nonexistent 2>&1", output), 2);
+    EXPECT_EQ(exitStatus(std::string(KVX_STORE_TOOL_PATH) + " list /nonexistent 2>&1", output), 2);
     EXPECT_NE(output.find("0x80092003"), std::string::npos) << output;
 }
 

@@ -16,10 +16,10 @@ struct ChainFindings {
     std::vector<const certstore::Certificate*> missingSigner;
 };
 
-/// Runs the checker's own chain analysis (the library kvxchain is made of) on `store`, with
-/// `now` as the present moment, and collects the certificates whose signer it finds missing.
-/// Its messages go nowhere. Throws std::logic_error when its result and its reports disagree (a
-/// failure without a certificate missing its signer, or the reverse).
+/// Runs the checker's own chain analysis on `store`, with `now` as the present moment and
+/// indexed lookups, and collects the certificates whose signer it finds missing. Throws
+/// std::logic_error when its result and its reports disagree (a failure without a certificate
+/// missing its signer, or the reverse).
 ChainFindings findMissingSigners(const certstore::Store& store, const certstore::UtcTime& now);
 
 } // namespace kvx::storetool

@@ -89,11 +89,16 @@ public:
     /// An alternative name extension holding one rfc822Name.
     CertSpec& subjectAltEmail(std::string email);
     CertSpec& issuerAltEmail(std::string email);
-    /// basicConstraints, critical: CA:TRUE or CA:FALSE. None by default.
-    CertSpec& ca(bool isCa);
-    /// keyUsage, critical, in OpenSSL's configuration syntax ("keyCertSign, cRLSign").
+    /// A critical basic constraints extension: a CA or not.
+    CertSpec& ca(bool isCa = true);
+    /// A critical key usage extension, in OpenSSL's configuration words
+    /// ("keyCertSign, cRLSign", "digitalSignature").
     CertSpec& keyUsage(std::string usages);
-    /// Subject and authority key identifiers (the SHA-1 of the keys), as CAs usually carry them.
+    /// The algorithm field inside the signed part names SHA-384, the one beside the signature
+    /// SHA-256, which made the signature: the key verifies it, yet the fields differ.
+    CertSpec& differentSignatureAlgorithmFields();
+    /// Subject and authority key identifiers (the SHA-1 of the keys), as CAs usually carry them;
+    /// the authority's from the certificate given to signedBy, else from this one.
     CertSpec& keyIdentifiers();
     /// The digest of the signature; SHA-256 by default.
     CertSpec& digest(const EVP_MD* md);
@@ -125,6 +130,7 @@ private:
     std::optional<std::string> m_keyUsage;
     bool m_keyIdentifiers = false;
     const EVP_MD* m_digest = nullptr;
+    bool m_differentAlgorithmFields = false;
     Key m_key;
     Key m_signingKey;
 };
