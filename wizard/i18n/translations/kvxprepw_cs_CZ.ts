@@ -163,6 +163,26 @@ Zobrazené stavy nebyly pro migraci zaznamenány.</translation>
         <source>its earlier content could not be restored</source>
         <translation>jeho předchozí obsah se nepodařilo obnovit</translation>
     </message>
+    <message id="387">
+        <source>Back</source>
+        <translation>Zpět</translation>
+    </message>
+    <message id="388">
+        <source>Forward</source>
+        <translation>Vpřed</translation>
+    </message>
+    <message id="389">
+        <source>Home</source>
+        <translation>Domů</translation>
+    </message>
+    <message id="390">
+        <source>Close</source>
+        <translation>Zavřít</translation>
+    </message>
+    <message id="391">
+        <source>Help</source>
+        <translation>Nápověda</translation>
+    </message>
     <message id="2200">
         <source>Introduction</source>
         <translation>Úvod</translation>

@@ -163,6 +163,26 @@ Los estados mostrados no han quedado registrados para la migración.</translatio
         <source>its earlier content could not be restored</source>
         <translation>no se ha podido restaurar su contenido anterior</translation>
     </message>
+    <message id="387">
+        <source>Back</source>
+        <translation>Atrás</translation>
+    </message>
+    <message id="388">
+        <source>Forward</source>
+        <translation>Adelante</translation>
+    </message>
+    <message id="389">
+        <source>Home</source>
+        <translation>Inicio</translation>
+    </message>
+    <message id="390">
+        <source>Close</source>
+        <translation>Cerrar</translation>
+    </message>
+    <message id="391">
+        <source>Help</source>
+        <translation>Ayuda</translation>
+    </message>
     <message id="2200">
         <source>Introduction</source>
         <translation>Introducción</translation>
@@ -181,7 +201,7 @@ Los estados mostrados no han quedado registrados para la migración.</translatio
     </message>
     <message id="2204">
         <source>Identify Corvane Tessel Client Certificate Stores</source>
-        <translation>Identificar los almacenes de los clientes de Corvane Tessel</translation>
+        <translation>Identificar los almacenes de certificados de los clientes de Corvane Tessel</translation>
     </message>
     <message id="2205">
         <source>Identify the certificate stores used by each Corvane Tessel client on this computer</source>

@@ -163,6 +163,26 @@ Les états affichés n&apos;ont pas été enregistrés pour la migration.</trans
         <source>its earlier content could not be restored</source>
         <translation>son contenu précédent n&apos;a pas pu être restauré</translation>
     </message>
+    <message id="387">
+        <source>Back</source>
+        <translation>Précédent</translation>
+    </message>
+    <message id="388">
+        <source>Forward</source>
+        <translation>Suivant</translation>
+    </message>
+    <message id="389">
+        <source>Home</source>
+        <translation>Accueil</translation>
+    </message>
+    <message id="390">
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message id="391">
+        <source>Help</source>
+        <translation>Aide</translation>
+    </message>
     <message id="2200">
         <source>Introduction</source>
         <translation>Introduction</translation>
@@ -173,7 +193,7 @@ Les états affichés n&apos;ont pas été enregistrés pour la migration.</trans
     </message>
     <message id="2202">
         <source>Identify Queue Manager Certificate Stores</source>
-        <translation>Identifier les magasins des gestionnaires de files d&apos;attente</translation>
+        <translation>Identifier les magasins de certificats des gestionnaires de files d&apos;attente</translation>
     </message>
     <message id="2203">
         <source>Identify the certificate stores used by each queue manager on this computer</source>

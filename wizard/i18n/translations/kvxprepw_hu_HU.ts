@@ -17,7 +17,7 @@
     </message>
     <message id="354">
         <source>Used By</source>
-        <translation>Használó</translation>
+        <translation>Használja</translation>
     </message>
     <message id="355">
         <source>Queue Manager</source>
@@ -162,6 +162,26 @@ A megjelenített állapotok nem lettek rögzítve a migráláshoz.</translation>
     <message id="386">
         <source>its earlier content could not be restored</source>
         <translation>a korábbi tartalmát nem sikerült visszaállítani</translation>
+    </message>
+    <message id="387">
+        <source>Back</source>
+        <translation>Vissza</translation>
+    </message>
+    <message id="388">
+        <source>Forward</source>
+        <translation>Előre</translation>
+    </message>
+    <message id="389">
+        <source>Home</source>
+        <translation>Kezdőlap</translation>
+    </message>
+    <message id="390">
+        <source>Close</source>
+        <translation>Bezárás</translation>
+    </message>
+    <message id="391">
+        <source>Help</source>
+        <translation>Súgó</translation>
     </message>
     <message id="2200">
         <source>Introduction</source>

@@ -163,6 +163,26 @@ Gli stati visualizzati non sono stati registrati per la migrazione.</translation
         <source>its earlier content could not be restored</source>
         <translation>non è stato possibile ripristinarne il contenuto precedente</translation>
     </message>
+    <message id="387">
+        <source>Back</source>
+        <translation>Indietro</translation>
+    </message>
+    <message id="388">
+        <source>Forward</source>
+        <translation>Avanti</translation>
+    </message>
+    <message id="389">
+        <source>Home</source>
+        <translation>Pagina iniziale</translation>
+    </message>
+    <message id="390">
+        <source>Close</source>
+        <translation>Chiudi</translation>
+    </message>
+    <message id="391">
+        <source>Help</source>
+        <translation>Guida</translation>
+    </message>
     <message id="2200">
         <source>Introduction</source>
         <translation>Introduzione</translation>

@@ -128,7 +128,7 @@ The states shown have not been recorded for the migration.</source>
     <message id="378">
         <source>Checking certificate store %1 of %2:
 %3</source>
-        <translation>証明書ストアを検査しています (%1/%2):
+        <translation>証明書ストアを検査しています (%1/%2)：
 %3</translation>
     </message>
     <message id="379">
@@ -162,6 +162,26 @@ The states shown have not been recorded for the migration.</source>
     <message id="386">
         <source>its earlier content could not be restored</source>
         <translation>ファイルの元の内容を復元できませんでした</translation>
+    </message>
+    <message id="387">
+        <source>Back</source>
+        <translation>戻る</translation>
+    </message>
+    <message id="388">
+        <source>Forward</source>
+        <translation>進む</translation>
+    </message>
+    <message id="389">
+        <source>Home</source>
+        <translation>ホーム</translation>
+    </message>
+    <message id="390">
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+    <message id="391">
+        <source>Help</source>
+        <translation>ヘルプ</translation>
     </message>
     <message id="2200">
         <source>Introduction</source>

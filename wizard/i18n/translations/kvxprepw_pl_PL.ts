@@ -163,6 +163,26 @@ Wyświetlone stany nie zostały zarejestrowane na potrzeby migracji.</translatio
         <source>its earlier content could not be restored</source>
         <translation>nie udało się przywrócić jego poprzedniej zawartości</translation>
     </message>
+    <message id="387">
+        <source>Back</source>
+        <translation>Wstecz</translation>
+    </message>
+    <message id="388">
+        <source>Forward</source>
+        <translation>Dalej</translation>
+    </message>
+    <message id="389">
+        <source>Home</source>
+        <translation>Strona główna</translation>
+    </message>
+    <message id="390">
+        <source>Close</source>
+        <translation>Zamknij</translation>
+    </message>
+    <message id="391">
+        <source>Help</source>
+        <translation>Pomoc</translation>
+    </message>
     <message id="2200">
         <source>Introduction</source>
         <translation>Wprowadzenie</translation>

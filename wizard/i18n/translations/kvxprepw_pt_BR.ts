@@ -163,6 +163,26 @@ Os status exibidos não foram registrados para a migração.</translation>
         <source>its earlier content could not be restored</source>
         <translation>não foi possível restaurar seu conteúdo anterior</translation>
     </message>
+    <message id="387">
+        <source>Back</source>
+        <translation>Voltar</translation>
+    </message>
+    <message id="388">
+        <source>Forward</source>
+        <translation>Avançar</translation>
+    </message>
+    <message id="389">
+        <source>Home</source>
+        <translation>Início</translation>
+    </message>
+    <message id="390">
+        <source>Close</source>
+        <translation>Fechar</translation>
+    </message>
+    <message id="391">
+        <source>Help</source>
+        <translation>Ajuda</translation>
+    </message>
     <message id="2200">
         <source>Introduction</source>
         <translation>Introdução</translation>
@@ -173,7 +193,7 @@ Os status exibidos não foram registrados para a migração.</translation>
     </message>
     <message id="2202">
         <source>Identify Queue Manager Certificate Stores</source>
-        <translation>Identificar os repositórios dos gerenciadores de filas</translation>
+        <translation>Identificar os repositórios de certificados dos gerenciadores de filas</translation>
     </message>
     <message id="2203">
         <source>Identify the certificate stores used by each queue manager on this computer</source>
@@ -181,7 +201,7 @@ Os status exibidos não foram registrados para a migração.</translation>
     </message>
     <message id="2204">
         <source>Identify Corvane Tessel Client Certificate Stores</source>
-        <translation>Identificar os repositórios dos clientes do Corvane Tessel</translation>
+        <translation>Identificar os repositórios de certificados dos clientes do Corvane Tessel</translation>
     </message>
     <message id="2205">
         <source>Identify the certificate stores used by each Corvane Tessel client on this computer</source>

@@ -163,6 +163,26 @@ The states shown have not been recorded for the migration.</source>
         <source>its earlier content could not be restored</source>
         <translation>未能恢复该文件原有的内容</translation>
     </message>
+    <message id="387">
+        <source>Back</source>
+        <translation>后退</translation>
+    </message>
+    <message id="388">
+        <source>Forward</source>
+        <translation>前进</translation>
+    </message>
+    <message id="389">
+        <source>Home</source>
+        <translation>主页</translation>
+    </message>
+    <message id="390">
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message id="391">
+        <source>Help</source>
+        <translation>帮助</translation>
+    </message>
     <message id="2200">
         <source>Introduction</source>
         <translation>简介</translation>

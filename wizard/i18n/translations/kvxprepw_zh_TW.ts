@@ -163,6 +163,26 @@ The states shown have not been recorded for the migration.</source>
         <source>its earlier content could not be restored</source>
         <translation>未能還原該檔案原有的內容</translation>
     </message>
+    <message id="387">
+        <source>Back</source>
+        <translation>上一頁</translation>
+    </message>
+    <message id="388">
+        <source>Forward</source>
+        <translation>下一頁</translation>
+    </message>
+    <message id="389">
+        <source>Home</source>
+        <translation>首頁</translation>
+    </message>
+    <message id="390">
+        <source>Close</source>
+        <translation>關閉</translation>
+    </message>
+    <message id="391">
+        <source>Help</source>
+        <translation>說明</translation>
+    </message>
     <message id="2200">
         <source>Introduction</source>
         <translation>簡介</translation>

@@ -50,6 +50,12 @@ enum class UiStringId : unsigned {
     ReasonSymbolicLink = 384,
     ReasonNotRegularFile = 385,
     ReasonNotRestored = 386,
+    // The help window: its buttons, and its name while a page gives no title.
+    HelpBack = 387,
+    HelpForward = 388,
+    HelpHome = 389,
+    HelpClose = 390,
+    HelpCaption = 391,
 };
 
 /// The English text of a reason string (ReasonEmpty..ReasonNotRestored).
