@@ -67,10 +67,6 @@
         <source>Certificate Store Files</source>
         <translation>Zertifikatsspeicherdateien</translation>
     </message>
-    <message id="367">
-        <source>All Files</source>
-        <translation>Alle Dateien</translation>
-    </message>
     <message id="368">
         <source>Tessel Client</source>
         <translation>Tessel-Client</translation>

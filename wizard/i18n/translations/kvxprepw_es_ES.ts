@@ -67,10 +67,6 @@
         <source>Certificate Store Files</source>
         <translation>Archivos de almacén de certificados</translation>
     </message>
-    <message id="367">
-        <source>All Files</source>
-        <translation>Todos los archivos</translation>
-    </message>
     <message id="368">
         <source>Tessel Client</source>
         <translation>Cliente de Tessel</translation>

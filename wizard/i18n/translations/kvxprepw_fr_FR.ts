@@ -67,10 +67,6 @@
         <source>Certificate Store Files</source>
         <translation>Fichiers de magasin de certificats</translation>
     </message>
-    <message id="367">
-        <source>All Files</source>
-        <translation>Tous les fichiers</translation>
-    </message>
     <message id="368">
         <source>Tessel Client</source>
         <translation>Client Tessel</translation>

@@ -67,10 +67,6 @@
         <source>Certificate Store Files</source>
         <translation>Tanúsítványtároló-fájlok</translation>
     </message>
-    <message id="367">
-        <source>All Files</source>
-        <translation>Minden fájl</translation>
-    </message>
     <message id="368">
         <source>Tessel Client</source>
         <translation>Tessel-ügyfél</translation>

@@ -67,10 +67,6 @@
         <source>Certificate Store Files</source>
         <translation>File di archivio certificati</translation>
     </message>
-    <message id="367">
-        <source>All Files</source>
-        <translation>Tutti i file</translation>
-    </message>
     <message id="368">
         <source>Tessel Client</source>
         <translation>Client Tessel</translation>

@@ -67,10 +67,6 @@
         <source>Certificate Store Files</source>
         <translation>証明書ストア・ファイル</translation>
     </message>
-    <message id="367">
-        <source>All Files</source>
-        <translation>すべてのファイル</translation>
-    </message>
     <message id="368">
         <source>Tessel Client</source>
         <translation>Tessel クライアント</translation>

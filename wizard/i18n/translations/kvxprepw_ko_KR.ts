@@ -67,10 +67,6 @@
         <source>Certificate Store Files</source>
         <translation>인증서 저장소 파일</translation>
     </message>
-    <message id="367">
-        <source>All Files</source>
-        <translation>모든 파일</translation>
-    </message>
     <message id="368">
         <source>Tessel Client</source>
         <translation>Tessel 클라이언트</translation>

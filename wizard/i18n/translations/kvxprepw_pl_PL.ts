@@ -67,10 +67,6 @@
         <source>Certificate Store Files</source>
         <translation>Pliki magazynów certyfikatów</translation>
     </message>
-    <message id="367">
-        <source>All Files</source>
-        <translation>Wszystkie pliki</translation>
-    </message>
     <message id="368">
         <source>Tessel Client</source>
         <translation>Klient Tessel</translation>

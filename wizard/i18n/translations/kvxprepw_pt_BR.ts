@@ -67,10 +67,6 @@
         <source>Certificate Store Files</source>
         <translation>Arquivos de repositório de certificados</translation>
     </message>
-    <message id="367">
-        <source>All Files</source>
-        <translation>Todos os arquivos</translation>
-    </message>
     <message id="368">
         <source>Tessel Client</source>
         <translation>Cliente Tessel</translation>

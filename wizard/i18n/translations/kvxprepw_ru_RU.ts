@@ -67,10 +67,6 @@
         <source>Certificate Store Files</source>
         <translation>Файлы хранилищ сертификатов</translation>
     </message>
-    <message id="367">
-        <source>All Files</source>
-        <translation>Все файлы</translation>
-    </message>
     <message id="368">
         <source>Tessel Client</source>
         <translation>Клиент Tessel</translation>

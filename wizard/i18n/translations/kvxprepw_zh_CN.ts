@@ -67,10 +67,6 @@
         <source>Certificate Store Files</source>
         <translation>证书存储文件</translation>
     </message>
-    <message id="367">
-        <source>All Files</source>
-        <translation>所有文件</translation>
-    </message>
     <message id="368">
         <source>Tessel Client</source>
         <translation>Tessel 客户端</translation>

@@ -67,10 +67,6 @@
         <source>Certificate Store Files</source>
         <translation>憑證儲存庫檔案</translation>
     </message>
-    <message id="367">
-        <source>All Files</source>
-        <translation>所有檔案</translation>
-    </message>
     <message id="368">
         <source>Tessel Client</source>
         <translation>Tessel 用戶端</translation>

@@ -32,7 +32,6 @@ constexpr std::array kUiTexts{
     UiText{"364", u"Windows error"},
     UiText{"365", u"Untested"},
     UiText{"366", u"Certificate Store Files"},
-    UiText{"367", u"All Files"},
     UiText{"368", u"Tessel Client"},
     UiText{"369", u"[Not used]"},
     UiText{"370", u"Duplicate Certificate store file selected"},

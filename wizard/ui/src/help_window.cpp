@@ -87,8 +87,9 @@ CHelpWindow::CHelpWindow(QWidget* parent, ExternalOpener openExternal)
     connect(m_browser, &QTextBrowser::anchorClicked, this, &CHelpWindow::OnLinkActivated);
     connect(m_browser, &QTextBrowser::sourceChanged, this, &CHelpWindow::OnSourceChanged);
 
+    // About 100 Latin letters a line and 36 lines, whatever the script's average character is.
     const QFontMetrics metrics = fontMetrics();
-    resize(metrics.averageCharWidth() * 90, metrics.height() * 34);
+    resize(metrics.horizontalAdvance(QLatin1Char('x')) * 100, metrics.lineSpacing() * 36);
 }
 
 bool CHelpWindow::ShowPage(const QString& path) {

@@ -27,7 +27,7 @@ enum class UiStringId : unsigned {
     StateSystemError = 364,
     StateUntested = 365,
     StoreFileFilter = 366,
-    AllFilesFilter = 367,
+    // 367 ("All Files") has no text here: the store file dialog offers store files only.
     ClientUser = 368,
     StoreNotUsed = 369,
     // The message boxes: a caption, then its text.
