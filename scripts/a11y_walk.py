@@ -889,11 +889,14 @@ class Walk:
         nodes = self.snap(window)
         transcript(f'help window "{title}"', nodes)
         self.audit(where, nodes)
-        texts = [n for n in nodes if n.showing and n.role in TEXT_ROLES | {"document text",
-                                                                           "document frame"}]
+        # Qt exposes the read-only text as a label; whichever role, it must hold the page's text.
+        texts = [n for n in nodes if n.showing and n.text.strip() and n.role in TEXT_ROLES | {
+            "label", "document text", "document frame"}]
         if not texts:
             raise CheckFailed(f"{where}: no text a reader can reach")
-        text = texts[0]
+        text = max(texts, key=lambda n: len(n.text))
+        if "focused" not in text.states:
+            self.fault(where, "the text does not have the keyboard focus when the window opens")
         if normalise(text.name) != normalise(title):
             self.fault(where, f'its text is named "{text.name}", expected "{title}"')
         first = " ".join(text.text.split())
