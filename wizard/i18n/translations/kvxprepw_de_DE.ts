@@ -160,22 +160,38 @@ Die angezeigten Status wurden für die Migration nicht festgehalten.</translatio
         <translation>der bisherige Inhalt der Datei konnte nicht wiederhergestellt werden</translation>
     </message>
     <message id="387">
+        <source>Entries left out of the list of store files</source>
+        <translation>Einträge nicht in der Liste der Speicherdateien</translation>
+    </message>
+    <message id="388">
+        <source>The list of certificate store files cannot record the following entries, so they will not be migrated:
+
+%1
+
+A queue manager name that contains a comma, a line break or a character beyond U+00FF cannot be recorded.</source>
+        <translation>Die Liste der Zertifikatsspeicherdateien kann die folgenden Einträge nicht festhalten; sie werden daher nicht migriert:
+
+%1
+
+Der Name eines Warteschlangenmanagers, der ein Komma, einen Zeilenumbruch oder ein Zeichen jenseits von U+00FF enthält, kann nicht festgehalten werden.</translation>
+    </message>
+    <message id="389">
         <source>Back</source>
         <translation>Zurück</translation>
     </message>
-    <message id="388">
+    <message id="390">
         <source>Forward</source>
         <translation>Vorwärts</translation>
     </message>
-    <message id="389">
+    <message id="391">
         <source>Home</source>
         <translation>Startseite</translation>
     </message>
-    <message id="390">
+    <message id="392">
         <source>Close</source>
         <translation>Schließen</translation>
     </message>
-    <message id="391">
+    <message id="393">
         <source>Help</source>
         <translation>Hilfe</translation>
     </message>

@@ -160,22 +160,38 @@ A megjelenített állapotok nem lettek rögzítve a migráláshoz.</translation>
         <translation>a korábbi tartalmát nem sikerült visszaállítani</translation>
     </message>
     <message id="387">
+        <source>Entries left out of the list of store files</source>
+        <translation>A tárolófájlok listájából kimaradt bejegyzések</translation>
+    </message>
+    <message id="388">
+        <source>The list of certificate store files cannot record the following entries, so they will not be migrated:
+
+%1
+
+A queue manager name that contains a comma, a line break or a character beyond U+00FF cannot be recorded.</source>
+        <translation>A tanúsítványtároló-fájlok listája nem tudja rögzíteni az alábbi bejegyzéseket, ezért ezek nem lesznek migrálva:
+
+%1
+
+Nem rögzíthető az a sorkezelőnév, amely vesszőt, sortörést vagy U+00FF feletti karaktert tartalmaz.</translation>
+    </message>
+    <message id="389">
         <source>Back</source>
         <translation>Vissza</translation>
     </message>
-    <message id="388">
+    <message id="390">
         <source>Forward</source>
         <translation>Előre</translation>
     </message>
-    <message id="389">
+    <message id="391">
         <source>Home</source>
         <translation>Kezdőlap</translation>
     </message>
-    <message id="390">
+    <message id="392">
         <source>Close</source>
         <translation>Bezárás</translation>
     </message>
-    <message id="391">
+    <message id="393">
         <source>Help</source>
         <translation>Súgó</translation>
     </message>

@@ -160,22 +160,38 @@ The states shown have not been recorded for the migration.</source>
         <translation>ファイルの元の内容を復元できませんでした</translation>
     </message>
     <message id="387">
+        <source>Entries left out of the list of store files</source>
+        <translation>ストア・ファイルのリストから除外された項目</translation>
+    </message>
+    <message id="388">
+        <source>The list of certificate store files cannot record the following entries, so they will not be migrated:
+
+%1
+
+A queue manager name that contains a comma, a line break or a character beyond U+00FF cannot be recorded.</source>
+        <translation>証明書ストア・ファイルのリストに次の項目を記録できないため、これらは移行されません：
+
+%1
+
+コンマ、改行、または U+00FF を超える文字を含むキュー・マネージャー名は記録できません。</translation>
+    </message>
+    <message id="389">
         <source>Back</source>
         <translation>戻る</translation>
     </message>
-    <message id="388">
+    <message id="390">
         <source>Forward</source>
         <translation>進む</translation>
     </message>
-    <message id="389">
+    <message id="391">
         <source>Home</source>
         <translation>ホーム</translation>
     </message>
-    <message id="390">
+    <message id="392">
         <source>Close</source>
         <translation>閉じる</translation>
     </message>
-    <message id="391">
+    <message id="393">
         <source>Help</source>
         <translation>ヘルプ</translation>
     </message>

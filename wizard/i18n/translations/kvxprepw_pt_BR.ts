@@ -160,22 +160,38 @@ Os status exibidos não foram registrados para a migração.</translation>
         <translation>não foi possível restaurar seu conteúdo anterior</translation>
     </message>
     <message id="387">
+        <source>Entries left out of the list of store files</source>
+        <translation>Entradas excluídas da lista de arquivos de repositório</translation>
+    </message>
+    <message id="388">
+        <source>The list of certificate store files cannot record the following entries, so they will not be migrated:
+
+%1
+
+A queue manager name that contains a comma, a line break or a character beyond U+00FF cannot be recorded.</source>
+        <translation>A lista de arquivos de repositório de certificados não pode registrar as entradas a seguir; por isso, elas não serão migradas:
+
+%1
+
+Não é possível registrar o nome de um gerenciador de filas que contenha uma vírgula, uma quebra de linha ou um caractere acima de U+00FF.</translation>
+    </message>
+    <message id="389">
         <source>Back</source>
         <translation>Voltar</translation>
     </message>
-    <message id="388">
+    <message id="390">
         <source>Forward</source>
         <translation>Avançar</translation>
     </message>
-    <message id="389">
+    <message id="391">
         <source>Home</source>
         <translation>Início</translation>
     </message>
-    <message id="390">
+    <message id="392">
         <source>Close</source>
         <translation>Fechar</translation>
     </message>
-    <message id="391">
+    <message id="393">
         <source>Help</source>
         <translation>Ajuda</translation>
     </message>

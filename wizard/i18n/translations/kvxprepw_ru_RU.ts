@@ -160,22 +160,38 @@ The states shown have not been recorded for the migration.</source>
         <translation>не удалось восстановить его прежнее содержимое</translation>
     </message>
     <message id="387">
+        <source>Entries left out of the list of store files</source>
+        <translation>Записи, не включённые в список файлов хранилищ</translation>
+    </message>
+    <message id="388">
+        <source>The list of certificate store files cannot record the following entries, so they will not be migrated:
+
+%1
+
+A queue manager name that contains a comma, a line break or a character beyond U+00FF cannot be recorded.</source>
+        <translation>Следующие записи невозможно зафиксировать в списке файлов хранилищ сертификатов, поэтому они не будут перенесены при миграции:
+
+%1
+
+Имя менеджера очередей, содержащее запятую, разрыв строки или символ с кодом выше U+00FF, зафиксировать невозможно.</translation>
+    </message>
+    <message id="389">
         <source>Back</source>
         <translation>Назад</translation>
     </message>
-    <message id="388">
+    <message id="390">
         <source>Forward</source>
         <translation>Вперёд</translation>
     </message>
-    <message id="389">
+    <message id="391">
         <source>Home</source>
         <translation>В начало</translation>
     </message>
-    <message id="390">
+    <message id="392">
         <source>Close</source>
         <translation>Закрыть</translation>
     </message>
-    <message id="391">
+    <message id="393">
         <source>Help</source>
         <translation>Справка</translation>
     </message>

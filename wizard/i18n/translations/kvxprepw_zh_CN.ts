@@ -160,22 +160,38 @@ The states shown have not been recorded for the migration.</source>
         <translation>未能恢复该文件原有的内容</translation>
     </message>
     <message id="387">
+        <source>Entries left out of the list of store files</source>
+        <translation>未列入存储文件列表的条目</translation>
+    </message>
+    <message id="388">
+        <source>The list of certificate store files cannot record the following entries, so they will not be migrated:
+
+%1
+
+A queue manager name that contains a comma, a line break or a character beyond U+00FF cannot be recorded.</source>
+        <translation>证书存储文件列表无法记录以下条目，因此这些条目将不会被迁移：
+
+%1
+
+包含逗号、换行符或超出 U+00FF 的字符的队列管理器名称无法记录。</translation>
+    </message>
+    <message id="389">
         <source>Back</source>
         <translation>后退</translation>
     </message>
-    <message id="388">
+    <message id="390">
         <source>Forward</source>
         <translation>前进</translation>
     </message>
-    <message id="389">
+    <message id="391">
         <source>Home</source>
         <translation>主页</translation>
     </message>
-    <message id="390">
+    <message id="392">
         <source>Close</source>
         <translation>关闭</translation>
     </message>
-    <message id="391">
+    <message id="393">
         <source>Help</source>
         <translation>帮助</translation>
     </message>
