@@ -13,10 +13,10 @@
 
 namespace {
 
-// The failure status a command documents: complete's are kvxchain's (6 out of memory, 8 any
-// other failure), create's and list's 2.
+// The failure status a command documents: complete's and verify's are kvxchain's (6 out of
+// memory, 8 any other failure), create's and list's 2.
 int failureStatus(int argc, char** argv, bool outOfMemory) {
-    if (argc > 1 && std::strcmp(argv[1], "complete") == 0)
+    if (argc > 1 && (std::strcmp(argv[1], "complete") == 0 || std::strcmp(argv[1], "verify") == 0))
         return outOfMemory ? 6 : 8;
     return 2;
 }
