@@ -149,6 +149,11 @@ QString Padded(const QString& text, int width) {
     return text + QString(std::max(0, width - DisplayWidth(text)), u' ');
 }
 
+void SayIfDryRun(const CheckOptions& options, std::FILE* messages) {
+    if (options.dryRun)
+        Say(messages, QStringLiteral("dry run: neither the list file nor the log was written."));
+}
+
 QString HostName() {
     char name[256] = {};
     if (::gethostname(name, sizeof name - 1) != 0)
@@ -187,7 +192,8 @@ QByteArray TextReport(const CStoreList& list, const QByteArray& codeSet) {
     return QByteArray(encoded.data(), static_cast<qsizetype>(encoded.size()));
 }
 
-QByteArray JsonReport(const CStoreList& list, bool checked, const QStringList& withoutStore) {
+QByteArray JsonReport(const CStoreList& list, bool checked, const QStringList& withoutStore,
+                      bool dryRun) {
     QJsonArray stores;
     for (const auto& entry : list.GetStoreList()) {
         const bool usesSsl = entry->storePath != kPlaceholder;
@@ -200,6 +206,9 @@ QByteArray JsonReport(const CStoreList& list, bool checked, const QStringList& w
                                                  : QJsonValue());
         store.insert(QStringLiteral("usesSsl"), usesSsl);
         store.insert(QStringLiteral("state"), kvx::engine::StateToKeyword(entry->state));
+        // The words the check page shows for the state, in the run's language.
+        store.insert(QStringLiteral("status"),
+                     UiText(kvx::engine::DisplayOfState(entry->state).textId));
         store.insert(QStringLiteral("stateNumber"), static_cast<int>(entry->state));
         store.insert(QStringLiteral("ready"), !usesSsl || entry->IsReady());
         store.insert(QStringLiteral("checkerExitStatus"),
@@ -213,6 +222,7 @@ QByteArray JsonReport(const CStoreList& list, bool checked, const QStringList& w
     document.insert(QStringLiteral("host"), HostName());
     document.insert(QStringLiteral("listFile"), list.ListFile());
     document.insert(QStringLiteral("checked"), checked);
+    document.insert(QStringLiteral("dryRun"), dryRun);
     document.insert(QStringLiteral("ready"), checked && kvx::engine::AllStoresReady(list));
     document.insert(QStringLiteral("queueManagersWithoutStore"),
                     QJsonArray::fromStringList(withoutStore));
@@ -225,6 +235,7 @@ int RunCheckMode(const CheckOptions& options, kvx::engine::CDAVOdeveRodizAriApp&
     kvx::engine::CWizardSheetData sheet(app);
     sheet.InitStoreList();
     CStoreList& list = sheet.StoreList();
+    list.SetDryRun(options.dryRun);
     bool written = true;
 
     app.LogMessage(LogMessageId::PageWelcomeActive);
@@ -249,7 +260,8 @@ int RunCheckMode(const CheckOptions& options, kvx::engine::CDAVOdeveRodizAriApp&
                            "--store QM=PATH, --not-used QM or --use-proposed.")
                 .arg(names.join(QStringLiteral(", "))));
         if (options.json)
-            std::fputs(JsonReport(list, false, names).constData(), output.report);
+            std::fputs(JsonReport(list, false, names, options.dryRun).constData(), output.report);
+        SayIfDryRun(options, output.messages);
         return written ? kQmgrWithoutStore : kListFileNotWritten;
     }
     if (sheet.QmgrCount() > 0)
@@ -277,10 +289,11 @@ int RunCheckMode(const CheckOptions& options, kvx::engine::CDAVOdeveRodizAriApp&
         app.LogMessage(LogMessageId::PageCompleteActive);
 
     if (options.json)
-        std::fputs(JsonReport(list, true, {}).constData(), output.report);
+        std::fputs(JsonReport(list, true, {}, options.dryRun).constData(), output.report);
     else
         std::fputs(TextReport(list, app.Context().checkerCodeSet).constData(), output.report);
     std::fflush(output.report);
+    SayIfDryRun(options, output.messages);
     if (!written)
         return kListFileNotWritten;
     return ready ? kAllReady : kNotReady;

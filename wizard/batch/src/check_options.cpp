@@ -47,6 +47,7 @@ bool ParseCheckOptions(const QStringList& arguments, CheckOptions& options, QStr
                                           QStringLiteral("PATH"));
     const QCommandLineOption useProposed(QStringLiteral("use-proposed"));
     const QCommandLineOption json(QStringLiteral("json"));
+    const QCommandLineOption dryRun(QStringLiteral("dry-run"));
 
     // Long options only: a single dash is refused before the parser reads "-check" as letters.
     bool valueFollows = false;
@@ -68,7 +69,7 @@ bool ParseCheckOptions(const QStringList& arguments, CheckOptions& options, QStr
 
     QCommandLineParser parser;
     parser.addOptions(
-        {help, version, check, store, notUsed, addClient, removeClient, useProposed, json});
+        {help, version, check, store, notUsed, addClient, removeClient, useProposed, json, dryRun});
     if (!parser.parse(arguments)) {
         error = parser.errorText();
         return false;
@@ -85,6 +86,7 @@ bool ParseCheckOptions(const QStringList& arguments, CheckOptions& options, QStr
     options.check = parser.isSet(check);
     options.useProposed = parser.isSet(useProposed);
     options.json = parser.isSet(json);
+    options.dryRun = parser.isSet(dryRun);
 
     // The parser keeps each option's values in order, but not their order among each other:
     // walk the arguments again for that.
@@ -141,7 +143,7 @@ QString UsageText() {
     return QStringLiteral(
         "Usage: kvxprepw                 the wizard (needs a display)\n"
         "       kvxprepw --check [--store QM=PATH]... [--not-used QM]... [--add-client PATH]...\n"
-        "                        [--remove-client PATH]... [--use-proposed] [--json]\n"
+        "                        [--remove-client PATH]... [--use-proposed] [--json] [--dry-run]\n"
         "\n"
         "Prepares the certificate store files for migration without a window: finds the queue\n"
         "managers, reads the list file, makes the choices given, checks every store file and\n"
@@ -155,6 +157,8 @@ QString UsageText() {
         "  --use-proposed        each queue manager without a store takes <dir>/ssl/key.sto\n"
         "                        where that file exists\n"
         "  --json                report as one JSON document\n"
+        "  --dry-run             the same walk, check and report, but neither the list file\n"
+        "                        nor the log is written\n"
         "  --help                this text\n"
         "  --version             the version\n"
         "\n"

@@ -167,6 +167,8 @@ bool CStoreList::WriteStoreList() {
     // All lines or none: a failure part way (a full disk, a crash) leaves the list file as the
     // last successful write made it, never a list that reads back otherwise.
     QString reason;
+    if (complete && m_dryRun)
+        return true;
     if (complete && ReplaceRegularFile(m_strListFile, content.data(), reason)) {
         m_log.LogNumber(LogMessageId::StoreListWrittenTotal, lines);
         return true;

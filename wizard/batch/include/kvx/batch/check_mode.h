@@ -44,8 +44,9 @@ int RunCheckMode(const CheckOptions& options, kvx::engine::CDAVOdeveRodizAriApp&
 QByteArray TextReport(const kvx::engine::CStoreList& list, const QByteArray& codeSet);
 
 /// The report as one JSON document (UTF-8), the shape the README documents. `checked` is false
-/// when nothing was checked because the queue managers in `withoutStore` have no store.
+/// when nothing was checked because the queue managers in `withoutStore` have no store;
+/// `dryRun` says that nothing was written.
 QByteArray JsonReport(const kvx::engine::CStoreList& list, bool checked,
-                      const QStringList& withoutStore);
+                      const QStringList& withoutStore, bool dryRun);
 
 } // namespace kvx::batch

@@ -27,6 +27,8 @@ struct CheckOptions {
     bool check = false;
     bool useProposed = false;
     bool json = false;
+    /// The walk, the check and the report, but neither the list file nor the log is written.
+    bool dryRun = false;
     std::vector<Choice> choices;
 };
 

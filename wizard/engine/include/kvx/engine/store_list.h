@@ -65,6 +65,9 @@ public:
     /// the reason, StoreListNotWritten and StoreListWrittenTotal with 0 are logged, and the result
     /// is false.
     bool WriteStoreList();
+    /// In a dry run WriteStoreList makes the lines (and logs what it would leave out) but leaves
+    /// the list file as it is, and succeeds.
+    void SetDryRun(bool dryRun) { m_dryRun = dryRun; }
 
     /// Reads list-file lines from an open device; returns the number of lines read.
     int ReadStoreLines(QIODevice& device);
@@ -79,6 +82,7 @@ private:
     StoreEntryContext m_context;
     Entries m_entries;
     QString m_strListFile;
+    bool m_dryRun = false;
 };
 
 } // namespace kvx::engine
