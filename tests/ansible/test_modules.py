@@ -193,7 +193,7 @@ Missing:   Partner CA, Example
   not taken: ca-certs/2019.pem: not valid now
 Missing:   Added:  looks like a field
   signer of Other (serial 04)
-  no certificate of that name in the sources
+  not completed: the signer found is not valid now
 2 certificates added; the signer of 2 is still missing.
 Written to /q/key.sto; the original is kept as /q/key.sto.bak.1.
 """
@@ -214,11 +214,12 @@ class CompleteOutcome(unittest.TestCase):
         self.assertEqual(result["added"][1]["signs"], "Demo Issuing CA and 2 more (round 2)")
         self.assertEqual(result["still_missing"], [
             {"signer": "Partner CA, Example", "signer_of": "Server (serial 03)",
+             "not_completed": None,
              "not_taken": ["ca-certs/old.pem: its key does not verify the signature",
                            "ca-certs/2019.pem: not valid now"]},
             # A name that reads like a field stays the name.
             {"signer": "Added:  looks like a field", "signer_of": "Other (serial 04)",
-             "not_taken": []}])
+             "not_completed": "the signer found is not valid now", "not_taken": []}])
         self.assertEqual(result["backup"], "/q/key.sto.bak.1")
 
     def test_statuses(self):

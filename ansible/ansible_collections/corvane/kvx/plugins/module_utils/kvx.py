@@ -143,7 +143,8 @@ def parse_complete_output(stdout):
             current = {"subject": line[len("Added:     "):]}
             added.append(current)
         elif line.startswith("Missing:   "):
-            current = {"signer": line[len("Missing:   "):], "signer_of": None, "not_taken": []}
+            current = {"signer": line[len("Missing:   "):], "signer_of": None,
+                       "not_completed": None, "not_taken": []}
             missing.append(current)
         elif current is not None and "subject" in current and line.startswith("  "):
             for prefix, key in _ADDED_FIELDS:
@@ -155,6 +156,8 @@ def parse_complete_output(stdout):
                 current["signer_of"] = line[len("  signer of "):]
             elif line.startswith("  not taken: "):
                 current["not_taken"].append(line[len("  not taken: "):])
+            elif line.startswith("  not completed: "):
+                current["not_completed"] = line[len("  not completed: "):]
         else:
             current = None
             marker = "; the original is kept as "

@@ -108,6 +108,9 @@ still_missing:
     signer_of:
       description: The certificate it would sign, with its serial number.
       type: str
+    not_completed:
+      description: Why the program did not complete this chain, where it says so.
+      type: str
     not_taken:
       description: Each certificate of that name in the sources that was not taken, and why.
       type: list
