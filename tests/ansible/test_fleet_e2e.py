@@ -238,8 +238,10 @@ class FleetPlaybook(unittest.TestCase):
         bravo_store = os.path.join(root, "bravo/Qmgrs/QM1/ssl/key.sto")
 
         status, output, recap = self.playbook(root, "first")
-        # delta is unreachable; the others are reported all the same.
-        self.assertIn(status, (0, 4), output)
+        # delta is unreachable: it fails, after the others were reported all the same.
+        self.assertEqual(status, 2, output)
+        self.assertEqual(recap["delta"]["failed"], 1, output)
+        self.assertIn("not reached: Failed to connect to the host via ssh", output)
         self.assertEqual(set(recap), set(HOSTS) | {"delta", "localhost"}, output)
         for host in HOSTS:
             self.assertEqual(recap[host]["failed"], 0, output)
@@ -298,7 +300,7 @@ class FleetPlaybook(unittest.TestCase):
         # Nothing changed since: no host reports a change, and the report is the same but for
         # what this run added (nothing).
         status, output, recap = self.playbook(root, "again")
-        self.assertIn(status, (0, 4), output)
+        self.assertEqual(status, 2, output)
         self.assertEqual({host: counts["changed"] for host, counts in recap.items()
                           if host != "localhost"}, dict.fromkeys(HOSTS + ("delta",), 0), output)
         with open(os.path.join(root, "kvx-report", "fleet.json")) as handle:
@@ -312,7 +314,7 @@ class FleetPlaybook(unittest.TestCase):
         make_fleet(root)
         before = tree_hashes(root, self.ca_sources)
         status, output, recap = self.playbook(root, "check mode", "--check")
-        self.assertIn(status, (0, 4), output)
+        self.assertEqual(status, 2, output)
         after = tree_hashes(root, self.ca_sources)
         self.assertEqual(after, before, sorted(set(after.items()) ^ set(before.items())))
         self.assertEqual(os.listdir(os.path.join(self.dir, "host-tmp")), [])
