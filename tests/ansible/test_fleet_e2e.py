@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: Apache-2.0
 """The fleet playbook end to end: three hosts made for the run, two installations reached with
 ansible_connection=local and one over real SSH (an sshd of the test's own on a free port of
-127.0.0.1), plus a host nobody answers for. One host is ready, one misses a signer that
-kvx_ca_sources holds, one has a queue manager without a store. Then the same run again, which
+127.0.0.1), plus a host nobody answers for and one whose choice the program refuses. One host is
+ready, one misses a signer that kvx_ca_sources holds, one has a queue manager without a store. Then the same run again, which
 must change nothing, a run in check mode on fresh copies, which must leave every file as it was,
 and the report page in headless Chromium.
 
@@ -76,6 +76,7 @@ def make_fleet(root):
     make_installation(os.path.join(root, "bravo"), {"QM1": ["root-ca.pem", "qm1.pem"]})
     make_installation(os.path.join(root, "charlie"),
                       {"QM1": ["root-ca.pem", "issuing-ca.pem", "qm1.pem"], "QM2": None})
+    make_installation(os.path.join(root, "echo"), {"QM1": None})
 
 
 def tree_hashes(*roots):
@@ -202,6 +203,9 @@ class FleetPlaybook(unittest.TestCase):
                 "alpha ansible_connection=local kvx_registry=%s/alpha/registry.reg" % root,
                 "bravo ansible_connection=local kvx_registry=%s/bravo/registry.reg" % root,
                 self.sshd.host_line("charlie", "%s/charlie/registry.reg" % root),
+                # A queue manager the installation does not have: kvxprepw refuses the choice.
+                "echo ansible_connection=local kvx_registry=%s/echo/registry.reg "
+                "kvx_stores='{\"QM9\": \"%s/alpha/Qmgrs/QM1/ssl/key.sto\"}'" % (root, root),
                 # Nobody listens there.
                 "delta ansible_host=127.0.0.1 ansible_port=%d ansible_user=%s "
                 "ansible_ssh_common_args='-F /dev/null -o StrictHostKeyChecking=no "
@@ -238,11 +242,13 @@ class FleetPlaybook(unittest.TestCase):
         bravo_store = os.path.join(root, "bravo/Qmgrs/QM1/ssl/key.sto")
 
         status, output, recap = self.playbook(root, "first")
-        # delta is unreachable: it fails, after the others were reported all the same.
+        # delta is unreachable and echo's check fails: they fail last, after every host was
+        # reported.
         self.assertEqual(status, 2, output)
+        self.assertEqual(set(recap), set(HOSTS) | {"delta", "echo", "localhost"}, output)
         self.assertEqual(recap["delta"]["failed"], 1, output)
+        self.assertEqual(recap["echo"]["failed"], 1, output)
         self.assertIn("not reached: Failed to connect to the host via ssh", output)
-        self.assertEqual(set(recap), set(HOSTS) | {"delta", "localhost"}, output)
         for host in HOSTS:
             self.assertEqual(recap[host]["failed"], 0, output)
             self.assertGreater(recap[host]["changed"], 0, output)  # the list files were made
@@ -251,9 +257,10 @@ class FleetPlaybook(unittest.TestCase):
             fleet = json.load(handle)
         self.assertEqual(fleet["format"], "kvx-fleet/1")
         hosts = fleet["hosts"]
-        self.assertEqual(sorted(hosts), ["alpha", "bravo", "charlie", "delta"])
+        self.assertEqual(sorted(hosts), ["alpha", "bravo", "charlie", "delta", "echo"])
         expected = {"alpha": ("ready", True, 0), "bravo": ("ready", True, 0),
-                    "charlie": ("not ready", False, 2), "delta": ("unreachable", False, None)}
+                    "charlie": ("not ready", False, 2), "delta": ("unreachable", False, None),
+                    "echo": ("failed", False, 3)}
         for host, (host_status, ready, exit_status) in expected.items():
             with self.subTest(host=host):
                 self.assertEqual(hosts[host]["status"], host_status)
@@ -288,12 +295,15 @@ class FleetPlaybook(unittest.TestCase):
         self.assertFalse(charlie["checked"])
         self.assertEqual(charlie["queueManagersWithoutStore"], ["QM2"])
         self.assertEqual(charlie["host"], socket.gethostname())
-        self.assertIn("message", hosts["delta"])
-        self.assertTrue(hosts["delta"]["message"])
+        self.assertIn("Connection refused", hosts["delta"]["message"])
+        self.assertEqual(hosts["echo"]["message"],
+                         "kvxprepw --check ended with status 3: kvxprepw: --store QM9=%s/alpha/"
+                         "Qmgrs/QM1/ssl/key.sto: there is no queue manager QM9 on this computer."
+                         % root)
 
         self.assertEqual(fleet["summary"], {
-            "hosts": 4, "ready": 2, "notReady": 1, "unreachableOrFailed": 1, "unreachable": 1,
-            "failed": 0, "storesByState": {"PASSED": 2, "UNKNOWN": 2}})
+            "hosts": 5, "ready": 2, "notReady": 1, "unreachableOrFailed": 2, "unreachable": 1,
+            "failed": 1, "storesByState": {"PASSED": 2, "UNKNOWN": 2}})
 
         self.page(os.path.join(root, "kvx-report", "index.html"))
 
@@ -302,7 +312,8 @@ class FleetPlaybook(unittest.TestCase):
         status, output, recap = self.playbook(root, "again")
         self.assertEqual(status, 2, output)
         self.assertEqual({host: counts["changed"] for host, counts in recap.items()
-                          if host != "localhost"}, dict.fromkeys(HOSTS + ("delta",), 0), output)
+                          if host != "localhost"}, dict.fromkeys(HOSTS + ("delta", "echo"), 0),
+                         output)
         with open(os.path.join(root, "kvx-report", "fleet.json")) as handle:
             again = json.load(handle)
         self.assertEqual(again["hosts"]["bravo"]["added"], [])
@@ -321,7 +332,7 @@ class FleetPlaybook(unittest.TestCase):
         # bravo would be completed, and its dry run said so; nothing was written to say it.
         self.assertEqual(recap["bravo"]["failed"], 0, output)
         self.assertGreater(recap["bravo"]["changed"], 0, output)
-        self.assertIn("4 hosts: 1 ready, 2 not ready, 1 unreachable or failed", output)
+        self.assertIn("5 hosts: 1 ready, 2 not ready, 2 unreachable or failed", output)
 
     def page(self, path):
         """The report page in headless Chromium: it renders, and its DOM holds the hosts and the
@@ -330,7 +341,7 @@ class FleetPlaybook(unittest.TestCase):
         self.assertIsNotNone(browser, "chromium is missing (scripts/install-deps.sh)")
         profile = tempfile.mkdtemp(prefix="chromium-", dir=self.dir)
         common = [browser, "--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
-                  "--user-data-dir=" + profile, "--window-size=1280,720"]
+                  "--user-data-dir=" + profile, "--window-size=1280,780"]
         screenshot = os.path.join(self.dir, "fleet-report.png")
         run(common + ["--screenshot=" + screenshot, "file://" + path], timeout=120)
         with open(screenshot, "rb") as handle:
@@ -340,11 +351,11 @@ class FleetPlaybook(unittest.TestCase):
         if os.environ.get("KVX_FLEET_SCREENSHOT"):
             shutil.copyfile(screenshot, os.environ["KVX_FLEET_SCREENSHOT"])
         dom = run(common + ["--dump-dom", "file://" + path], timeout=120).stdout
-        for host in HOSTS + ("delta",):
+        for host in HOSTS + ("delta", "echo"):
             self.assertIn("<td>%s</td>" % host, dom)
         summary = re.sub(r"\s+", " ", dom[dom.index('<section class="summary"'):])
-        for figure in ("<b>4</b>hosts", "<b>2</b>ready", "<b>1</b>not ready",
-                       "<b>1</b>unreachable or failed"):
+        for figure in ("<b>5</b>hosts", "<b>2</b>ready", "<b>1</b>not ready",
+                       "<b>2</b>unreachable or failed"):
             self.assertIn(figure, summary)
         self.assertNotIn("<script", dom)
         self.assertNotRegex(dom, r"(src|href)=\"(https?:)?//")

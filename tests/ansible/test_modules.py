@@ -337,6 +337,14 @@ class FleetReport(unittest.TestCase):
         self.assertIsNone(rows[5]["findings"])
         self.assertEqual(rows[5]["added"], [{"subject": "CA", "store": "/a/QM2.sto"}])
 
+    def test_verification_findings_of_a_ready_store_are_shown(self):
+        verified = dict(PASSED, verify={"errors": 0, "warnings": 1, "findings": [
+            {"severity": "warning", "code": "expires-soon", "sentence": "It expires in 9 days.",
+             "certificate": "QM1"}]})
+        hostvars = {"v": {"kvx_in_run": True, "kvx_first_check": check_result(0, [verified])}}
+        rows = fleet.fleet_rows(fleet.fleet_report(["v"], hostvars))
+        self.assertEqual(rows[0]["findings"], "warning expires-soon: It expires in 9 days. (QM1)")
+
 
 class ReportPage(unittest.TestCase):
     def test_the_page_shows_the_wizards_own_status_pictures(self):

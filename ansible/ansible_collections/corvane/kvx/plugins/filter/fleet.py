@@ -90,9 +90,22 @@ def _findings(store, without_store):
                "proposed store."
     if without_store and store.get("checkerExitStatus") is None:
         return "Not checked: %s without a store file stopped the check." % ", ".join(without_store)
-    if store.get("ready"):
-        return None
-    return (store.get("checkerOutput") or "").strip() or None
+    parts = []
+    if not store.get("ready"):
+        parts.append((store.get("checkerOutput") or "").strip())
+    # With --verify, a store found ready has the verification's findings too.
+    verify = store.get("verify")
+    findings = verify.get("findings") if isinstance(verify, dict) else None
+    for finding in findings or []:
+        if isinstance(finding, dict):
+            head = " ".join(str(finding[key]) for key in ("severity", "code") if finding.get(key))
+            line = ": ".join(text for text in (head, finding.get("sentence")) if text)
+            if finding.get("certificate"):
+                line += " (%s)" % finding["certificate"]
+            parts.append(line)
+        else:
+            parts.append(str(finding))
+    return "\n".join(part for part in parts if part) or None
 
 
 def fleet_rows(fleet):
