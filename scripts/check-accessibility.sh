@@ -66,7 +66,7 @@ trap 'echo "check-accessibility: terminated" >&2; exit 143' TERM
 
 started=$(date +%s.%N)
 if ! { cmake -S . -B "$build" -G Ninja &&
-       cmake --build "$build" -j2 --target kvxprepw kvxchain kvxstore; } \
+       cmake --build "$build" -j"${KVX_JOBS:-$(nproc)}" --target kvxprepw kvxchain kvxstore; } \
      >"$work/build.log" 2>&1; then
   tail -n 40 "$work/build.log" >&2
   fail "the build in $build failed"

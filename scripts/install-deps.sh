@@ -12,7 +12,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   fonts-dejavu-core fonts-noto-cjk xvfb xauth at-spi2-core python3-pyatspi dbus-daemon
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev clang-format
+  clang libclang-rt-14-dev clang-format shellcheck
   locales util-linux
   desktop-file-utils lintian dpkg-dev fakeroot man-db
   # The Ansible collection, and its end-to-end test: an sshd of the test's own for one host,

@@ -8,9 +8,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
-build=build-package
+build="build-package"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKVX_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j2
+cmake --build "$build" -j"${KVX_JOBS:-$(nproc)}"
 (cd "$build" && rm -f kvx_*.deb && cpack -G DEB >/dev/null)
 deb=$(ls "$PWD/$build"/kvx_*.deb)
 echo "=== $deb"

@@ -331,7 +331,7 @@ private:
             dup2(devnull, 1);
             dup2(devnull, 2);
             unsetenv("KVX_TRACE");
-            execl(KVXCHAIN_PATH, "kvxchain", storeWithoutExtension.c_str(),
+            execl(KVX_CHECKER_PATH, "kvxchain", storeWithoutExtension.c_str(),
                   static_cast<char*>(nullptr));
             _exit(127);
         }

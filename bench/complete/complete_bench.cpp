@@ -167,13 +167,13 @@ void BM_Complete(benchmark::State& state) {
     const fs::path dir = shapeDir(state.range(0));
     const fs::path out = dir / "out.sto";
     measure(state,
-            {KVXSTORE_PATH, "complete", (dir / "store.sto").string(), "--from",
+            {KVX_STORE_TOOL_PATH, "complete", (dir / "store.sto").string(), "--from",
              (dir / "signers").string(), "--out", out.string()},
             0, out);
 }
 
 void BM_KvxchainOnCompleted(benchmark::State& state) {
-    measure(state, {KVXCHAIN_PATH, (shapeDir(state.range(0)) / "completed").string()}, 0);
+    measure(state, {KVX_CHECKER_PATH, (shapeDir(state.range(0)) / "completed").string()}, 0);
 }
 
 double minimum(const std::vector<double>& values) {
@@ -241,7 +241,7 @@ int main(int argc, char** argv) {
         // The completed store that kvxchain is timed on, made once by kvxstore itself.
         if (!fs::exists(dir / "completed.sto")) {
             const RunResult made =
-                runProgram({KVXSTORE_PATH, "complete", (dir / "store.sto").string(), "--from",
+                runProgram({KVX_STORE_TOOL_PATH, "complete", (dir / "store.sto").string(), "--from",
                             (dir / "signers").string(), "--out", (dir / "completed.sto").string()});
             if (made.status != 0) {
                 std::cerr << "kvxstore complete ended with " << made.status << "\n";
