@@ -223,6 +223,8 @@ class FleetPlaybook(unittest.TestCase):
                            ANSIBLE_REMOTE_TMP=os.path.join(self.dir, "ansible-remote"),
                            ANSIBLE_NOCOLOR="1", ANSIBLE_FORCE_COLOR="0",
                            ANSIBLE_RETRY_FILES_ENABLED="0", ANSIBLE_CONFIG=self.config,
+                           # No ssh master left behind to outlive the test's sshd.
+                           ANSIBLE_SSH_ARGS="-o ControlMaster=no",
                            TMPDIR=os.path.join(self.dir, "host-tmp"))
         os.makedirs(environment["TMPDIR"], exist_ok=True)
         started = time.monotonic()
