@@ -331,9 +331,11 @@ class FleetPlaybook(unittest.TestCase):
         after = tree_hashes(root, self.ca_sources)
         self.assertEqual(after, before, sorted(set(after.items()) ^ set(before.items())))
         self.assertEqual(os.listdir(os.path.join(self.dir, "host-tmp")), [])
-        # bravo would be completed, and its dry run said so; nothing was written to say it.
-        self.assertEqual(recap["bravo"]["failed"], 0, output)
-        self.assertGreater(recap["bravo"]["changed"], 0, output)
+        # A run would write the list files and complete bravo's store, and the dry runs said so;
+        # nothing was written to say it.
+        for host in HOSTS:
+            self.assertEqual(recap[host]["failed"], 0, output)
+            self.assertGreater(recap[host]["changed"], 0, output)
         self.assertIn("5 hosts: 1 ready, 2 not ready, 2 unreachable or failed", output)
 
     def page(self, path):

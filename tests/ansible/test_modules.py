@@ -28,9 +28,10 @@ CHECK_DEFAULTS = {"registry": None, "bin_dir": None, "stores": {}, "not_used": [
                   "verify": False, "level": None, "warn_days": None, "strict": False}
 
 
-def report(ready, list_file, stores=(), without=()):
+def report(ready, list_file, stores=(), without=(), would_change=None):
     return json.dumps({"format": "kvxprepw-check/1", "checked": not without, "ready": ready,
-                       "dryRun": False, "listFile": list_file, "stores": list(stores),
+                       "dryRun": would_change is not None, "listFile": list_file,
+                       "listFileWouldChange": would_change, "stores": list(stores),
                        "queueManagersWithoutStore": list(without)})
 
 
@@ -127,11 +128,14 @@ class CheckModule(unittest.TestCase):
         self.dir.cleanup()
 
     def program(self, writes, rc=1):
-        """kvxprepw that writes `writes` into the list file unless it is a dry run."""
+        """kvxprepw that writes `writes` into the list file unless it is a dry run, which says
+        whether it would have changed the file."""
         def answer(command):
-            if "--dry-run" not in command and writes is not None:
-                with open(self.list_file, "wb") as handle:
-                    handle.write(writes)
+            if "--dry-run" in command:
+                would_change = kvx.read_bytes(self.list_file) != writes
+                return rc, report(rc == 0, self.list_file, would_change=would_change), ""
+            with open(self.list_file, "wb") as handle:
+                handle.write(writes)
             return rc, report(rc == 0, self.list_file), ""
         return answer
 
@@ -159,14 +163,18 @@ class CheckModule(unittest.TestCase):
                 self.assertEqual(module.commands[0][:-1], module.commands[1])
                 self.assertIn("--use-proposed", module.commands[1])
 
-    def test_check_mode_runs_only_the_dry_run(self):
+    def test_check_mode_runs_only_the_dry_run_and_says_what_it_would_change(self):
         module, result = self.run_module(self.program(b"x"), check_mode=True, registry="/r.reg")
         self.assertEqual(len(module.commands), 1)
         self.assertEqual(module.commands[0][-1], "--dry-run")
         self.assertEqual(module.environments[0]["KVX_REGISTRY"], "/r.reg")
-        self.assertFalse(result["changed"])
+        self.assertTrue(result["changed"])
         self.assertTrue(result["dry_run"])
         self.assertFalse(os.path.exists(self.list_file))
+        with open(self.list_file, "wb") as handle:
+            handle.write(b"x")
+        module, result = self.run_module(self.program(b"x"), check_mode=True)
+        self.assertFalse(result["changed"])
 
     def test_a_refused_choice_fails_before_anything_is_written(self):
         with self.assertRaises(kvx.ProgramFailed):

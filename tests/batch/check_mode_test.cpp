@@ -185,6 +185,8 @@ TEST_F(CheckModeTest, JsonReportHasItsDocumentedShape) {
     EXPECT_FALSE(report.value("ready").toBool());
     ASSERT_TRUE(report.contains("dryRun"));
     EXPECT_FALSE(report.value("dryRun").toBool());
+    EXPECT_TRUE(report.contains("listFileWouldChange"));
+    EXPECT_TRUE(report.value("listFileWouldChange").isNull());
     const QJsonArray stores = report.value("stores").toArray();
     ASSERT_EQ(stores.size(), 2);
     const QJsonObject qm2 = stores.at(1).toObject();
@@ -207,18 +209,26 @@ TEST_F(CheckModeTest, DryRunReportsAsARunWouldButWritesNothingAndStillTakesTheLo
     EXPECT_TRUE(out.contains("Chain incomplete     " + Qm(2).toLatin1())) << out.toStdString();
     EXPECT_TRUE(err.contains("dry run: neither the list file nor the log was written."));
     EXPECT_TRUE(QDir(Path("work")).isEmpty());
+    EXPECT_EQ(Run({"--check", "--use-proposed", "--json", "--dry-run"}), 1);
+    EXPECT_TRUE(QJsonDocument::fromJson(out).object().value("listFileWouldChange").toBool());
 
     EXPECT_EQ(Run({"--check", "--use-proposed"}), 1);
     const QByteArray list = ListFile();
     const QByteArray log = ReadFileBytes(Path("work/kvxprepw.txt"));
     ASSERT_FALSE(list.isEmpty());
     ASSERT_FALSE(log.isEmpty());
+    // The same run again would write the same bytes.
+    EXPECT_EQ(Run({"--check", "--use-proposed", "--json", "--dry-run"}), 1);
+    QJsonObject report = QJsonDocument::fromJson(out).object();
+    ASSERT_TRUE(report.value("listFileWouldChange").isBool());
+    EXPECT_FALSE(report.value("listFileWouldChange").toBool());
 
     // Choices that would change the list file, and a queue manager without a store: the report
     // says what a run would, and neither file changes.
     EXPECT_EQ(Run({"--check", "--not-used", "QM2", "--json", "--dry-run"}), 0);
-    QJsonObject report = QJsonDocument::fromJson(out).object();
+    report = QJsonDocument::fromJson(out).object();
     EXPECT_TRUE(report.value("dryRun").toBool());
+    EXPECT_TRUE(report.value("listFileWouldChange").toBool());
     EXPECT_TRUE(report.value("ready").toBool());
     EXPECT_EQ(report.value("listFile").toString(), Path("work/KVXPREPW.lst"));
     EXPECT_FALSE(report.value("stores").toArray().at(1).toObject().value("usesSsl").toBool());

@@ -223,6 +223,9 @@ QByteArray JsonReport(const CStoreList& list, bool checked, const QStringList& w
     document.insert(QStringLiteral("listFile"), list.ListFile());
     document.insert(QStringLiteral("checked"), checked);
     document.insert(QStringLiteral("dryRun"), dryRun);
+    // Only a dry run can tell: a run has already written it.
+    document.insert(QStringLiteral("listFileWouldChange"),
+                    dryRun ? QJsonValue(list.DryRunWouldChangeListFile()) : QJsonValue());
     document.insert(QStringLiteral("ready"), checked && kvx::engine::AllStoresReady(list));
     document.insert(QStringLiteral("queueManagersWithoutStore"),
                     QJsonArray::fromStringList(withoutStore));

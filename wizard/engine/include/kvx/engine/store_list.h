@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace kvx::engine {
@@ -68,6 +69,9 @@ public:
     /// In a dry run WriteStoreList makes the lines (and logs what it would leave out) but leaves
     /// the list file as it is, and succeeds.
     void SetDryRun(bool dryRun) { m_dryRun = dryRun; }
+    /// In a dry run: whether the list file's bytes differ from what the last WriteStoreList would
+    /// have written (a missing or unreadable file differs); false when nothing would be written.
+    bool DryRunWouldChangeListFile() const;
 
     /// Reads list-file lines from an open device; returns the number of lines read.
     int ReadStoreLines(QIODevice& device);
@@ -83,6 +87,8 @@ private:
     Entries m_entries;
     QString m_strListFile;
     bool m_dryRun = false;
+    /// What the dry run's last WriteStoreList would have written.
+    std::optional<QByteArray> m_dryRunContent;
 };
 
 } // namespace kvx::engine

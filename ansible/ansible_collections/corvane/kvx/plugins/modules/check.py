@@ -88,7 +88,8 @@ attributes:
     support: full
     details:
       - In check mode the program runs with C(--dry-run) - the same walk, check and report,
-        but neither the list file nor the log is written - and C(changed) is false.
+        but neither the list file nor the log is written - and C(changed) says whether a run
+        would change the list file's bytes, as the program reports it.
   diff_mode:
     support: none
   platform:
@@ -136,6 +137,7 @@ report:
     format: kvxprepw-check/1
     host: qm-host-01
     listFile: /srv/tessel/data/KVXPREPW.lst
+    listFileWouldChange: null
     queueManagersWithoutStore: []
     ready: true
     stores:
@@ -199,7 +201,9 @@ def run(module):
     rehearsal = run_check(module, kvxprepw, True)
     list_file = rehearsal["report"].get("listFile")
     if module.check_mode:
-        return dict(rehearsal, changed=False, list_file=list_file, dry_run=True)
+        # A kvxprepw that cannot tell (no such key) reads as no change.
+        would_change = rehearsal["report"].get("listFileWouldChange") is True
+        return dict(rehearsal, changed=would_change, list_file=list_file, dry_run=True)
     before = read_bytes(list_file)
     result = run_check(module, kvxprepw, False)
     list_file = result["report"].get("listFile") or list_file
