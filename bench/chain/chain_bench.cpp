@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
-// Measures kvxchain on stores of 1,000, 10,000 and 100,000 certificates in four shapes and
+// Measures kvxchain on stores of 1,000, 10,000 and 100,000 certificates (1,000,000 with
+// --sizes 1000000, run once: building it takes minutes) in four shapes and
 // sets its wall time and peak memory beside two in-process times over the same certificates:
 // OpenSSL's bare d2i_X509, and the name-only floor (the store's structural walk, one decoding
 // of each of the two names and both renderings of each). Stores are built once and kept in the

@@ -99,7 +99,9 @@ void Report::missing(const StillMissing& missing) const {
     m_out << "Missing:   " << signerName(certificate) << "\n"
           << "  signer of " << display(certificate, NameKind::Subject) << " (serial "
           << chain::formatSerialText(certificate.serialNumberLittleEndian()) << ")\n";
-    if (missing.rejections.empty())
+    if (!missing.notCompleted.empty())
+        m_out << "  not completed: " << missing.notCompleted << "\n";
+    else if (missing.rejections.empty())
         m_out << "  no certificate of that name in the sources\n";
     for (const Rejection& rejection : missing.rejections)
         m_out << "  not taken: " << shown(rejection.candidate->source()) << ": "

@@ -2,6 +2,7 @@
 // kvxprepw --check on a temporary installation: two queue managers whose proposed stores exist
 // (QM1's ready, QM2's missing a signer, as the stand-in checker beside the program answers), a
 // client store, the data directory with its log and list file.
+#include "kvx/batch/check_mode.h"
 #include "kvx/testsupport/engine/files.h"
 
 #include <gtest/gtest.h>
@@ -35,15 +36,22 @@ protected:
         Store("Qmgrs/QM1/ssl/key", 0);
         Store("Qmgrs/QM2/ssl/key", 7);
         Store("clients/app", 0);
+        WriteRegistry({"QM1", "QM2"});
+    }
+
+    /// The registry of an installation whose queue managers have these names, each in the
+    /// directory "QM<n>" (n from 1).
+    void WriteRegistry(const std::vector<QByteArray>& names) {
         QByteArray registry = "Windows Registry Editor Version 5.00\r\n\r\n"
                               "[HKEY_LOCAL_MACHINE\\Software\\Vantrel\\Norvale\\CurrentVersion]\r\n"
                               "\"WorkPath\"=\"" +
                               Path("work").toUtf8() + "\"\r\n";
-        for (const char* qm : {"QM1", "QM2"}) {
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const QByteArray directory = "QM" + QByteArray::number(static_cast<int>(i) + 1);
             registry += "\r\n[HKEY_LOCAL_MACHINE\\Software\\Vantrel\\Norvale\\CurrentVersion\\"
                         "Configuration\\QueueManager\\" +
-                        QByteArray(qm) + "]\r\n\"Name\"=\"" + qm + "\"\r\n\"Prefix\"=\"" +
-                        m_dir.path().toUtf8() + "\"\r\n\"Directory\"=\"" + qm + "\"\r\n";
+                        directory + "]\r\n\"Name\"=\"" + names[i] + "\"\r\n\"Prefix\"=\"" +
+                        m_dir.path().toUtf8() + "\"\r\n\"Directory\"=\"" + directory + "\"\r\n";
         }
         ASSERT_TRUE(WriteFileBytes(Path("registry.reg"), registry));
     }
@@ -107,6 +115,11 @@ TEST_F(CheckModeTest, CommandLineErrorsHelpAndVersion) {
         {{"--check", "--store", "QM1"}, 3, "--store needs QM=PATH, not 'QM1'."},
         {{"--check", "--not-used"}, 3, "Missing value after '--not-used'."},
         {{"--check", "stray"}, 3, "Unexpected argument 'stray'."},
+        // --check anywhere is the mode without a window, and the window's options are refused.
+        {{"-platform", "offscreen", "--check"},
+         3,
+         "'-platform' is an option of the wizard's window; it cannot be used with --check."},
+        {{"--check", "--style=fusion"}, 3, "'--style' is an option of the wizard's window"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(u' ').toStdString());
@@ -191,7 +204,9 @@ TEST_F(CheckModeTest, JsonReportHasItsDocumentedShape) {
     ASSERT_EQ(stores.size(), 2);
     const QJsonObject qm2 = stores.at(1).toObject();
     EXPECT_EQ(qm2.keys(), (QStringList{"checkerExitStatus", "checkerOutput", "path", "queueManager",
-                                       "ready", "state", "stateNumber", "status", "usesSsl"}));
+                                       "ready", "recorded", "state", "stateNumber", "status",
+                                       "usesSsl"}));
+    EXPECT_TRUE(qm2.value("recorded").toBool());
     EXPECT_EQ(qm2.value("status").toString(), QStringLiteral("Chain incomplete"));
     EXPECT_EQ(qm2.value("queueManager").toString(), QStringLiteral("QM2"));
     EXPECT_EQ(qm2.value("path").toString(), Qm(2));
@@ -293,6 +308,62 @@ TEST_F(CheckModeTest, AListFileThatCannotBeWrittenOrIsHeldEndsWithStatus4) {
     EXPECT_EQ(Run({"--check", "--use-proposed"}), 4);
     EXPECT_TRUE(err.contains("another kvxprepw is running")) << err.toStdString();
     EXPECT_FALSE(QFile::exists(Path("work/KVXPREPW.lst")));
+}
+
+TEST_F(CheckModeTest, AnEntryTheListFileCannotHoldFailsTheRunWithStatus4) {
+    // A name beyond U+00FF, and the replacement character that invalid registry bytes become.
+    for (const QByteArray& name : {QByteArray("QM\xC4\x80"), QByteArray("QM\xEF\xBF\xBD")}) {
+        SCOPED_TRACE(name.toStdString());
+        WriteRegistry({"QM1", "QM2", name});
+        ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("Qmgrs/QM3/ssl")));
+        Store("Qmgrs/QM3/ssl/key", 0);
+        ASSERT_TRUE(QFile::remove(Path("work/KVXPREPW.lst")) ||
+                    !QFile::exists(Path("work/KVXPREPW.lst")));
+
+        EXPECT_EQ(Run({"--check", "--use-proposed", "--not-used", "QM2", "--json"}), 4);
+        EXPECT_TRUE(QString::fromUtf8(err).contains("cannot record " + QString::fromUtf8(name) +
+                                                    " (" + Qm(3) + ")"))
+            << err.toStdString();
+        const QJsonArray stores = QJsonDocument::fromJson(out).object().value("stores").toArray();
+        ASSERT_EQ(stores.size(), 3);
+        for (const QJsonValue& store : stores) {
+            const QJsonObject entry = store.toObject();
+            EXPECT_EQ(entry.value("recorded").toBool(),
+                      entry.value("queueManager").toString() != QString::fromUtf8(name))
+                << entry.value("queueManager").toString().toStdString();
+        }
+        EXPECT_TRUE(ListFile().contains(",QM1\r\n"));
+        EXPECT_FALSE(ListFile().contains(Qm(3).toLatin1()));
+    }
+}
+
+TEST_F(CheckModeTest, TextFromTheRegistryReachesTheTerminalWithoutControlCharacters) {
+    WriteRegistry({"QM1", "QM\x1b]0;owned\x07\x1b[2J"});
+    EXPECT_EQ(Run({"--check"}), 2);
+    EXPECT_FALSE(err.contains('\x1b')) << err.toStdString();
+    EXPECT_TRUE(err.contains("queue manager(s) QM1, QM?]0;owned??[2J; nothing"))
+        << err.toStdString();
+
+    const QString line = kvx::batch::ProgressLine(1, 2, "/srv/\x1b[2J\nkey.sto");
+    EXPECT_TRUE(line.endsWith("/srv/?[2J key.sto")) << line.toStdString();
+}
+
+TEST_F(CheckModeTest, UnknownQueueManagersAreRefusedWhenNoneIsInstalled) {
+    WriteRegistry({});
+    const QString store = Path("clients/app.sto");
+    EXPECT_EQ(Run({"--check", "--store", "QX=" + store}), 3);
+    EXPECT_TRUE(err.contains("--store QX=" + store.toUtf8() + ": there is no queue manager QX"))
+        << err.toStdString();
+    EXPECT_EQ(Run({"--check", "--not-used", "QX"}), 3);
+    EXPECT_TRUE(err.contains("--not-used QX: there is no queue manager QX")) << err.toStdString();
+    EXPECT_EQ(Run({"--check", "--add-client", store}), 0) << err.toStdString();
+}
+
+TEST_F(CheckModeTest, ACheckerThatCannotBeStartedIsNamed) {
+    ASSERT_TRUE(QFile::remove(Path("bin/kvxchain")));
+    EXPECT_EQ(Run({"--check", "--use-proposed"}), 1);
+    EXPECT_EQ(err, "kvxprepw: the checker " + Path("bin/kvxchain").toUtf8() +
+                       " cannot be started; no store was checked with it.\n");
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <iconv.h>
 #include <locale.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -47,8 +48,10 @@ std::string readAll(int fd) {
     return text;
 }
 
+/// Runs kvxchain with `args` and `env`; as the user nobody when asked, and with its address space
+/// limited to `addressSpace` bytes when that is not 0.
 ProgramRun runProgram(std::vector<std::string> args, std::vector<std::string> env,
-                      const TempDir& dir, bool asNobody = false) {
+                      const TempDir& dir, bool asNobody = false, rlim_t addressSpace = 0) {
     std::vector<std::string> command;
     std::string program = KVX_CHECKER_PATH;
     if (asNobody) {
@@ -85,6 +88,9 @@ ProgramRun runProgram(std::vector<std::string> args, std::vector<std::string> en
         const int errFd = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         ::dup2(errFd, STDERR_FILENO);
         ::close(pipeFds[0]);
+        const rlimit limit{addressSpace, addressSpace};
+        if (addressSpace != 0 && ::setrlimit(RLIMIT_AS, &limit) != 0)
+            ::_exit(126);
         ::execve(argv[0], argv.data(), envp.data());
         ::_exit(127);
     }
@@ -526,6 +532,23 @@ std::vector<Scenario> scenarios() {
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, EndToEnd, ::testing::ValuesIn(scenarios()),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST(EndToEndMemory, AStoreBeyondTheAddressSpaceIsSaidToBeOutOfMemory) {
+    KVX_SKIP_UNLESS_CHECKER_SERVES_THIS_USER();
+    TempDir dir;
+    // A sparse store of 4 GiB, and a quarter of that as the address space: not even the mapping
+    // is to be had.
+    const std::filesystem::path store = dir.path() / "big.sto";
+    std::ofstream(store, std::ios::binary).write("\0\0\0\0CERT", 8);
+    std::filesystem::resize_file(store, 4ULL << 30);
+    std::string base = store.string();
+    base.resize(base.size() - 4);
+    const ProgramRun run = runProgram({base}, {"LC_ALL=C"}, dir, false, 1ULL << 30);
+    EXPECT_EQ(run.status, 6) << run.out << run.err;
+    EXPECT_NE(run.out.find("There is insufficient memory to check the certificate chains."),
+              std::string::npos)
+        << run.out;
+}
 
 TEST(EndToEndReports, ServicesReasonsGoToStandardError) {
     KVX_SKIP_UNLESS_CHECKER_SERVES_THIS_USER();

@@ -27,10 +27,11 @@ using testsupport::IssuedCert;
 /// own, valid from yesterday for a year.
 struct Chain {
     IssuedCert root =
-        CertSpec{}.subject("CN=Root CA, O=Example").key(testsupport::newKey()).build();
+        CertSpec{}.subject("CN=Root CA, O=Example").key(testsupport::newKey()).ca().build();
     IssuedCert mid = CertSpec{}
                          .subject("CN=Mid CA, O=Example")
                          .key(testsupport::newKey())
+                         .ca()
                          .serial({0x02})
                          .signedBy(root)
                          .build();

@@ -7,6 +7,7 @@
 
 #include <openssl/ec.h>
 #include <openssl/pem.h>
+#include <openssl/x509v3.h>
 
 #include "kvx/text/code_set.h"
 
@@ -126,6 +127,47 @@ void setTime(ASN1_TIME* field, const auto& time) {
     } else {
         check(ASN1_TIME_set_string(field, time.text.c_str()) == 1, "ASN1_TIME_set_string");
     }
+}
+
+void addConfiguredExtension(X509* x509, int nid, const std::string& value) {
+    X509_EXTENSION* extension = X509V3_EXT_conf_nid(nullptr, nullptr, nid, value.c_str());
+    check(extension != nullptr, "extension");
+    const int added = X509_add_ext(x509, extension, -1);
+    X509_EXTENSION_free(extension);
+    check(added == 1, "X509_add_ext");
+}
+
+// Sets the algorithm beside the signature to ECDSA with SHA-256 and signs the encoded signed
+// part with it, leaving the signed part (and its own algorithm field) as it is.
+void resignOuter(X509* x509, EVP_PKEY* key) {
+    unsigned char* toBeSigned = nullptr;
+    const int length = i2d_re_X509_tbs(x509, &toBeSigned);
+    check(length > 0, "i2d_re_X509_tbs");
+    struct FreeBytes {
+        void operator()(unsigned char* p) const noexcept { OPENSSL_free(p); }
+    };
+    const std::unique_ptr<unsigned char, FreeBytes> owned(toBeSigned);
+    const std::unique_ptr<EVP_MD_CTX, ossl::Free<EVP_MD_CTX_free>> context(EVP_MD_CTX_new());
+    std::size_t size = 0;
+    check(context && EVP_DigestSignInit(context.get(), nullptr, EVP_sha256(), nullptr, key) == 1 &&
+              EVP_DigestSign(context.get(), nullptr, &size, toBeSigned,
+                             static_cast<std::size_t>(length)) == 1,
+          "EVP_DigestSign");
+    std::vector<unsigned char> signature(size);
+    check(EVP_DigestSign(context.get(), signature.data(), &size, toBeSigned,
+                         static_cast<std::size_t>(length)) == 1,
+          "EVP_DigestSign");
+    const ASN1_BIT_STRING* bits = nullptr;
+    const X509_ALGOR* algorithm = nullptr;
+    X509_get0_signature(&bits, &algorithm, x509);
+    check(X509_ALGOR_set0(const_cast<X509_ALGOR*>(algorithm), OBJ_nid2obj(NID_ecdsa_with_SHA256),
+                          V_ASN1_UNDEF, nullptr) == 1,
+          "X509_ALGOR_set0");
+    auto* writable = const_cast<ASN1_BIT_STRING*>(bits);
+    check(ASN1_BIT_STRING_set(writable, signature.data(), static_cast<int>(size)) == 1,
+          "ASN1_BIT_STRING_set");
+    writable->flags &= ~(ASN1_STRING_FLAG_BITS_LEFT | 0x07);
+    writable->flags |= ASN1_STRING_FLAG_BITS_LEFT;
 }
 
 void addAltEmail(X509* x509, int nid, const std::string& email) {
@@ -261,6 +303,18 @@ CertSpec& CertSpec::issuerAltEmail(std::string email) {
     m_issuerAltEmail = std::move(email);
     return *this;
 }
+CertSpec& CertSpec::ca(bool isCa) {
+    m_ca = isCa;
+    return *this;
+}
+CertSpec& CertSpec::keyUsage(std::string usages) {
+    m_keyUsage = std::move(usages);
+    return *this;
+}
+CertSpec& CertSpec::differentSignatureAlgorithmFields() {
+    m_differentAlgorithmFields = true;
+    return *this;
+}
 CertSpec& CertSpec::key(Key key) {
     m_key = std::move(key);
     return *this;
@@ -318,9 +372,21 @@ IssuedCert CertSpec::build() const {
             addAltEmail(x509.get(), NID_subject_alt_name, *m_subjectAltEmail);
         if (m_issuerAltEmail)
             addAltEmail(x509.get(), NID_issuer_alt_name, *m_issuerAltEmail);
+        if (m_ca)
+            addConfiguredExtension(x509.get(), NID_basic_constraints,
+                                   *m_ca ? "critical,CA:TRUE" : "critical,CA:FALSE");
+        if (m_keyUsage)
+            addConfiguredExtension(x509.get(), NID_key_usage, "critical," + *m_keyUsage);
     }
 
-    check(X509_sign(x509.get(), signingKey.get(), EVP_sha256()) > 0, "X509_sign");
+    if (m_differentAlgorithmFields) {
+        // Both fields name SHA-384 after this; the outer one is set to SHA-256 and the signed
+        // part signed again with it.
+        check(X509_sign(x509.get(), signingKey.get(), EVP_sha384()) > 0, "X509_sign");
+        resignOuter(x509.get(), signingKey.get());
+    } else {
+        check(X509_sign(x509.get(), signingKey.get(), EVP_sha256()) > 0, "X509_sign");
+    }
 
     IssuedCert cert{ossl::encodeCertificate(x509.get()), subjectKey};
     check(!cert.der.empty(), "i2d_X509");

@@ -2,6 +2,7 @@
 #include "kvx/batch/check_mode.h"
 
 #include "kvx/engine/check_pass.h"
+#include "kvx/engine/checker_runner.h"
 #include "kvx/engine/store_choices.h"
 #include "kvx/engine/store_list.h"
 #include "kvx/engine/wizard_app.h"
@@ -33,8 +34,11 @@ using kvx::i18n::UiText;
 using kvx::wizardres::LogMessageId;
 using kvx::wizardres::UiStringId;
 
+// Names and paths in messages come from the registry, the list file and the command line: no
+// control character of theirs reaches the terminal.
 void Say(std::FILE* to, const QString& text) {
-    std::fputs(("kvxprepw: " + text + u'\n').toUtf8().constData(), to);
+    const QString shown = kvx::engine::ReplaceControlCharacters(text, false);
+    std::fputs(("kvxprepw: " + shown + u'\n').toUtf8().constData(), to);
     std::fflush(to);
 }
 
@@ -135,6 +139,23 @@ bool TakeClientChoices(const CheckOptions& options, CStoreList& list, std::FILE*
     return true;
 }
 
+// The list file leaves out an entry it cannot hold, and the transfer step would never see it:
+// a failure to record, said here once for all such entries.
+bool AllRecorded(const CStoreList& list, std::FILE* messages) {
+    const std::vector<const CStoreEntry*> left = list.EntriesNotRecorded();
+    if (left.empty())
+        return true;
+    QStringList names;
+    for (const CStoreEntry* entry : left)
+        names.push_back(CStoreList::EntryText(*entry));
+    Say(messages, QStringLiteral("the list file %1 cannot record %2: a queue manager name with a "
+                                 "comma, a line break or a character beyond U+00FF; the "
+                                 "migration will not see %3.")
+                      .arg(list.ListFile(), names.join(QStringLiteral(", ")),
+                           left.size() == 1 ? QStringLiteral("it") : QStringLiteral("them")));
+    return false;
+}
+
 // Columns in a terminal: East Asian wide characters take two cells.
 int DisplayWidth(const QString& text) {
     int width = 0;
@@ -162,6 +183,11 @@ QString HostName() {
 }
 
 } // namespace
+
+QString ProgressLine(int number, int total, const QString& path) {
+    return kvx::engine::ReplaceControlCharacters(
+        kvx::i18n::CheckProgressText(number, total, path).replace(u'\n', u' '), false);
+}
 
 QByteArray TextReport(const CStoreList& list, const QByteArray& codeSet) {
     std::vector<std::array<QString, 3>> rows{{UiText(UiStringId::StatusHeader),
@@ -211,6 +237,7 @@ QByteArray JsonReport(const CStoreList& list, bool checked, const QStringList& w
                      UiText(kvx::engine::DisplayOfState(entry->state).textId));
         store.insert(QStringLiteral("stateNumber"), static_cast<int>(entry->state));
         store.insert(QStringLiteral("ready"), !usesSsl || entry->IsReady());
+        store.insert(QStringLiteral("recorded"), entry->CanBeRecorded());
         store.insert(QStringLiteral("checkerExitStatus"),
                      run ? QJsonValue(entry->GetExitCode()) : QJsonValue());
         store.insert(QStringLiteral("checkerOutput"),
@@ -243,11 +270,12 @@ int RunCheckMode(const CheckOptions& options, kvx::engine::CDAVOdeveRodizAriApp&
 
     app.LogMessage(LogMessageId::PageWelcomeActive);
     app.LogMessage(LogMessageId::PageIntroActive);
-    if (sheet.QmgrCount() > 0) {
+    // Without queue managers the wizard has no page for them, but a choice that names one is
+    // still refused: there is none of that name.
+    if (sheet.QmgrCount() > 0)
         app.LogMessage(LogMessageId::PageQmgrSelectActive);
-        if (!TakeQmgrChoices(options, list, output.messages))
-            return kUsageOrRefused;
-    }
+    if (!TakeQmgrChoices(options, list, output.messages))
+        return kUsageOrRefused;
 
     const std::vector<const CStoreEntry*> without = kvx::engine::QmgrsWithoutStore(list);
     if (!without.empty()) {
@@ -262,6 +290,7 @@ int RunCheckMode(const CheckOptions& options, kvx::engine::CDAVOdeveRodizAriApp&
             QStringLiteral("no store file for the queue manager(s) %1; nothing was checked. Give "
                            "--store QM=PATH, --not-used QM or --use-proposed.")
                 .arg(names.join(QStringLiteral(", "))));
+        written = AllRecorded(list, output.messages) && written;
         if (options.json)
             std::fputs(JsonReport(list, false, names, options.dryRun).constData(), output.report);
         SayIfDryRun(options, output.messages);
@@ -277,16 +306,28 @@ int RunCheckMode(const CheckOptions& options, kvx::engine::CDAVOdeveRodizAriApp&
 
     app.LogMessage(LogMessageId::PageCheckActive);
     kvx::engine::LogCheckSummary(list, app, UiText(UiStringId::ClientUser));
+    QStringList unstarted;
     const bool passWritten = kvx::engine::RunCheckPass(
-        list, true, app, [&output](int number, int total, const CStoreEntry& entry) {
+        list, true, app,
+        [&output](int number, int total, const CStoreEntry& entry) {
             if (!output.progress)
                 return;
-            const QString line =
-                kvx::i18n::CheckProgressText(number, total, entry.storePath).replace(u'\n', u' ');
-            std::fputs((line + u'\n').toLocal8Bit().constData(), output.messages);
+            std::fputs(
+                (ProgressLine(number, total, entry.storePath) + u'\n').toLocal8Bit().constData(),
+                output.messages);
             std::fflush(output.messages);
+        },
+        [&output, &unstarted](const CStoreEntry& entry, int result) {
+            const QString program = kvx::engine::CheckerProgram(entry);
+            if (result != kvx::engine::RUNNER_START_FAILED || unstarted.contains(program))
+                return;
+            unstarted.push_back(program);
+            Say(output.messages,
+                QStringLiteral("the checker %1 cannot be started; no store was checked with it.")
+                    .arg(program));
         });
     written = passWritten && written;
+    written = AllRecorded(list, output.messages) && written;
     const bool ready = kvx::engine::AllStoresReady(list);
     if (ready)
         app.LogMessage(LogMessageId::PageCompleteActive);

@@ -6,10 +6,10 @@
 
 namespace kvx::batch {
 
-bool WantsCommandLineMode(const QStringList& arguments) {
-    if (arguments.size() < 2)
-        return false;
-    // Qt's own options for the wizard's window, with one dash or two.
+namespace {
+
+// Qt's own options for the wizard's window, with one dash or two ("-platform", "--style=x").
+bool IsQtWindowOption(QString argument) {
     static const QStringList qtOptions{QStringLiteral("platform"),
                                        QStringLiteral("platformtheme"),
                                        QStringLiteral("platformpluginpath"),
@@ -30,10 +30,21 @@ bool WantsCommandLineMode(const QStringList& arguments) {
                                        QStringLiteral("name"),
                                        QStringLiteral("title"),
                                        QStringLiteral("visual")};
-    QString first = arguments.at(1);
-    if (first.startsWith(QStringLiteral("--")))
-        first.remove(0, 1);
-    return !(first.startsWith(u'-') && qtOptions.contains(first.mid(1).section(u'=', 0, 0)));
+    if (argument.startsWith(QStringLiteral("--")))
+        argument.remove(0, 1);
+    return argument.startsWith(u'-') && qtOptions.contains(argument.mid(1).section(u'=', 0, 0));
+}
+
+} // namespace
+
+bool WantsCommandLineMode(const QStringList& arguments) {
+    if (arguments.size() < 2)
+        return false;
+    // --check means the mode without a window wherever it stands, so that a Qt option before it
+    // is refused rather than starting a hidden wizard.
+    if (arguments.mid(1).contains(QStringLiteral("--check")))
+        return true;
+    return !IsQtWindowOption(arguments.at(1));
 }
 
 bool ParseCheckOptions(const QStringList& arguments, CheckOptions& options, QString& error) {
@@ -53,6 +64,12 @@ bool ParseCheckOptions(const QStringList& arguments, CheckOptions& options, QStr
     bool valueFollows = false;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& argument = arguments.at(i);
+        if (!valueFollows && IsQtWindowOption(argument)) {
+            error = QStringLiteral("'%1' is an option of the wizard's window; it cannot be used "
+                                   "with --check.")
+                        .arg(argument.section(u'=', 0, 0));
+            return false;
+        }
         if (!valueFollows && argument.startsWith(u'-') &&
             !argument.startsWith(QStringLiteral("--"))) {
             error = QStringLiteral("Unknown option '%1' (the options are long ones, such as "

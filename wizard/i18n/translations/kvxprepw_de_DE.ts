@@ -163,6 +163,22 @@ Die angezeigten Status sind für die Migration nicht festgehalten.</translation>
         <source>its earlier content could not be restored</source>
         <translation>ihr bisheriger Inhalt konnte nicht wiederhergestellt werden</translation>
     </message>
+    <message id="387">
+        <source>Entries left out of the list of store files</source>
+        <translation>Einträge nicht in der Liste der Speicherdateien</translation>
+    </message>
+    <message id="388">
+        <source>The list of certificate store files cannot record the following entries, so they will not be migrated:
+
+%1
+
+A queue manager name that contains a comma, a line break or a character beyond U+00FF cannot be recorded.</source>
+        <translation>Die Liste der Zertifikatsspeicherdateien kann die folgenden Einträge nicht festhalten; sie werden daher nicht migriert:
+
+%1
+
+Der Name eines Warteschlangenmanagers, der ein Komma, einen Zeilenumbruch oder ein Zeichen jenseits von U+00FF enthält, kann nicht festgehalten werden.</translation>
+    </message>
     <message id="2200">
         <source>Introduction</source>
         <translation>Einführung</translation>

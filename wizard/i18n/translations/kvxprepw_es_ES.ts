@@ -163,6 +163,22 @@ Los estados mostrados no han quedado registrados para la migración.</translatio
         <source>its earlier content could not be restored</source>
         <translation>no se ha podido restaurar su contenido anterior</translation>
     </message>
+    <message id="387">
+        <source>Entries left out of the list of store files</source>
+        <translation>Entradas excluidas de la lista de archivos de almacén</translation>
+    </message>
+    <message id="388">
+        <source>The list of certificate store files cannot record the following entries, so they will not be migrated:
+
+%1
+
+A queue manager name that contains a comma, a line break or a character beyond U+00FF cannot be recorded.</source>
+        <translation>La lista de archivos de almacén de certificados no puede registrar las entradas siguientes, por lo que no se migrarán:
+
+%1
+
+No se puede registrar el nombre de un gestor de colas que contenga una coma, un salto de línea o un carácter por encima de U+00FF.</translation>
+    </message>
     <message id="2200">
         <source>Introduction</source>
         <translation>Introducción</translation>

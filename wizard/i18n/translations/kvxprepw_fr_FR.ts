@@ -163,6 +163,22 @@ Les états affichés n&apos;ont pas été enregistrés pour la migration.</trans
         <source>its earlier content could not be restored</source>
         <translation>son contenu précédent n&apos;a pas pu être restauré</translation>
     </message>
+    <message id="387">
+        <source>Entries left out of the list of store files</source>
+        <translation>Entrées exclues de la liste des fichiers de magasin</translation>
+    </message>
+    <message id="388">
+        <source>The list of certificate store files cannot record the following entries, so they will not be migrated:
+
+%1
+
+A queue manager name that contains a comma, a line break or a character beyond U+00FF cannot be recorded.</source>
+        <translation>La liste des fichiers de magasin de certificats ne peut pas enregistrer les entrées suivantes ; elles ne seront donc pas migrées :
+
+%1
+
+Le nom d&apos;un gestionnaire de files d&apos;attente qui contient une virgule, un saut de ligne ou un caractère au-delà de U+00FF ne peut pas être enregistré.</translation>
+    </message>
     <message id="2200">
         <source>Introduction</source>
         <translation>Introduction</translation>

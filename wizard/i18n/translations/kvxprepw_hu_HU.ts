@@ -163,6 +163,22 @@ A megjelenített állapotok nem lettek rögzítve a migráláshoz.</translation>
         <source>its earlier content could not be restored</source>
         <translation>a korábbi tartalmát nem sikerült visszaállítani</translation>
     </message>
+    <message id="387">
+        <source>Entries left out of the list of store files</source>
+        <translation>A tárolófájlok listájából kimaradt bejegyzések</translation>
+    </message>
+    <message id="388">
+        <source>The list of certificate store files cannot record the following entries, so they will not be migrated:
+
+%1
+
+A queue manager name that contains a comma, a line break or a character beyond U+00FF cannot be recorded.</source>
+        <translation>A tanúsítványtároló-fájlok listája nem tudja rögzíteni az alábbi bejegyzéseket, ezért ezek nem lesznek migrálva:
+
+%1
+
+Nem rögzíthető az a sorkezelőnév, amely vesszőt, sortörést vagy U+00FF feletti karaktert tartalmaz.</translation>
+    </message>
     <message id="2200">
         <source>Introduction</source>
         <translation>Bevezetés</translation>

@@ -163,6 +163,22 @@ Gli stati visualizzati non sono stati registrati per la migrazione.</translation
         <source>its earlier content could not be restored</source>
         <translation>non è stato possibile ripristinarne il contenuto precedente</translation>
     </message>
+    <message id="387">
+        <source>Entries left out of the list of store files</source>
+        <translation>Voci escluse dall&apos;elenco dei file di archivio</translation>
+    </message>
+    <message id="388">
+        <source>The list of certificate store files cannot record the following entries, so they will not be migrated:
+
+%1
+
+A queue manager name that contains a comma, a line break or a character beyond U+00FF cannot be recorded.</source>
+        <translation>L&apos;elenco dei file di archivio certificati non può registrare le voci seguenti, che quindi non verranno migrate:
+
+%1
+
+Il nome di un gestore code che contiene una virgola, un&apos;interruzione di riga o un carattere oltre U+00FF non può essere registrato.</translation>
+    </message>
     <message id="2200">
         <source>Introduction</source>
         <translation>Introduzione</translation>

@@ -163,6 +163,22 @@ The states shown have not been recorded for the migration.</source>
         <source>its earlier content could not be restored</source>
         <translation>ファイルの元の内容を復元できませんでした</translation>
     </message>
+    <message id="387">
+        <source>Entries left out of the list of store files</source>
+        <translation>ストア・ファイルのリストから除外された項目</translation>
+    </message>
+    <message id="388">
+        <source>The list of certificate store files cannot record the following entries, so they will not be migrated:
+
+%1
+
+A queue manager name that contains a comma, a line break or a character beyond U+00FF cannot be recorded.</source>
+        <translation>証明書ストア・ファイルのリストに次の項目を記録できないため、これらは移行されません：
+
+%1
+
+コンマ、改行、または U+00FF を超える文字を含むキュー・マネージャー名は記録できません。</translation>
+    </message>
     <message id="2200">
         <source>Introduction</source>
         <translation>はじめに</translation>

@@ -163,6 +163,22 @@ The states shown have not been recorded for the migration.</source>
         <source>its earlier content could not be restored</source>
         <translation>파일의 이전 내용을 복원하지 못했습니다</translation>
     </message>
+    <message id="387">
+        <source>Entries left out of the list of store files</source>
+        <translation>저장소 파일 목록에서 제외된 항목</translation>
+    </message>
+    <message id="388">
+        <source>The list of certificate store files cannot record the following entries, so they will not be migrated:
+
+%1
+
+A queue manager name that contains a comma, a line break or a character beyond U+00FF cannot be recorded.</source>
+        <translation>인증서 저장소 파일 목록에 다음 항목을 기록할 수 없으므로 이 항목은 마이그레이션되지 않습니다:
+
+%1
+
+쉼표, 줄 바꿈 또는 코드가 U+00FF보다 큰 문자가 포함된 큐 관리자 이름은 기록할 수 없습니다.</translation>
+    </message>
     <message id="2200">
         <source>Introduction</source>
         <translation>소개</translation>

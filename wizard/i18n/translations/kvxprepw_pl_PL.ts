@@ -163,6 +163,22 @@ Wyświetlone stany nie zostały zarejestrowane na potrzeby migracji.</translatio
         <source>its earlier content could not be restored</source>
         <translation>nie udało się przywrócić jego poprzedniej zawartości</translation>
     </message>
+    <message id="387">
+        <source>Entries left out of the list of store files</source>
+        <translation>Pozycje pominięte na liście plików magazynów</translation>
+    </message>
+    <message id="388">
+        <source>The list of certificate store files cannot record the following entries, so they will not be migrated:
+
+%1
+
+A queue manager name that contains a comma, a line break or a character beyond U+00FF cannot be recorded.</source>
+        <translation>Na liście plików magazynów certyfikatów nie można zarejestrować następujących pozycji, dlatego nie zostaną one poddane migracji:
+
+%1
+
+Nie można zarejestrować nazwy menedżera kolejek zawierającej przecinek, podział wiersza lub znak o kodzie powyżej U+00FF.</translation>
+    </message>
     <message id="2200">
         <source>Introduction</source>
         <translation>Wprowadzenie</translation>

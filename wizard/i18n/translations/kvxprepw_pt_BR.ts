@@ -163,6 +163,22 @@ Os status exibidos não foram registrados para a migração.</translation>
         <source>its earlier content could not be restored</source>
         <translation>não foi possível restaurar seu conteúdo anterior</translation>
     </message>
+    <message id="387">
+        <source>Entries left out of the list of store files</source>
+        <translation>Entradas excluídas da lista de arquivos de repositório</translation>
+    </message>
+    <message id="388">
+        <source>The list of certificate store files cannot record the following entries, so they will not be migrated:
+
+%1
+
+A queue manager name that contains a comma, a line break or a character beyond U+00FF cannot be recorded.</source>
+        <translation>A lista de arquivos de repositório de certificados não pode registrar as entradas a seguir; por isso, elas não serão migradas:
+
+%1
+
+Não é possível registrar o nome de um gerenciador de filas que contenha uma vírgula, uma quebra de linha ou um caractere acima de U+00FF.</translation>
+    </message>
     <message id="2200">
         <source>Introduction</source>
         <translation>Introdução</translation>

@@ -163,6 +163,22 @@ The states shown have not been recorded for the migration.</source>
         <source>its earlier content could not be restored</source>
         <translation>не удалось восстановить его прежнее содержимое</translation>
     </message>
+    <message id="387">
+        <source>Entries left out of the list of store files</source>
+        <translation>Записи, не включённые в список файлов хранилищ</translation>
+    </message>
+    <message id="388">
+        <source>The list of certificate store files cannot record the following entries, so they will not be migrated:
+
+%1
+
+A queue manager name that contains a comma, a line break or a character beyond U+00FF cannot be recorded.</source>
+        <translation>Следующие записи невозможно зафиксировать в списке файлов хранилищ сертификатов, поэтому они не будут перенесены при миграции:
+
+%1
+
+Имя менеджера очередей, содержащее запятую, разрыв строки или символ с кодом выше U+00FF, зафиксировать невозможно.</translation>
+    </message>
     <message id="2200">
         <source>Introduction</source>
         <translation>Введение</translation>

@@ -163,6 +163,22 @@ The states shown have not been recorded for the migration.</source>
         <source>its earlier content could not be restored</source>
         <translation>未能恢复该文件原有的内容</translation>
     </message>
+    <message id="387">
+        <source>Entries left out of the list of store files</source>
+        <translation>未列入存储文件列表的条目</translation>
+    </message>
+    <message id="388">
+        <source>The list of certificate store files cannot record the following entries, so they will not be migrated:
+
+%1
+
+A queue manager name that contains a comma, a line break or a character beyond U+00FF cannot be recorded.</source>
+        <translation>证书存储文件列表无法记录以下条目，因此这些条目将不会被迁移：
+
+%1
+
+包含逗号、换行符或超出 U+00FF 的字符的队列管理器名称无法记录。</translation>
+    </message>
     <message id="2200">
         <source>Introduction</source>
         <translation>简介</translation>

@@ -87,6 +87,14 @@ public:
     /// An alternative name extension holding one rfc822Name.
     CertSpec& subjectAltEmail(std::string email);
     CertSpec& issuerAltEmail(std::string email);
+    /// A critical basic constraints extension: a CA or not.
+    CertSpec& ca(bool isCa = true);
+    /// A critical key usage extension, in OpenSSL's configuration words
+    /// ("keyCertSign, cRLSign", "digitalSignature").
+    CertSpec& keyUsage(std::string usages);
+    /// The algorithm field inside the signed part names SHA-384, the one beside the signature
+    /// SHA-256, which made the signature: the key verifies it, yet the fields differ.
+    CertSpec& differentSignatureAlgorithmFields();
     /// The subject's key; defaults to sharedKey().
     CertSpec& key(Key key);
     /// Signed with `issuerKey` instead of the subject's own key.
@@ -111,6 +119,9 @@ private:
     std::optional<std::vector<std::string>> m_eku;
     std::optional<std::string> m_subjectAltEmail;
     std::optional<std::string> m_issuerAltEmail;
+    std::optional<bool> m_ca;
+    std::optional<std::string> m_keyUsage;
+    bool m_differentAlgorithmFields = false;
     Key m_key;
     Key m_signingKey;
 };

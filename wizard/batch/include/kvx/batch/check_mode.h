@@ -39,6 +39,10 @@ struct CheckOutput {
 int RunCheckMode(const CheckOptions& options, kvx::engine::CDAVOdeveRodizAriApp& app,
                  const CheckOutput& output);
 
+/// The progress line of store `number` of `total` at `path` in the chosen language, on one line
+/// and with control characters as '?'.
+QString ProgressLine(int number, int total, const QString& path);
+
 /// The report in the chosen language: a heading and one line per store file (status, file,
 /// user), in columns that line up in a terminal, in the code set `codeSet`.
 QByteArray TextReport(const kvx::engine::CStoreList& list, const QByteArray& codeSet);

@@ -50,6 +50,9 @@ enum class UiStringId : unsigned {
     ReasonSymbolicLink = 384,
     ReasonNotRegularFile = 385,
     ReasonNotRestored = 386,
+    // The message box of the entries every write of the list file leaves out.
+    EntriesNotRecordedCaption = 387,
+    EntriesNotRecordedText = 388,
 };
 
 /// The English text of a reason string (ReasonEmpty..ReasonNotRestored).
@@ -126,7 +129,8 @@ inline constexpr const char* kDetailsOutput = "104.214";
 inline constexpr const char* kDetailsOk = "104.1";
 } // namespace dialog
 
-/// The English text of a message-box string (DuplicateStoreCaption..ListNotSavedText), with its
+/// The English text of a message-box string (DuplicateStoreCaption..ListNotSavedText,
+/// EntriesNotRecordedCaption, EntriesNotRecordedText), with its
 /// "%1"/"%2" insert markers and "\n" line breaks; nullopt for any other id.
 std::optional<std::u16string_view> englishMessageBoxText(UiStringId id);
 
