@@ -156,10 +156,10 @@ struct Expectation {
     std::string neededLocale = {}; // skipped when this machine lacks it
 };
 
-/// UTF-8 lines in EUC-JP, converted by iconv itself rather than by the code under test.
-std::vector<std::string> inEucJp(const std::vector<std::string>& utf8Lines) {
+/// UTF-8 lines in a code set, converted by iconv itself rather than by the code under test.
+std::vector<std::string> inCodeSet(const char* codeSet, const std::vector<std::string>& utf8Lines) {
     std::vector<std::string> out;
-    const iconv_t cd = ::iconv_open("EUC-JP", "UTF-8");
+    const iconv_t cd = ::iconv_open(codeSet, "UTF-8");
     for (const std::string& line : utf8Lines) {
         std::string in = line;
         std::string converted(in.size() * 2 + 8, '\0');
@@ -173,6 +173,10 @@ std::vector<std::string> inEucJp(const std::vector<std::string>& utf8Lines) {
     }
     ::iconv_close(cd);
     return out;
+}
+
+std::vector<std::string> inEucJp(const std::vector<std::string>& utf8Lines) {
+    return inCodeSet("EUC-JP", utf8Lines);
 }
 
 /// The detail block of a certificate (English).
@@ -215,6 +219,29 @@ std::string missing(const std::string& signer) {
 std::string writeStore(const TempDir& dir, const std::vector<StoreCert>& certs) {
     dir.write("key.sto", testing::storeBytes(certs));
     return (dir.path() / "key").string();
+}
+
+/// A missing signer in Russian, the way every code set the language is written in shows it.
+Expectation russianMissingSigner(const TempDir& dir, const std::string& locale,
+                                 const char* codeSet) {
+    const std::string store = writeStore(dir, {{cert("CN=Сервер", "CN=Пропавший ЦС", 7), true}});
+    return Expectation{
+        {store},
+        {"LANG=" + locale},
+        inCodeSet(
+            codeSet,
+            {"Число сертификатов в хранилище сертификатов Microsoft '" + store + "' равно '1'.", "",
+             "Для следующего сертификата отсутствует сертификат подписавшего "
+             "'Пропавший ЦС'.",
+             "Хранилище сертификатов:      '" + store + "'.",
+             "Субъект сертификата:         'Сервер'.", "Серийный номер сертификата:  '07'.",
+             "Действителен с:              '" + shortDate(kFrom, "%d.%m.%Y") + "' по '" +
+                 shortDate(kTo, "%d.%m.%Y") + "'.",
+             "", "Проверка цепочек сертификатов завершена с ошибками.",
+             "Команда проверки цепочек сертификатов (KVXCHAIN) завершена."}),
+        7,
+        false,
+        locale};
 }
 
 struct Scenario {
@@ -480,11 +507,69 @@ std::vector<Scenario> scenarios() {
                           "証明書のサブジェクト:        'サーバー'。",
                           "証明書のシリアル番号:        '07'。",
                           "証明書の有効期間:            '" + dates + "'。", "",
-                          "証明書チェーンの検査は一部障害ありで完了しました。",
+                          "証明書チェーンの検査は完了しましたが、一部で障害が見つかりました。",
                           "証明書チェーンの検査 (KVXCHAIN) コマンドが完了しました。"}),
                  7,
                  false,
                  "ja_JP.EUC-JP"};
+         }},
+        {"RussianUtf8",
+         [](const TempDir& dir) { return russianMissingSigner(dir, "ru_RU.UTF-8", "UTF-8"); }},
+        {"RussianInKoi8rConsole",
+         [](const TempDir& dir) { return russianMissingSigner(dir, "ru_RU.KOI8-R", "KOI8-R"); }},
+        {"RussianInCp1251Console",
+         [](const TempDir& dir) { return russianMissingSigner(dir, "ru_RU.CP1251", "CP1251"); }},
+        {"CzechInLatin2ConsoleWithANameItCannotHold",
+         [](const TempDir& dir) {
+             // Ω and ✓ have no place in ISO-8859-2: each becomes "?", the Czech letters stay.
+             const std::string store =
+                 writeStore(dir, {{cert("CN=Server ✓", "CN=Chybějící CA Ω", 7), true}});
+             return Expectation{
+                 {store},
+                 {"LANG=cs_CZ.ISO-8859-2"},
+                 inCodeSet(
+                     "ISO-8859-2",
+                     {"Počet certifikátů v úložišti certifikátů Microsoft '" + store + "' je '1'.",
+                      "",
+                      "Pro následující certifikát chybí certifikát podepisující "
+                      "autority 'Chybějící CA ?'.",
+                      "Úložiště certifikátů:        '" + store + "'.",
+                      "Subjekt certifikátu:         'Server ?'.",
+                      "Sériové číslo certifikátu:   '07'.",
+                      // Czech short dates carry no leading zeros.
+                      "Platnost od:                 '" + shortDate(kFrom, "%-d.%-m.%Y") + "' do '" +
+                          shortDate(kTo, "%-d.%-m.%Y") + "'.",
+                      "", "Kontrola řetězů certifikátů byla dokončena s chybami.",
+                      "Příkaz Kontrola řetězů certifikátů (KVXCHAIN) byl dokončen."}),
+                 7,
+                 false,
+                 "cs_CZ.ISO-8859-2"};
+         }},
+        {"HungarianInLatin2Console",
+         [](const TempDir&) {
+             return Expectation{
+                 {},
+                 {"LC_ALL=hu_HU.ISO-8859-2"},
+                 inCodeSet("ISO-8859-2",
+                           {"Használat: KVXCHAIN [Fájlnév]",
+                            "A tanúsítványláncok ellenőrzése (KVXCHAIN) parancs befejeződött."}),
+                 1,
+                 false,
+                 "hu_HU.ISO-8859-2"};
+         }},
+        {"Polish",
+         [](const TempDir& dir) {
+             const std::string store = writeStore(dir, {{cert("CN=R", "CN=R", 1), false}});
+             return Expectation{
+                 {store},
+                 {"LANG=pl_PL.UTF-8"},
+                 {"Liczba certyfikatów w magazynie certyfikatów Microsoft '" + store +
+                      "' wynosi '1'.",
+                  "", "Sprawdzanie łańcuchów certyfikatów zakończyło się bez błędów.",
+                  "Polecenie Sprawdzanie łańcuchów certyfikatów (KVXCHAIN) zostało zakończone."},
+                 0,
+                 false,
+                 "pl_PL.UTF-8"};
          }},
         {"ControlCharactersInNamesAndArgument",
          [](const TempDir& dir) {

@@ -68,7 +68,7 @@ protected:
         environment.context.executablePath = Path("bin/kvxprepw");
         environment.context.checkerCodeSet = QByteArrayLiteral("UTF-8");
         environment.localeSource = &locale;
-        environment.userInterface = &ui;
+        environment.userInterface = userInterface ? userInterface : &ui;
         environment.accessibility = &accessibility;
         environment.logOptions.tempDirectory = Path("tmp");
         kvx::engine::CDAVOdeveRodizAriApp app(std::move(environment));
@@ -86,6 +86,8 @@ protected:
     }
 
     kvx::testsupport::RecordingUserInterface ui;
+    /// The user interface start-up gets in place of `ui`, when set.
+    kvx::engine::IUserInterface* userInterface = nullptr;
     SwitchedAccessibility accessibility;
 
 private:

@@ -67,10 +67,6 @@
         <source>Certificate Store Files</source>
         <translation>Soubory úložišť certifikátů</translation>
     </message>
-    <message id="367">
-        <source>All Files</source>
-        <translation>Všechny soubory</translation>
-    </message>
     <message id="368">
         <source>Tessel Client</source>
         <translation>Klient Tessel</translation>
@@ -178,6 +174,26 @@ A queue manager name that contains a comma, a line break or a character beyond U
 %1
 
 Název správce front, který obsahuje čárku, zalomení řádku nebo znak s kódem nad U+00FF, nelze zaznamenat.</translation>
+    </message>
+    <message id="389">
+        <source>Back</source>
+        <translation>Zpět</translation>
+    </message>
+    <message id="390">
+        <source>Forward</source>
+        <translation>Vpřed</translation>
+    </message>
+    <message id="391">
+        <source>Home</source>
+        <translation>Domů</translation>
+    </message>
+    <message id="392">
+        <source>Close</source>
+        <translation>Zavřít</translation>
+    </message>
+    <message id="393">
+        <source>Help</source>
+        <translation>Nápověda</translation>
     </message>
     <message id="2200">
         <source>Introduction</source>

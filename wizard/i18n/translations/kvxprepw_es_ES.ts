@@ -67,10 +67,6 @@
         <source>Certificate Store Files</source>
         <translation>Archivos de almacén de certificados</translation>
     </message>
-    <message id="367">
-        <source>All Files</source>
-        <translation>Todos los archivos</translation>
-    </message>
     <message id="368">
         <source>Tessel Client</source>
         <translation>Cliente de Tessel</translation>
@@ -179,6 +175,26 @@ A queue manager name that contains a comma, a line break or a character beyond U
 
 No se puede registrar el nombre de un gestor de colas que contenga una coma, un salto de línea o un carácter por encima de U+00FF.</translation>
     </message>
+    <message id="389">
+        <source>Back</source>
+        <translation>Atrás</translation>
+    </message>
+    <message id="390">
+        <source>Forward</source>
+        <translation>Adelante</translation>
+    </message>
+    <message id="391">
+        <source>Home</source>
+        <translation>Inicio</translation>
+    </message>
+    <message id="392">
+        <source>Close</source>
+        <translation>Cerrar</translation>
+    </message>
+    <message id="393">
+        <source>Help</source>
+        <translation>Ayuda</translation>
+    </message>
     <message id="2200">
         <source>Introduction</source>
         <translation>Introducción</translation>
@@ -197,7 +213,7 @@ No se puede registrar el nombre de un gestor de colas que contenga una coma, un 
     </message>
     <message id="2204">
         <source>Identify Corvane Tessel Client Certificate Stores</source>
-        <translation>Identificar los almacenes de los clientes de Corvane Tessel</translation>
+        <translation>Identificar los almacenes de certificados de los clientes de Corvane Tessel</translation>
     </message>
     <message id="2205">
         <source>Identify the certificate stores used by each Corvane Tessel client on this computer</source>

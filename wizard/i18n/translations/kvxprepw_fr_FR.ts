@@ -67,10 +67,6 @@
         <source>Certificate Store Files</source>
         <translation>Fichiers de magasin de certificats</translation>
     </message>
-    <message id="367">
-        <source>All Files</source>
-        <translation>Tous les fichiers</translation>
-    </message>
     <message id="368">
         <source>Tessel Client</source>
         <translation>Client Tessel</translation>
@@ -179,6 +175,26 @@ A queue manager name that contains a comma, a line break or a character beyond U
 
 Le nom d&apos;un gestionnaire de files d&apos;attente qui contient une virgule, un saut de ligne ou un caractère au-delà de U+00FF ne peut pas être enregistré.</translation>
     </message>
+    <message id="389">
+        <source>Back</source>
+        <translation>Précédent</translation>
+    </message>
+    <message id="390">
+        <source>Forward</source>
+        <translation>Suivant</translation>
+    </message>
+    <message id="391">
+        <source>Home</source>
+        <translation>Accueil</translation>
+    </message>
+    <message id="392">
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message id="393">
+        <source>Help</source>
+        <translation>Aide</translation>
+    </message>
     <message id="2200">
         <source>Introduction</source>
         <translation>Introduction</translation>
@@ -189,7 +205,7 @@ Le nom d&apos;un gestionnaire de files d&apos;attente qui contient une virgule, 
     </message>
     <message id="2202">
         <source>Identify Queue Manager Certificate Stores</source>
-        <translation>Identifier les magasins des gestionnaires de files d&apos;attente</translation>
+        <translation>Identifier les magasins de certificats des gestionnaires de files d&apos;attente</translation>
     </message>
     <message id="2203">
         <source>Identify the certificate stores used by each queue manager on this computer</source>

@@ -67,10 +67,6 @@
         <source>Certificate Store Files</source>
         <translation>File di archivio certificati</translation>
     </message>
-    <message id="367">
-        <source>All Files</source>
-        <translation>Tutti i file</translation>
-    </message>
     <message id="368">
         <source>Tessel Client</source>
         <translation>Client Tessel</translation>
@@ -178,6 +174,26 @@ A queue manager name that contains a comma, a line break or a character beyond U
 %1
 
 Il nome di un gestore code che contiene una virgola, un&apos;interruzione di riga o un carattere oltre U+00FF non può essere registrato.</translation>
+    </message>
+    <message id="389">
+        <source>Back</source>
+        <translation>Indietro</translation>
+    </message>
+    <message id="390">
+        <source>Forward</source>
+        <translation>Avanti</translation>
+    </message>
+    <message id="391">
+        <source>Home</source>
+        <translation>Pagina iniziale</translation>
+    </message>
+    <message id="392">
+        <source>Close</source>
+        <translation>Chiudi</translation>
+    </message>
+    <message id="393">
+        <source>Help</source>
+        <translation>Guida</translation>
     </message>
     <message id="2200">
         <source>Introduction</source>

@@ -67,10 +67,6 @@
         <source>Certificate Store Files</source>
         <translation>証明書ストア・ファイル</translation>
     </message>
-    <message id="367">
-        <source>All Files</source>
-        <translation>すべてのファイル</translation>
-    </message>
     <message id="368">
         <source>Tessel Client</source>
         <translation>Tessel クライアント</translation>
@@ -128,7 +124,7 @@ The states shown have not been recorded for the migration.</source>
     <message id="378">
         <source>Checking certificate store %1 of %2:
 %3</source>
-        <translation>証明書ストアを検査しています (%1/%2):
+        <translation>証明書ストアを検査しています (%1/%2)：
 %3</translation>
     </message>
     <message id="379">
@@ -178,6 +174,26 @@ A queue manager name that contains a comma, a line break or a character beyond U
 %1
 
 コンマ、改行、または U+00FF を超える文字を含むキュー・マネージャー名は記録できません。</translation>
+    </message>
+    <message id="389">
+        <source>Back</source>
+        <translation>戻る</translation>
+    </message>
+    <message id="390">
+        <source>Forward</source>
+        <translation>進む</translation>
+    </message>
+    <message id="391">
+        <source>Home</source>
+        <translation>ホーム</translation>
+    </message>
+    <message id="392">
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+    <message id="393">
+        <source>Help</source>
+        <translation>ヘルプ</translation>
     </message>
     <message id="2200">
         <source>Introduction</source>

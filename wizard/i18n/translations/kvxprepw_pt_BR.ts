@@ -67,10 +67,6 @@
         <source>Certificate Store Files</source>
         <translation>Arquivos de repositório de certificados</translation>
     </message>
-    <message id="367">
-        <source>All Files</source>
-        <translation>Todos os arquivos</translation>
-    </message>
     <message id="368">
         <source>Tessel Client</source>
         <translation>Cliente Tessel</translation>
@@ -179,6 +175,26 @@ A queue manager name that contains a comma, a line break or a character beyond U
 
 Não é possível registrar o nome de um gerenciador de filas que contenha uma vírgula, uma quebra de linha ou um caractere acima de U+00FF.</translation>
     </message>
+    <message id="389">
+        <source>Back</source>
+        <translation>Voltar</translation>
+    </message>
+    <message id="390">
+        <source>Forward</source>
+        <translation>Avançar</translation>
+    </message>
+    <message id="391">
+        <source>Home</source>
+        <translation>Início</translation>
+    </message>
+    <message id="392">
+        <source>Close</source>
+        <translation>Fechar</translation>
+    </message>
+    <message id="393">
+        <source>Help</source>
+        <translation>Ajuda</translation>
+    </message>
     <message id="2200">
         <source>Introduction</source>
         <translation>Introdução</translation>
@@ -189,7 +205,7 @@ Não é possível registrar o nome de um gerenciador de filas que contenha uma v
     </message>
     <message id="2202">
         <source>Identify Queue Manager Certificate Stores</source>
-        <translation>Identificar os repositórios dos gerenciadores de filas</translation>
+        <translation>Identificar os repositórios de certificados dos gerenciadores de filas</translation>
     </message>
     <message id="2203">
         <source>Identify the certificate stores used by each queue manager on this computer</source>
@@ -197,7 +213,7 @@ Não é possível registrar o nome de um gerenciador de filas que contenha uma v
     </message>
     <message id="2204">
         <source>Identify Corvane Tessel Client Certificate Stores</source>
-        <translation>Identificar os repositórios dos clientes do Corvane Tessel</translation>
+        <translation>Identificar os repositórios de certificados dos clientes do Corvane Tessel</translation>
     </message>
     <message id="2205">
         <source>Identify the certificate stores used by each Corvane Tessel client on this computer</source>

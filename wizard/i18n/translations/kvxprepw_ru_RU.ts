@@ -67,10 +67,6 @@
         <source>Certificate Store Files</source>
         <translation>Файлы хранилищ сертификатов</translation>
     </message>
-    <message id="367">
-        <source>All Files</source>
-        <translation>Все файлы</translation>
-    </message>
     <message id="368">
         <source>Tessel Client</source>
         <translation>Клиент Tessel</translation>
@@ -179,6 +175,26 @@ A queue manager name that contains a comma, a line break or a character beyond U
 
 Имя менеджера очередей, содержащее запятую, разрыв строки или символ с кодом выше U+00FF, зафиксировать невозможно.</translation>
     </message>
+    <message id="389">
+        <source>Back</source>
+        <translation>Назад</translation>
+    </message>
+    <message id="390">
+        <source>Forward</source>
+        <translation>Вперёд</translation>
+    </message>
+    <message id="391">
+        <source>Home</source>
+        <translation>В начало</translation>
+    </message>
+    <message id="392">
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message id="393">
+        <source>Help</source>
+        <translation>Справка</translation>
+    </message>
     <message id="2200">
         <source>Introduction</source>
         <translation>Введение</translation>
@@ -189,7 +205,7 @@ A queue manager name that contains a comma, a line break or a character beyond U
     </message>
     <message id="2202">
         <source>Identify Queue Manager Certificate Stores</source>
-        <translation>Хранилища сертификатов менеджеров очередей</translation>
+        <translation>Определение хранилищ сертификатов менеджеров очередей</translation>
     </message>
     <message id="2203">
         <source>Identify the certificate stores used by each queue manager on this computer</source>
@@ -197,7 +213,7 @@ A queue manager name that contains a comma, a line break or a character beyond U
     </message>
     <message id="2204">
         <source>Identify Corvane Tessel Client Certificate Stores</source>
-        <translation>Хранилища сертификатов клиентов Corvane Tessel</translation>
+        <translation>Определение хранилищ сертификатов клиентов Corvane Tessel</translation>
     </message>
     <message id="2205">
         <source>Identify the certificate stores used by each Corvane Tessel client on this computer</source>
@@ -249,7 +265,7 @@ A queue manager name that contains a comma, a line break or a character beyond U
     </message>
     <message id="111.t3">
         <source>This transfer process requires that the certificate store files contain full issuer certificate chains (for further details click &apos;More Information&apos;).</source>
-        <translation>Для такого переноса файлы хранилищ сертификатов должны содержать полные цепочки сертификатов издателей (подробности можно узнать, нажав кнопку «Подробнее»).</translation>
+        <translation>Для такого переноса файлы хранилищ сертификатов должны содержать полные цепочки сертификатов издателей (подробности можно узнать, нажав кнопку «Дополнительная информация»).</translation>
     </message>
     <message id="111.t4">
         <source>The following pages enable you to check that your existing Microsoft certificate store files are suitable for transfer.</source>
@@ -257,7 +273,7 @@ A queue manager name that contains a comma, a line break or a character beyond U
     </message>
     <message id="111.207">
         <source>&amp;More Information...</source>
-        <translation>&amp;Подробнее...</translation>
+        <translation>Дополнительная &amp;информация...</translation>
     </message>
     <message id="112.caption">
         <source>Check Corvane Tessel Certificate Stores Wizard</source>
@@ -293,11 +309,11 @@ A queue manager name that contains a comma, a line break or a character beyond U
     </message>
     <message id="113.t1">
         <source>For advice on how to locate certificate stores used by Corvane Tessel, click &apos;More Information&apos;</source>
-        <translation>Чтобы узнать, как найти хранилища сертификатов, используемые Corvane Tessel, нажмите кнопку «Подробнее»</translation>
+        <translation>Чтобы узнать, как найти хранилища сертификатов, используемые Corvane Tessel, нажмите кнопку «Дополнительная информация»</translation>
     </message>
     <message id="113.207">
         <source>&amp;More Information...</source>
-        <translation>&amp;Подробнее...</translation>
+        <translation>Дополнительная &amp;информация...</translation>
     </message>
     <message id="114.caption">
         <source>Check Corvane Tessel Certificate Stores Wizard</source>
@@ -317,11 +333,11 @@ A queue manager name that contains a comma, a line break or a character beyond U
     </message>
     <message id="114.t1">
         <source>For advice on how to locate certificate stores used by Corvane Tessel, click &apos;More Information&apos;</source>
-        <translation>Чтобы узнать, как найти хранилища сертификатов, используемые Corvane Tessel, нажмите кнопку «Подробнее»</translation>
+        <translation>Чтобы узнать, как найти хранилища сертификатов, используемые Corvane Tessel, нажмите кнопку «Дополнительная информация»</translation>
     </message>
     <message id="114.207">
         <source>&amp;More Information...</source>
-        <translation>&amp;Подробнее...</translation>
+        <translation>Дополнительная &amp;информация...</translation>
     </message>
     <message id="115.caption">
         <source>Check Corvane Tessel Certificate Stores Wizard</source>
@@ -345,11 +361,11 @@ A queue manager name that contains a comma, a line break or a character beyond U
     </message>
     <message id="115.t2">
         <source>For further advice click on &apos;More Information&apos;</source>
-        <translation>Дополнительные рекомендации можно получить, нажав кнопку «Подробнее»</translation>
+        <translation>Дополнительные рекомендации можно получить, нажав кнопку «Дополнительная информация»</translation>
     </message>
     <message id="115.207">
         <source>&amp;More Information...</source>
-        <translation>&amp;Подробнее...</translation>
+        <translation>Дополнительная &amp;информация...</translation>
     </message>
     <message id="104.caption">
         <source>File Details</source>

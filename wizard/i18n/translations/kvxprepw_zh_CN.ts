@@ -67,10 +67,6 @@
         <source>Certificate Store Files</source>
         <translation>证书存储文件</translation>
     </message>
-    <message id="367">
-        <source>All Files</source>
-        <translation>所有文件</translation>
-    </message>
     <message id="368">
         <source>Tessel Client</source>
         <translation>Tessel 客户端</translation>
@@ -178,6 +174,26 @@ A queue manager name that contains a comma, a line break or a character beyond U
 %1
 
 包含逗号、换行符或超出 U+00FF 的字符的队列管理器名称无法记录。</translation>
+    </message>
+    <message id="389">
+        <source>Back</source>
+        <translation>后退</translation>
+    </message>
+    <message id="390">
+        <source>Forward</source>
+        <translation>前进</translation>
+    </message>
+    <message id="391">
+        <source>Home</source>
+        <translation>主页</translation>
+    </message>
+    <message id="392">
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message id="393">
+        <source>Help</source>
+        <translation>帮助</translation>
     </message>
     <message id="2200">
         <source>Introduction</source>

@@ -67,10 +67,6 @@
         <source>Certificate Store Files</source>
         <translation>憑證儲存庫檔案</translation>
     </message>
-    <message id="367">
-        <source>All Files</source>
-        <translation>所有檔案</translation>
-    </message>
     <message id="368">
         <source>Tessel Client</source>
         <translation>Tessel 用戶端</translation>
@@ -178,6 +174,26 @@ A queue manager name that contains a comma, a line break or a character beyond U
 %1
 
 含有逗號、換行字元或超出 U+00FF 字元的佇列管理程式名稱無法記錄。</translation>
+    </message>
+    <message id="389">
+        <source>Back</source>
+        <translation>上一頁</translation>
+    </message>
+    <message id="390">
+        <source>Forward</source>
+        <translation>下一頁</translation>
+    </message>
+    <message id="391">
+        <source>Home</source>
+        <translation>首頁</translation>
+    </message>
+    <message id="392">
+        <source>Close</source>
+        <translation>關閉</translation>
+    </message>
+    <message id="393">
+        <source>Help</source>
+        <translation>說明</translation>
     </message>
     <message id="2200">
         <source>Introduction</source>

@@ -32,7 +32,6 @@ constexpr std::array kUiTexts{
     UiText{"364", u"Windows error"},
     UiText{"365", u"Untested"},
     UiText{"366", u"Certificate Store Files"},
-    UiText{"367", u"All Files"},
     UiText{"368", u"Tessel Client"},
     UiText{"369", u"[Not used]"},
     UiText{"370", u"Duplicate Certificate store file selected"},
@@ -62,6 +61,11 @@ constexpr std::array kUiTexts{
     UiText{"388", u"The list of certificate store files cannot record the following entries, so "
                   u"they will not be migrated:\n\n%1\n\nA queue manager name that contains a "
                   u"comma, a line break or a character beyond U+00FF cannot be recorded."},
+    UiText{"389", u"Back"},
+    UiText{"390", u"Forward"},
+    UiText{"391", u"Home"},
+    UiText{"392", u"Close"},
+    UiText{"393", u"Help"},
     UiText{"2200", u"Introduction"},
     UiText{"2201", u"This page introduces the task to be performed by this wizard"},
     UiText{"2202", u"Identify Queue Manager Certificate Stores"},

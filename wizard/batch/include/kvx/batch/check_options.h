@@ -29,6 +29,12 @@ struct CheckOptions {
     bool json = false;
     /// The walk, the check and the report, but neither the list file nor the log is written.
     bool dryRun = false;
+    /// --verify: the stores found ready are verified as `kvxstore verify` does, at `level`,
+    /// warning of what expires within `warnDays`; --strict makes an error found status 1.
+    bool verify = false;
+    int level = 2;
+    int warnDays = 30;
+    bool strict = false;
     std::vector<Choice> choices;
 };
 

@@ -27,7 +27,7 @@ enum class UiStringId : unsigned {
     StateSystemError = 364,
     StateUntested = 365,
     StoreFileFilter = 366,
-    AllFilesFilter = 367,
+    // 367 ("All Files") has no text here: the store file dialog offers store files only.
     ClientUser = 368,
     StoreNotUsed = 369,
     // The message boxes: a caption, then its text.
@@ -53,6 +53,12 @@ enum class UiStringId : unsigned {
     // The message box of the entries every write of the list file leaves out.
     EntriesNotRecordedCaption = 387,
     EntriesNotRecordedText = 388,
+    // The help window: its buttons, and its name while a page gives no title.
+    HelpBack = 389,
+    HelpForward = 390,
+    HelpHome = 391,
+    HelpClose = 392,
+    HelpCaption = 393,
 };
 
 /// The English text of a reason string (ReasonEmpty..ReasonNotRestored).

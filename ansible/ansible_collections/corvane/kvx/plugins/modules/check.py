@@ -66,7 +66,8 @@ options:
     default: false
   verify:
     description:
-      - Also verify each store's certificates (C(--verify)); needs a C(kvxprepw) that has it.
+      - Also verify the certificates of each store found ready, as C(kvxstore verify) does
+        (C(--verify)); the findings are in each store's C(verify) of the report.
     type: bool
     default: false
   level:
