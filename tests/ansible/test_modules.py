@@ -348,7 +348,7 @@ class FleetReport(unittest.TestCase):
     def test_verification_findings_of_a_ready_store_are_shown(self):
         verified = dict(PASSED, verify={"errors": 0, "warnings": 1, "findings": [
             {"severity": "warning", "code": "expires-soon", "sentence": "It expires in 9 days.",
-             "certificate": "QM1"}]})
+             "certificate": {"subject": "QM1", "personal": True}}]})
         hostvars = {"v": {"kvx_in_run": True, "kvx_first_check": check_result(0, [verified])}}
         rows = fleet.fleet_rows(fleet.fleet_report(["v"], hostvars))
         self.assertEqual(rows[0]["findings"], "warning expires-soon: It expires in 9 days. (QM1)")

@@ -100,8 +100,11 @@ def _findings(store, without_store):
         if isinstance(finding, dict):
             head = " ".join(str(finding[key]) for key in ("severity", "code") if finding.get(key))
             line = ": ".join(text for text in (head, finding.get("sentence")) if text)
-            if finding.get("certificate"):
-                line += " (%s)" % finding["certificate"]
+            certificate = finding.get("certificate")
+            if isinstance(certificate, dict):
+                certificate = certificate.get("subject")
+            if certificate:
+                line += " (%s)" % certificate
             parts.append(line)
         else:
             parts.append(str(finding))
