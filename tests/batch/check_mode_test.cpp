@@ -5,6 +5,9 @@
 #include "kvx/batch/check_mode.h"
 #include "kvx/testsupport/engine/files.h"
 
+#include "kvx/storetool/store_writer.h"
+#include "kvx/testsupport/cert_factory.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -15,6 +18,8 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+
+#include <openssl/evp.h>
 
 #include <sys/file.h>
 
@@ -198,9 +203,11 @@ TEST_F(CheckModeTest, JsonReportHasItsDocumentedShape) {
     const QJsonArray stores = report.value("stores").toArray();
     ASSERT_EQ(stores.size(), 2);
     const QJsonObject qm2 = stores.at(1).toObject();
-    EXPECT_EQ(qm2.keys(), (QStringList{"checkerExitStatus", "checkerOutput", "path", "queueManager",
-                                       "ready", "recorded", "state", "stateNumber", "usesSsl"}));
+    EXPECT_EQ(qm2.keys(),
+              (QStringList{"checkerExitStatus", "checkerOutput", "path", "queueManager", "ready",
+                           "recorded", "state", "stateNumber", "usesSsl", "verify"}));
     EXPECT_TRUE(qm2.value("recorded").toBool());
+    EXPECT_TRUE(qm2.value("verify").isNull()); // not asked for
     EXPECT_EQ(qm2.value("queueManager").toString(), QStringLiteral("QM2"));
     EXPECT_EQ(qm2.value("path").toString(), Qm(2));
     EXPECT_EQ(qm2.value("state").toString(), QStringLiteral("SOME_FAILURES"));
@@ -209,6 +216,95 @@ TEST_F(CheckModeTest, JsonReportHasItsDocumentedShape) {
     EXPECT_EQ(qm2.value("checkerExitStatus").toInt(), 7);
     EXPECT_EQ(qm2.value("checkerOutput").toString(), "checked " + Path("Qmgrs/QM2/ssl/key"));
     EXPECT_TRUE(stores.at(0).toObject().value("ready").toBool());
+}
+
+// A real store (the stand-in checker answers from its side files): a root, and below it a
+// personal certificate signed with SHA-1, which OpenSSL refuses from security level 1.
+QByteArray WeakStore() {
+    using kvx::testsupport::CertSpec;
+    const auto root = CertSpec{}.subject("CN=Root CA").ca(true).build();
+    const auto leaf =
+        CertSpec{}.subject("CN=QM1").serial({0x02}).digest(EVP_sha1()).signedBy(root).build();
+    const auto bytes = kvx::storetool::StoreWriter{}
+                           .addCertificate(root.der)
+                           .addCertificate(leaf.der, true)
+                           .bytes();
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                      static_cast<qsizetype>(bytes.size()));
+}
+
+TEST_F(CheckModeTest, VerifyAddsTheFindingsOfTheReadyStoresAndChangesNothingElse) {
+    ASSERT_TRUE(WriteFileBytes(Qm(1), WeakStore()));
+    const QStringList walk{"--check", "--use-proposed"};
+
+    // The log's entries without their times and the run's own temporary file.
+    const auto logEntries = [this] {
+        QStringList entries;
+        for (const QString& text : LastRunLog())
+            if (!text.contains(QStringLiteral("2026")) && !text.contains(Path("tmp")))
+                entries.push_back(text);
+        return entries;
+    };
+    EXPECT_EQ(Run(walk), 1); // the first run writes the list file the others read
+    EXPECT_EQ(Run(walk), 1);
+    const QByteArray listWithout = ListFile();
+    const QStringList logWithout = logEntries();
+    ASSERT_GT(logWithout.size(), 10);
+
+    EXPECT_EQ(Run(walk + QStringList{"--verify"}), 1);
+    EXPECT_EQ(ListFile(), listWithout);
+    EXPECT_EQ(logEntries().join(u'\n').toStdString(), logWithout.join(u'\n').toStdString());
+    const QList<QByteArray> lines = out.split('\n');
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_TRUE(lines[0].endsWith("  Findings")) << out.toStdString();
+    EXPECT_TRUE(lines[1].endsWith("  QM1      1 weak-signature")) << out.toStdString();
+    EXPECT_TRUE(lines[2].endsWith("  QM2      -")) << out.toStdString(); // not ready: not verified
+
+    EXPECT_EQ(Run(walk + QStringList{"--verify", "--json", "--level", "0"}), 1);
+    QJsonArray stores = QJsonDocument::fromJson(out).object().value("stores").toArray();
+    ASSERT_EQ(stores.size(), 2);
+    const QJsonObject relaxed = stores.at(0).toObject().value("verify").toObject();
+    EXPECT_EQ(relaxed.value("errors").toInt(), 0);
+    EXPECT_EQ(relaxed.value("findings").toArray(), QJsonArray());
+    EXPECT_TRUE(stores.at(1).toObject().value("verify").isNull());
+
+    EXPECT_EQ(Run(walk + QStringList{"--verify", "--json"}), 1);
+    stores = QJsonDocument::fromJson(out).object().value("stores").toArray();
+    const QJsonObject verify = stores.at(0).toObject().value("verify").toObject();
+    EXPECT_EQ(verify.value("errors").toInt(), 1);
+    EXPECT_EQ(verify.value("warnings").toInt(), 0);
+    const QJsonObject finding = verify.value("findings").toArray().at(0).toObject();
+    EXPECT_EQ(finding.value("code").toString(), QStringLiteral("weak-signature"));
+    EXPECT_EQ(finding.value("severity").toString(), QStringLiteral("error"));
+    EXPECT_EQ(finding.value("opensslError").toInt(), 68);
+    EXPECT_EQ(finding.value("certificate").toObject().value("subject").toString(),
+              QStringLiteral("QM1"));
+    EXPECT_TRUE(finding.value("certificate").toObject().value("personal").toBool());
+    EXPECT_EQ(ListFile(), listWithout);
+
+    // With every store ready, the status is the check's unless --strict is given.
+    const QStringList ready = walk + QStringList{"--not-used", "QM2", "--verify"};
+    EXPECT_EQ(Run(ready), 0);
+    EXPECT_EQ(Run(ready + QStringList{"--strict"}), 1);
+    EXPECT_EQ(Run(ready + QStringList{"--strict", "--level", "0"}), 0);
+}
+
+TEST_F(CheckModeTest, VerifyOptionsAreChecked) {
+    const struct {
+        QStringList arguments;
+        QByteArray said;
+    } cases[] = {
+        {{"--check", "--strict"}, "--strict is used with --verify."},
+        {{"--check", "--level", "1"}, "--level is used with --verify."},
+        {{"--check", "--verify", "--level", "6"}, "--level needs a number from 0 to 5, not '6'."},
+        {{"--check", "--verify", "--warn-days", "x"}, "--warn-days needs a number"},
+        {{"--verify"}, "--verify is used with --check."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        EXPECT_EQ(Run(c.arguments), 3);
+        EXPECT_TRUE(err.contains(c.said)) << err.toStdString();
+    }
 }
 
 TEST_F(CheckModeTest, RefusedChoicesNameTheirOptionAndEndWithStatus3) {

@@ -7,6 +7,7 @@
 
 #include <openssl/ec.h>
 #include <openssl/pem.h>
+#include <openssl/rsa.h>
 #include <openssl/x509v3.h>
 
 #include "kvx/text/code_set.h"
@@ -180,6 +181,17 @@ void addAltEmail(X509* x509, int nid, const std::string& email) {
     check(X509_add1_ext_i2d(x509, nid, names.get(), 0, X509V3_ADD_DEFAULT) == 1, "alt name");
 }
 
+// An extension from OpenSSL's configuration syntax; `issuer` for the authority key identifier.
+void addExtension(X509* x509, X509* issuer, int nid, const std::string& value) {
+    X509V3_CTX context;
+    X509V3_set_ctx(&context, issuer, x509, nullptr, nullptr, 0);
+    X509_EXTENSION* extension = X509V3_EXT_nconf_nid(nullptr, &context, nid, value.c_str());
+    check(extension != nullptr, "X509V3_EXT_nconf_nid");
+    const int added = X509_add_ext(x509, extension, -1);
+    X509_EXTENSION_free(extension);
+    check(added == 1, "X509_add_ext");
+}
+
 } // namespace
 
 DistinguishedName parseName(std::string_view text, StringType type) {
@@ -227,6 +239,16 @@ Key newKey() {
     check(ctx && EVP_PKEY_keygen_init(ctx.get()) == 1 &&
               EVP_PKEY_CTX_set_ec_paramgen_curve_nid(ctx.get(), NID_X9_62_prime256v1) == 1,
           "EC key setup");
+    EVP_PKEY* key = nullptr;
+    check(EVP_PKEY_keygen(ctx.get(), &key) == 1, "EVP_PKEY_keygen");
+    return Key(key, EVP_PKEY_free);
+}
+
+Key newRsaKey(int bits) {
+    ossl::EvpPkeyCtxPtr ctx(EVP_PKEY_CTX_new_id(EVP_PKEY_RSA, nullptr));
+    check(ctx && EVP_PKEY_keygen_init(ctx.get()) == 1 &&
+              EVP_PKEY_CTX_set_rsa_keygen_bits(ctx.get(), bits) == 1,
+          "RSA key setup");
     EVP_PKEY* key = nullptr;
     check(EVP_PKEY_keygen(ctx.get(), &key) == 1, "EVP_PKEY_keygen");
     return Key(key, EVP_PKEY_free);
@@ -311,6 +333,14 @@ CertSpec& CertSpec::keyUsage(std::string usages) {
     m_keyUsage = std::move(usages);
     return *this;
 }
+CertSpec& CertSpec::keyIdentifiers() {
+    m_keyIdentifiers = true;
+    return *this;
+}
+CertSpec& CertSpec::digest(const EVP_MD* md) {
+    m_digest = md;
+    return *this;
+}
 CertSpec& CertSpec::differentSignatureAlgorithmFields() {
     m_differentAlgorithmFields = true;
     return *this;
@@ -370,6 +400,13 @@ IssuedCert CertSpec::build() const {
         }
         if (m_subjectAltEmail)
             addAltEmail(x509.get(), NID_subject_alt_name, *m_subjectAltEmail);
+        if (m_keyIdentifiers) {
+            addExtension(x509.get(), nullptr, NID_subject_key_identifier, "hash");
+            const auto issuerCert =
+                m_issuerCertDer.empty() ? nullptr : IssuedCert{m_issuerCertDer, nullptr}.parse();
+            addExtension(x509.get(), issuerCert ? issuerCert.get() : x509.get(),
+                         NID_authority_key_identifier, "keyid:always");
+        }
         if (m_issuerAltEmail)
             addAltEmail(x509.get(), NID_issuer_alt_name, *m_issuerAltEmail);
         if (m_ca)
@@ -385,7 +422,8 @@ IssuedCert CertSpec::build() const {
         check(X509_sign(x509.get(), signingKey.get(), EVP_sha384()) > 0, "X509_sign");
         resignOuter(x509.get(), signingKey.get());
     } else {
-        check(X509_sign(x509.get(), signingKey.get(), EVP_sha256()) > 0, "X509_sign");
+        check(X509_sign(x509.get(), signingKey.get(), m_digest ? m_digest : EVP_sha256()) > 0,
+              "X509_sign");
     }
 
     IssuedCert cert{ossl::encodeCertificate(x509.get()), subjectKey};

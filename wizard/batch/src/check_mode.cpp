@@ -18,7 +18,9 @@
 
 #include <algorithm>
 #include <array>
+#include <ctime>
 #include <cwchar>
+#include <optional>
 #include <string>
 
 #include <unistd.h>
@@ -184,25 +186,30 @@ QString ProgressLine(int number, int total, const QString& path) {
         kvx::i18n::CheckProgressText(number, total, path).replace(u'\n', u' '), false);
 }
 
-QByteArray TextReport(const CStoreList& list, const QByteArray& codeSet) {
-    std::vector<std::array<QString, 3>> rows{{UiText(UiStringId::StatusHeader),
-                                              UiText(UiStringId::CertificateStoreHeader),
-                                              UiText(UiStringId::UsedByHeader)}};
+QByteArray TextReport(const CStoreList& list, const QByteArray& codeSet,
+                      const VerifyResults* verified) {
+    std::vector<std::array<QString, 4>> rows{
+        {UiText(UiStringId::StatusHeader), UiText(UiStringId::CertificateStoreHeader),
+         UiText(UiStringId::UsedByHeader), QStringLiteral("Findings")}};
     for (const auto& entry : list.GetStoreList()) {
         if (entry->storePath == kPlaceholder)
             continue;
         rows.push_back({UiText(kvx::engine::DisplayOfState(entry->state).textId), entry->storePath,
-                        kvx::engine::UsedBy(*entry, UiText(UiStringId::ClientUser))});
+                        kvx::engine::UsedBy(*entry, UiText(UiStringId::ClientUser)),
+                        verified ? FindingsCell(*verified, *entry) : QString()});
     }
-    int widths[2] = {0, 0};
+    int widths[3] = {0, 0, 0};
     for (const auto& row : rows) {
-        widths[0] = std::max(widths[0], DisplayWidth(row[0]));
-        widths[1] = std::max(widths[1], DisplayWidth(row[1]));
+        for (int column = 0; column < 3; ++column)
+            widths[column] = std::max(widths[column], DisplayWidth(row[column]));
     }
     QString text;
-    for (const auto& row : rows)
+    for (const auto& row : rows) {
         text += Padded(row[0], widths[0]) + QStringLiteral("  ") + Padded(row[1], widths[1]) +
-                QStringLiteral("  ") + row[2] + u'\n';
+                QStringLiteral("  ");
+        text += verified ? Padded(row[2], widths[2]) + QStringLiteral("  ") + row[3] : row[2];
+        text += u'\n';
+    }
     const kvx::text::CodeSet target(codeSet.isEmpty() ? std::string("UTF-8")
                                                       : codeSet.toStdString());
     // Paths and names come from files and the registry: no control character reaches the
@@ -213,7 +220,21 @@ QByteArray TextReport(const CStoreList& list, const QByteArray& codeSet) {
     return QByteArray(encoded.data(), static_cast<qsizetype>(encoded.size()));
 }
 
-QByteArray JsonReport(const CStoreList& list, bool checked, const QStringList& withoutStore) {
+QJsonValue VerifyValue(const VerifyResults* verified, const CStoreEntry& entry) {
+    if (!verified)
+        return QJsonValue();
+    const auto found = verified->find(&entry);
+    if (found == verified->end() || !found->second.failure.isEmpty())
+        return QJsonValue();
+    QJsonObject verify;
+    verify.insert(QStringLiteral("errors"), found->second.errors);
+    verify.insert(QStringLiteral("warnings"), found->second.warnings);
+    verify.insert(QStringLiteral("findings"), found->second.findings);
+    return verify;
+}
+
+QByteArray JsonReport(const CStoreList& list, bool checked, const QStringList& withoutStore,
+                      const VerifyResults* verified) {
     QJsonArray stores;
     for (const auto& entry : list.GetStoreList()) {
         const bool usesSsl = entry->storePath != kPlaceholder;
@@ -233,6 +254,7 @@ QByteArray JsonReport(const CStoreList& list, bool checked, const QStringList& w
                      run ? QJsonValue(entry->GetExitCode()) : QJsonValue());
         store.insert(QStringLiteral("checkerOutput"),
                      run ? QJsonValue(entry->GetStdOutText()) : QJsonValue());
+        store.insert(QStringLiteral("verify"), VerifyValue(verified, *entry));
         stores.append(store);
     }
     QJsonObject document;
@@ -317,13 +339,31 @@ int RunCheckMode(const CheckOptions& options, kvx::engine::CDAVOdeveRodizAriApp&
     if (ready)
         app.LogMessage(LogMessageId::PageCompleteActive);
 
+    // The verification reads the stores only: the list file and the log stay as the check left
+    // them.
+    std::optional<VerifyResults> verified;
+    bool verifyFailed = false;
+    if (options.verify) {
+        verified = VerifyReadyStores(
+            list, {options.level, options.warnDays, static_cast<std::int64_t>(std::time(nullptr))});
+        for (const auto& [entry, findings] : *verified) {
+            if (!findings.failure.isEmpty())
+                Say(output.messages, QStringLiteral("--verify: %1 could not be verified: %2")
+                                         .arg(entry->storePath, findings.failure));
+            verifyFailed = verifyFailed || !findings.failure.isEmpty() || findings.errors > 0;
+        }
+    }
+    const VerifyResults* shown = verified ? &*verified : nullptr;
     if (options.json)
-        std::fputs(JsonReport(list, true, {}).constData(), output.report);
+        std::fputs(JsonReport(list, true, {}, shown).constData(), output.report);
     else
-        std::fputs(TextReport(list, app.Context().checkerCodeSet).constData(), output.report);
+        std::fputs(TextReport(list, app.Context().checkerCodeSet, shown).constData(),
+                   output.report);
     std::fflush(output.report);
     if (!written)
         return kListFileNotWritten;
+    if (options.strict && verifyFailed)
+        return kNotReady;
     return ready ? kAllReady : kNotReady;
 }
 

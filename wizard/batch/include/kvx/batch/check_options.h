@@ -27,6 +27,12 @@ struct CheckOptions {
     bool check = false;
     bool useProposed = false;
     bool json = false;
+    /// --verify: the stores found ready are verified as `kvxstore verify` does, at `level`,
+    /// warning of what expires within `warnDays`; --strict makes an error found status 1.
+    bool verify = false;
+    int level = 2;
+    int warnDays = 30;
+    bool strict = false;
     std::vector<Choice> choices;
 };
 
