@@ -276,6 +276,8 @@ class FleetPlaybook(unittest.TestCase):
         self.assertEqual([(s["queueManager"], s["state"], s["status"]) for s in alpha["stores"]],
                          [("QM1", "PASSED", "Ready for migration")])
         self.assertEqual(hosts["alpha"]["added"], [])
+        # The playbook verifies by default: a store found ready has its verification.
+        self.assertEqual(alpha["stores"][0]["verify"]["errors"], 0)
 
         # bravo: the issuing CA was added from the copy of kvx_ca_sources, and the check after it
         # found the store ready; the original store is kept beside it.
