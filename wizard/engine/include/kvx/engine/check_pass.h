@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 
+#include "kvx/engine/checker_runner.h"
+
 #include <functional>
 
 namespace kvx::engine {
@@ -16,10 +18,13 @@ using CheckProgress = std::function<void(int number, int total, const CStoreEntr
 /// Runs the checker over the list's entries in order, one after another. Entries without a
 /// store file ("-") are skipped; final entries, and ready entries when `fTestAll` is false, are
 /// logged but not run. Each run is logged; when the list holds at least one store file the list
-/// file is rewritten at the end so the new states are saved at once. False when that write
-/// failed (the user has been told by WriteStoreList), so the states shown are not saved.
-/// `progress`, when set, hears of each store file before it is taken up.
+/// file is rewritten at the end so the new states are saved at once. `progress`, when set, hears
+/// of each store file before it is taken up; each checker is waited for as `wait` says.
+/// A stop request (`wait.stop`) ends the pass at once: the running checker is ended, nothing more
+/// is logged or run, and the list file is not written.
+/// False when the states are not saved: the write failed (the user has been told by
+/// WriteStoreList) or the pass was stopped.
 bool RunCheckPass(CStoreList& list, bool fTestAll, ILogWriter& log,
-                  const CheckProgress& progress = {});
+                  const CheckProgress& progress = {}, const CheckerWait& wait = {});
 
 } // namespace kvx::engine
