@@ -11,16 +11,21 @@ bash scripts/install-deps.sh
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ "${#targets[@]}" -gt 0 ] || targets=(store_reader_fuzzer chain_fuzzer cert_source_fuzzer registry_fuzzer list_file_fuzzer)
+# The targets and their corpora, as CMake reads them too.
+declare -A corpus=()
+all=()
+while read -r name folder _; do
+  case "$name" in '' | '#'*) continue ;; esac
+  corpus[$name]=$folder
+  all+=("$name")
+done <tests/fuzz/targets.txt
+[ "${#targets[@]}" -gt 0 ] || targets=("${all[@]}")
 
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DKVX_BUILD_FUZZERS=ON "-DCMAKE_CXX_FLAGS=$flags" >/dev/null
-cmake --build build-fuzz -j2 --target "${targets[@]}"
+cmake --build build-fuzz -j"${KVX_JOBS:-$(nproc)}" --target "${targets[@]}"
 
-declare -A corpus=([store_reader_fuzzer]=store [chain_fuzzer]=chain
-                   [cert_source_fuzzer]=certsource [registry_fuzzer]=registry
-                   [list_file_fuzzer]=listfile)
 [ "$seconds" -gt 0 ] || exit 0
 
 failed=()
@@ -30,7 +35,7 @@ for t in "${targets[@]}"; do
   cp -r "tests/fuzz/corpus/${corpus[$t]}/." "$work/"
   mkdir -p "fuzz-findings/$t"
   extra=()
-  [ "$t" = registry_fuzzer ] && extra=(-dict=tests/fuzz/registry.dict)
+  [ -f "tests/fuzz/$t.dict" ] && extra=(-dict="tests/fuzz/$t.dict")
   echo "== $t for ${seconds}s"
   status=0
   "build-fuzz/bin/$t" "$work" "${extra[@]}" -max_total_time="$seconds" -rss_limit_mb=4096 \

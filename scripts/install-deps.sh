@@ -12,15 +12,19 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   fonts-dejavu-core fonts-noto-cjk xvfb xauth at-spi2-core python3-pyatspi dbus-daemon
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev clang-format
+  clang libclang-rt-14-dev clang-format shellcheck
   locales util-linux
   desktop-file-utils lintian dpkg-dev fakeroot man-db
+  # The Ansible collection, and its end-to-end test: an sshd of the test's own for one host,
+  # a headless browser for the report page.
+  ansible-core ansible-lint openssh-server openssh-client chromium
 )
 # The locales the tests switch to, each checked on its own, and the wizard's fourteen languages,
 # so that the checker it starts answers in the same language.
 locales=(en_US.UTF-8 de_DE.UTF-8 fr_FR.UTF-8 ja_JP.UTF-8 de_DE.ISO-8859-1 es_ES.ISO-8859-1
          ja_JP.EUC-JP es_ES.UTF-8 it_IT.UTF-8 pt_BR.UTF-8 ko_KR.UTF-8 zh_CN.UTF-8 zh_TW.UTF-8
-         hu_HU.UTF-8 ru_RU.UTF-8 cs_CZ.UTF-8 pl_PL.UTF-8)
+         hu_HU.UTF-8 ru_RU.UTF-8 cs_CZ.UTF-8 pl_PL.UTF-8 ru_RU.KOI8-R ru_RU.CP1251
+         cs_CZ.ISO-8859-2 hu_HU.ISO-8859-2)
 
 missing=()
 for p in "${packages[@]}"; do

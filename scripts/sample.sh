@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
 cmake -S . -B build -G Ninja >/dev/null
-cmake --build build -j2 --target kvxchain kvxstore kvxprepw
+cmake --build build -j"${KVX_JOBS:-$(nproc)}" --target kvxchain kvxstore kvxprepw
 
 bin=$PWD/build/bin
 certs=$PWD/samples/certs

@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
 cmake -S . -B build -G Ninja >/dev/null
-cmake --build build -j2 --target kvx_wizard_screenshots kvxstore kvxchain
+cmake --build build -j"${KVX_JOBS:-$(nproc)}" --target kvx_wizard_screenshots kvxstore kvxchain
 registry=$(bash scripts/sample-install.sh "$PWD/build/screenshots-install")
 # The installation's own checker takes two seconds per store, so that the check page can be
 # photographed while its pass runs.

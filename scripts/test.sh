@@ -21,5 +21,5 @@ if [ "${1:-}" = "--sanitize" ]; then
 fi
 
 cmake -S . -B "$dir" -G Ninja "${flags[@]}"
-cmake --build "$dir" -j2
-ctest --test-dir "$dir" --output-on-failure -j2
+cmake --build "$dir" -j"${KVX_JOBS:-$(nproc)}"
+ctest --test-dir "$dir" --output-on-failure -j"${KVX_JOBS:-$(nproc)}"

@@ -59,7 +59,7 @@ IssuedCert issue(const std::string& subject, const IssuedCert* issuer, std::size
     std::snprintf(name, sizeof name, "CN=%s, O=Bench", subject.c_str());
     CertSpec spec;
     if (ownKey)
-        spec.key(kvx::testsupport::newKey());
+        spec.key(kvx::testsupport::newKey()).ca();
     spec.subject(name).serial(serialOf(serial)).notBeforeIn(-86400).notAfterIn(20LL * 365 * 86400);
     if (issuer != nullptr)
         spec.signedBy(*issuer);
@@ -84,7 +84,7 @@ fs::path shapeDir(std::int64_t perSigner) {
 // The store, and the missing signers in a folder beside it.
 void buildFiles(std::size_t perSigner) {
     const fs::path dir = shapeDir(static_cast<std::int64_t>(perSigner));
-    const IssuedCert root = issue("Bench Root", nullptr, 0);
+    const IssuedCert root = issue("Bench Root", nullptr, 0, true);
     std::vector<IssuedCert> signers;
     fs::create_directories(dir / "signers");
     for (std::size_t i = 0; i < kMissingSigners; ++i) {
@@ -167,13 +167,13 @@ void BM_Complete(benchmark::State& state) {
     const fs::path dir = shapeDir(state.range(0));
     const fs::path out = dir / "out.sto";
     measure(state,
-            {KVXSTORE_PATH, "complete", (dir / "store.sto").string(), "--from",
+            {KVX_STORE_TOOL_PATH, "complete", (dir / "store.sto").string(), "--from",
              (dir / "signers").string(), "--out", out.string()},
             0, out);
 }
 
 void BM_KvxchainOnCompleted(benchmark::State& state) {
-    measure(state, {KVXCHAIN_PATH, (shapeDir(state.range(0)) / "completed").string()}, 0);
+    measure(state, {KVX_CHECKER_PATH, (shapeDir(state.range(0)) / "completed").string()}, 0);
 }
 
 double minimum(const std::vector<double>& values) {
@@ -241,7 +241,7 @@ int main(int argc, char** argv) {
         // The completed store that kvxchain is timed on, made once by kvxstore itself.
         if (!fs::exists(dir / "completed.sto")) {
             const RunResult made =
-                runProgram({KVXSTORE_PATH, "complete", (dir / "store.sto").string(), "--from",
+                runProgram({KVX_STORE_TOOL_PATH, "complete", (dir / "store.sto").string(), "--from",
                             (dir / "signers").string(), "--out", (dir / "completed.sto").string()});
             if (made.status != 0) {
                 std::cerr << "kvxstore complete ended with " << made.status << "\n";

@@ -11,8 +11,8 @@ int exitStatusFor(std::uint32_t rc) {
     return low;
 }
 
-void Services::SvcTraceData(std::uint32_t component, std::uint32_t function,
-                            const char* functionName, const char* format, ...) {
+void TraceServices::SvcTraceData(std::uint32_t component, std::uint32_t function,
+                                 const char* functionName, const char* format, ...) {
     va_list args;
     va_start(args, format);
     SvcTraceDataV(component, function, functionName, format, args);

@@ -10,6 +10,7 @@
 #include "kvx/storetool/store_writer.h"
 #include "kvx/testsupport/cert_factory.h"
 #include "kvx/testsupport/checker_access.h"
+#include "kvx/testsupport/ci.h"
 #include "kvx/testsupport/engine/files.h"
 #include "kvx/testsupport/engine/recording_log.h"
 #include "kvx/testsupport/engine/user_interfaces.h"
@@ -162,7 +163,7 @@ TEST_F(CheckPassTest, AStopEndsTheRunningCheckerAndWritesNothing) {
         stop.request_stop();
     });
 
-    EXPECT_FALSE(RunCheckPass(*list, true, log, {}, CheckerWait{false, stop.get_token()}));
+    EXPECT_FALSE(RunCheckPass(*list, true, log, {}, {}, CheckerWait{false, stop.get_token()}));
     unsetenv("KVX_FAKE_DELAY_MS");
 
     EXPECT_THAT(log.entries, ElementsAre(kSeparator, LogEntry(LogMessageId::TestingStoreFile,
@@ -354,7 +355,7 @@ TEST_F(CheckPassWithCheckerTest, RetestRunsOnlyEntriesThatAreNotReady) {
 TEST_F(CheckPassWithCheckerTest, JapaneseOutputInEucJpIsDecodedWithTheUsersCodeSet) {
     const locale_t eucJp = ::newlocale(LC_ALL_MASK, "ja_JP.EUC-JP", static_cast<locale_t>(nullptr));
     if (eucJp == static_cast<locale_t>(nullptr))
-        GTEST_SKIP() << "needs the locale ja_JP.EUC-JP (locale-gen ja_JP.EUC-JP)";
+        KVX_SKIP_OUTSIDE_CI("needs the locale ja_JP.EUC-JP (locale-gen ja_JP.EUC-JP)");
     ::freelocale(eucJp);
 
     // The user's environment for this test only: LANG alone names the locale.

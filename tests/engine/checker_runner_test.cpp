@@ -2,6 +2,7 @@
 #include "kvx/engine/checker_runner.h"
 
 #include "kvx/engine/store_entry.h"
+#include "kvx/testsupport/ci.h"
 
 #include <gtest/gtest.h>
 
@@ -453,7 +454,7 @@ TEST_F(RunCheckerTest, OutputIsDecodedInTheUserLocaleCodeSetWhateverLocaleIsCurr
     const locale_t utf8 = ::newlocale(LC_ALL_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
     if (latin1 == static_cast<locale_t>(nullptr) || utf8 == static_cast<locale_t>(nullptr)) {
         setenv("LC_ALL", "C.UTF-8", 1);
-        GTEST_SKIP() << "needs the locales de_DE.ISO-8859-1 and C.UTF-8";
+        KVX_SKIP_OUTSIDE_CI("needs the locales de_DE.ISO-8859-1 and C.UTF-8");
     }
     ::freelocale(latin1);
     const StoreEntryContext atStartUp = StoreEntryContext::ForCurrentProcess(nullptr);

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
 // Store bytes -> the whole chain analysis, once with indexed lookups and once with the traced
-// scans; both must print the same. Every certificate the store admits is held against OpenSSL's
+// scans; both must tell the same. Every certificate the store admits is held against OpenSSL's
 // full decoder.
 #include <clocale>
 #include <cstdarg>
@@ -10,29 +10,15 @@
 
 #include "full_decode_oracle.h"
 #include "kvx/certstore/store.h"
-#include "kvx/chain/checker.h"
+#include "kvx/chain/analysis.h"
+#include "kvx/chain/catalogue.h"
 
 namespace {
 
-// Services whose trace is on and goes nowhere, so that every trace line is still formatted.
-class NullServices final : public kvx::svc::Services {
+// A trace that is on and goes nowhere, so that every trace line is still formatted.
+class FormattingTrace final : public kvx::svc::TraceServices {
 public:
-    std::uint32_t SvcProgramInit(int, char**, std::uint32_t) override { return 0; }
-    std::uint32_t SvcInitialize(std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t,
-                                std::uint32_t) override {
-        return 0;
-    }
-    void SvcShowBanner() override {}
-    std::uint32_t SvcCheckAuthorization() override { return 0; }
-    std::uint32_t SvcReportReason(kvx::svc::SvcPool, std::uint32_t, kvx::svc::MessageInsertBlock,
-                                  std::uint32_t, const char*, int) override {
-        return 0;
-    }
-    std::uint32_t SvcTerminate(kvx::svc::SvcPool, std::uint32_t) override { return 0; }
-    kvx::svc::FilterVerdict SvcExceptionFilter(const kvx::svc::ExceptionInfo&) override {
-        return kvx::svc::FilterVerdict::PassOn;
-    }
-    bool SvcTraceActive() override { return traceOn; }
+    bool SvcTraceActive() override { return true; }
     void SvcTraceEntry(std::uint32_t, const char*) override {}
     void SvcTraceExit(std::uint32_t, std::uint32_t, const char*) override {}
     void SvcTraceDataV(std::uint32_t, std::uint32_t, const char*, const char* format,
@@ -40,22 +26,53 @@ public:
         char line[512];
         std::vsnprintf(line, sizeof line, format, args);
     }
-    bool traceOn = false;
+};
+
+// Writes down everything the analysis tells, in the order it tells it.
+class Transcript final : public kvx::chain::AnalysisObserver {
+public:
+    explicit Transcript(const kvx::text::CodeSet& codeSet) : m_codeSet(codeSet) {}
+    void message(std::uint32_t id, const char* const* inserts) override {
+        m_text << "message " << id;
+        // Of the analysis's messages only the count takes two inserts.
+        const int count = inserts == nullptr ? 0 : id == kvx::chain::MSG_CERTIFICATE_COUNT ? 2 : 1;
+        for (int i = 0; i < count; ++i)
+            m_text << " '" << inserts[i] << "'";
+        m_text << "\n";
+    }
+    void report(const kvx::certstore::Certificate& cert, bool withIssuer) override {
+        using kvx::certstore::NameKind;
+        m_text << "report " << kvx::certstore::displayName(cert, NameKind::Subject, m_codeSet);
+        if (withIssuer)
+            m_text << " / " << kvx::certstore::displayName(cert, NameKind::Issuer, m_codeSet);
+        m_text << " " << kvx::chain::formatSerialText(cert.serialNumberLittleEndian()) << "\n";
+    }
+    void signerMissing(const kvx::certstore::Certificate& cert) override {
+        m_text << "missing " << static_cast<const void*>(&cert) << "\n";
+    }
+    std::string text() const { return m_text.str(); }
+
+private:
+    const kvx::text::CodeSet& m_codeSet;
+    std::ostringstream m_text;
 };
 
 std::pair<std::uint32_t, std::string> analyse(const kvx::certstore::Store& store, bool traceOn) {
-    NullServices services;
-    services.traceOn = traceOn;
-    std::ostringstream out;
-    kvx::chain::CheckerOptions options;
-    options.out = &out;
+    FormattingTrace traceServices;
+    kvx::chain::Trace trace(traceOn ? &traceServices : nullptr);
+    kvx::chain::AnalysisOptions options;
     options.codeSet = kvx::text::CodeSet("ISO-8859-1");
     options.lookup = traceOn ? kvx::chain::Lookup::Scanning : kvx::chain::Lookup::Indexed;
     // A fixed present moment keeps both runs, and every rerun of an input, alike.
     options.now = [] { return kvx::certstore::utcTimeFromUnix(1800000000); };
-    kvx::chain::Checker checker(services, std::move(options));
-    const std::uint32_t rc = checker.AnalyseStore(store);
-    return {rc, out.str()};
+    Transcript transcript(options.codeSet);
+    const std::uint32_t rc =
+        kvx::chain::AnalyseStore(store, "/fuzz/key", transcript, trace, options);
+    if (!trace.functionStack().empty()) {
+        std::fprintf(stderr, "the analysis left a traced function open\n");
+        std::abort();
+    }
+    return {rc, transcript.text()};
 }
 
 } // namespace
@@ -69,7 +86,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& cert : store->certificates()) {
         kvx::fuzz::compareWithFullDecoding(cert.encoded());
     }
-    kvx::chain::g_szFileName = "/fuzz/key";
     const auto indexed = analyse(*store, false);
     const auto scanned = analyse(*store, true);
     if (indexed != scanned) {

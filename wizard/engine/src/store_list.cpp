@@ -3,6 +3,8 @@
 
 #include "regular_file.h"
 
+#include "kvx/engine/wizard_log.h"
+
 #include <QBuffer>
 #include <QFile>
 
@@ -167,6 +169,10 @@ bool CStoreList::WriteStoreList() {
     // All lines or none: a failure part way (a full disk, a crash) leaves the list file as the
     // last successful write made it, never a list that reads back otherwise.
     QString reason;
+    if (complete && m_dryRun) {
+        m_dryRunContent = content.data();
+        return true;
+    }
     if (complete && ReplaceRegularFile(m_strListFile, content.data(), reason)) {
         m_log.LogNumber(LogMessageId::StoreListWrittenTotal, lines);
         return true;
@@ -176,6 +182,48 @@ bool CStoreList::WriteStoreList() {
     m_ui.ShowFileError(UiStringId::ListNotSavedCaption, UiStringId::ListNotSavedText, m_strListFile,
                        reason);
     return false;
+}
+
+bool CStoreList::DryRunWouldChangeListFile() const {
+    if (!m_dryRunContent)
+        return false;
+    QString reason;
+    const posix::UniqueFd fd = OpenRegularFile(m_strListFile, O_RDONLY, reason);
+    QFile file;
+    if (!fd.isOpen() || !file.open(fd.get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+        return true;
+    return file.readAll() != *m_dryRunContent;
+}
+
+std::vector<const CStoreEntry*> CStoreList::EntriesNotRecorded() const {
+    std::vector<const CStoreEntry*> entries;
+    for (const auto& entry : m_entries) {
+        if (!entry->storePath.isEmpty() && !entry->CanBeRecorded())
+            entries.push_back(entry.get());
+    }
+    return entries;
+}
+
+QString CStoreList::EntryText(const CStoreEntry& entry) {
+    QString text;
+    if (entry.qmgrName == kPlaceholder)
+        text = entry.storePath;
+    else if (entry.storePath == kPlaceholder || entry.storePath.isEmpty())
+        text = entry.qmgrName;
+    else
+        text = entry.qmgrName + QStringLiteral(" (") + entry.storePath + u')';
+    return ReplaceControlCharacters(text, false);
+}
+
+void CStoreList::ShowEntriesNotRecorded() const {
+    const std::vector<const CStoreEntry*> entries = EntriesNotRecorded();
+    if (entries.empty())
+        return;
+    QStringList names;
+    for (const CStoreEntry* entry : entries)
+        names.push_back(EntryText(*entry));
+    m_ui.ShowFileError(UiStringId::EntriesNotRecordedCaption, UiStringId::EntriesNotRecordedText,
+                       names.join(u'\n'), QString());
 }
 
 int CStoreList::WriteStoreLines(QIODevice& device, bool& complete) const {

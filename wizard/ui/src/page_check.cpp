@@ -129,10 +129,14 @@ bool CPageCheck::RunCheckPass(bool fTestAll) {
             [&progress](int number, int total, const kvx::engine::CStoreEntry& entry) {
                 progress.Next(number, total, entry);
             },
-            wait);
+            {}, wait);
     }
     m_retest->setEnabled(true);
-    return !m_stop.stop_requested();
+    if (m_stop.stop_requested())
+        return false;
+    // Once a pass, with the progress gone: the entries the list file has just left out again.
+    m_storeList.ShowEntriesNotRecorded();
+    return true;
 }
 
 void CPageCheck::FillList() {

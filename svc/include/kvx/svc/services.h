@@ -63,10 +63,27 @@ struct ExceptionInfo {
     void* context = nullptr;
 };
 
-class Services {
+/// The trace operations: all a library that only traces needs of the services.
+class TraceServices {
 public:
-    virtual ~Services() = default;
+    virtual ~TraceServices() = default;
 
+    virtual bool SvcTraceActive() = 0;
+    /// record: 0xF000 in the upper half, the function id in the lower half.
+    virtual void SvcTraceEntry(std::uint32_t record, const char* functionName) = 0;
+    /// record: low 16 bits of rc in the upper half, the function id in the lower half.
+    virtual void SvcTraceExit(std::uint32_t record, std::uint32_t rc, const char* functionName) = 0;
+    virtual void SvcTraceDataV(std::uint32_t component, std::uint32_t function,
+                               const char* functionName, const char* format, va_list args) = 0;
+
+    /// One printf-style data line of the trace.
+    void SvcTraceData(std::uint32_t component, std::uint32_t function, const char* functionName,
+                      const char* format, ...) __attribute__((format(printf, 5, 6)));
+};
+
+/// Every operation the checker calls.
+class Services : public TraceServices {
+public:
     virtual std::uint32_t SvcProgramInit(int argc, char** argv, std::uint32_t flags) = 0;
     virtual std::uint32_t SvcInitialize(std::uint32_t component, std::uint32_t level,
                                         std::uint32_t reserved1, std::uint32_t reserved2,
@@ -82,18 +99,6 @@ public:
     virtual std::uint32_t SvcTerminate(SvcPool pool, std::uint32_t options) = 0;
     /// Called from a signal handler.
     virtual FilterVerdict SvcExceptionFilter(const ExceptionInfo& info) = 0;
-
-    virtual bool SvcTraceActive() = 0;
-    /// record: 0xF000 in the upper half, the function id in the lower half.
-    virtual void SvcTraceEntry(std::uint32_t record, const char* functionName) = 0;
-    /// record: low 16 bits of rc in the upper half, the function id in the lower half.
-    virtual void SvcTraceExit(std::uint32_t record, std::uint32_t rc, const char* functionName) = 0;
-    virtual void SvcTraceDataV(std::uint32_t component, std::uint32_t function,
-                               const char* functionName, const char* format, va_list args) = 0;
-
-    /// One printf-style data line of the trace.
-    void SvcTraceData(std::uint32_t component, std::uint32_t function, const char* functionName,
-                      const char* format, ...) __attribute__((format(printf, 5, 6)));
 };
 
 } // namespace kvx::svc

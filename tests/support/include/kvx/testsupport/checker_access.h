@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include <gtest/gtest.h>
+#include "kvx/testsupport/ci.h"
 
 namespace kvx::testsupport {
 
@@ -16,10 +16,10 @@ std::optional<std::string> whyCheckerRefusesThisUser();
 
 } // namespace kvx::testsupport
 
-/// Skips the current test, with the reason, when kvxchain would refuse this user.
+/// Skips the current test, with the reason, when kvxchain would refuse this user (fails it in CI).
 #define KVX_SKIP_UNLESS_CHECKER_SERVES_THIS_USER()                                                 \
     do {                                                                                           \
         if (const auto kvxRefusal = ::kvx::testsupport::whyCheckerRefusesThisUser()) {             \
-            GTEST_SKIP() << *kvxRefusal;                                                           \
+            KVX_SKIP_OUTSIDE_CI(*kvxRefusal);                                                      \
         }                                                                                          \
     } while (false)

@@ -14,17 +14,21 @@ class ILogWriter;
 /// Told before each store file of a pass is taken up: its number (1 to `total`, counting only
 /// entries with a store file) and the entry.
 using CheckProgress = std::function<void(int number, int total, const CStoreEntry& entry)>;
+/// Told of each store file whose checker run gave no exit status, with the runner's result
+/// (RUNNER_START_FAILED, ...).
+using CheckRunFailed = std::function<void(const CStoreEntry& entry, int result)>;
 
 /// Runs the checker over the list's entries in order, one after another. Entries without a
 /// store file ("-") are skipped; final entries, and ready entries when `fTestAll` is false, are
 /// logged but not run. Each run is logged; when the list holds at least one store file the list
-/// file is rewritten at the end so the new states are saved at once. `progress`, when set, hears
-/// of each store file before it is taken up; each checker is waited for as `wait` says.
-/// A stop request (`wait.stop`) ends the pass at once: the running checker is ended, nothing more
-/// is logged or run, and the list file is not written.
-/// False when the states are not saved: the write failed (the user has been told by
-/// WriteStoreList) or the pass was stopped.
+/// file is rewritten at the end so the new states are saved at once. False when that write
+/// failed (the user has been told by WriteStoreList), so the states shown are not saved.
+/// `progress`, when set, hears of each store file before it is taken up, and `runFailed` of each
+/// run that failed; each checker is waited for as `wait` says. A stop request (`wait.stop`) ends
+/// the pass at once: the running checker is ended, nothing more is logged or run, the list file
+/// is not written, and the result is false (the states are not saved).
 bool RunCheckPass(CStoreList& list, bool fTestAll, ILogWriter& log,
-                  const CheckProgress& progress = {}, const CheckerWait& wait = {});
+                  const CheckProgress& progress = {}, const CheckRunFailed& runFailed = {},
+                  const CheckerWait& wait = {});
 
 } // namespace kvx::engine
