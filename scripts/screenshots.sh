@@ -10,6 +10,13 @@ bash scripts/install-deps.sh
 cmake -S . -B build -G Ninja >/dev/null
 cmake --build build -j"${KVX_JOBS:-$(nproc)}" --target kvx_wizard_screenshots kvxstore kvxchain
 registry=$(bash scripts/sample-install.sh "$PWD/build/screenshots-install")
+# The installation's own checker takes two seconds per store, so that the check page can be
+# photographed while its pass runs.
+install=$PWD/build/screenshots-install/tessel
+mkdir -p "$install/bin"
+printf '#!/bin/sh\nsleep 2\nexec "%s" "$@"\n' "$PWD/build/bin/kvxchain" >"$install/bin/kvxchain"
+chmod +x "$install/bin/kvxchain"
+sed -i "s|^\"WorkPath\"=.*|&\n\"FilePath\"=\"$install\"\r|" "$registry"
 
 locales=("$@")
 [ "${#locales[@]}" -gt 0 ] || locales=(en_US de_DE hu_HU ru_RU ja_JP)

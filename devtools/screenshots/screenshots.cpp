@@ -3,13 +3,15 @@
 // the installation that KVX_REGISTRY names, in the locale of the environment, and each page is
 // shown in turn and saved as <output directory>/<n>-<page>.png from the display's own pixels:
 // every page of the sheet with each queue manager's proposed store located and the last row of a
-// list selected, the File Details of the check page's last store, and last the help window with
-// the check page's topic.
+// list selected, the File Details of the check page's last store, last the help window with the
+// check page's topic, and, when the checker takes longer than a second, the check page while its
+// pass runs, progress dialog included.
 #include "kvx/engine/program_environment.h"
 #include "kvx/engine/program_guard.h"
 #include "kvx/engine/store_list.h"
 #include "kvx/engine/wizard_app.h"
 #include "kvx/i18n/translations.h"
+#include "kvx/ui/check_progress.h"
 #include "kvx/ui/desktop_accessibility.h"
 #include "kvx/ui/file_details_dlg.h"
 #include "kvx/ui/help_window.h"
@@ -24,6 +26,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QThread>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <cstdio>
@@ -31,15 +34,22 @@
 
 namespace {
 
-bool Photograph(QWidget& window, const QString& path) {
-    window.raise();
-    window.activateWindow();
+// `withWindowsAbove`: the screen's pixels where the window is, dialogs over it included.
+bool Photograph(QWidget& window, const QString& path, bool withWindowsAbove = false) {
+    if (!withWindowsAbove) {
+        window.raise();
+        window.activateWindow();
+    }
     // Let the window manager-less server map and paint the window before it is read back.
     for (int i = 0; i < 20; ++i) {
-        QApplication::processEvents();
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         QThread::msleep(10);
     }
-    const QPixmap picture = window.screen()->grabWindow(window.winId());
+    const QRect area = window.geometry();
+    const QPixmap picture =
+        withWindowsAbove
+            ? window.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+            : window.screen()->grabWindow(window.winId());
     if (picture.isNull() || !picture.save(path)) {
         std::fprintf(stderr, "kvx_wizard_screenshots: cannot save %s\n", qPrintable(path));
         return false;
@@ -87,6 +97,18 @@ int TakeScreenshots(int argc, char* argv[]) {
                     if (entry->qmgrName != kvx::engine::kPlaceholder)
                         entry->storePath = entry->defaultStorePath;
                 }
+            }
+            if (page->objectName() == QLatin1String("CPageCheck")) {
+                // Once the progress dialog is up; the pass is still running if the checker takes
+                // its time (scripts/screenshots.sh gives it one).
+                QTimer::singleShot(1200, &sheet, [&, number = shot + 1] {
+                    if (!qobject_cast<kvx::ui::CCheckProgressDialog*>(
+                            QApplication::activeModalWidget()))
+                        return;
+                    const QString file =
+                        QStringLiteral("%1-%2-during-pass.png").arg(number).arg(page->objectName());
+                    saved = Photograph(sheet, QDir(output).filePath(file), true) && saved;
+                });
             }
             sheet.SetActivePage(index);
             if (auto* list = page->findChild<QTreeWidget*>(); list && list->topLevelItemCount())

@@ -28,6 +28,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -146,6 +147,31 @@ TEST_F(CheckPassTest, ListFileThatCannotBeWrittenIsReportedToTheCaller) {
     EXPECT_EQ(ui.boxes[0].reason, "it is a symbolic link");
     EXPECT_EQ(log.entries.back(), LogEntry(LogMessageId::StoreListWrittenTotal, "0"));
     EXPECT_FALSE(QFile::exists(root + "/elsewhere"));
+}
+
+// Cancel while a checker runs: that checker is ended, no other starts, nothing more is logged
+// and the list file keeps what it had.
+TEST_F(CheckPassTest, AStopEndsTheRunningCheckerAndWritesNothing) {
+    std::filesystem::copy_file(KVX_FAKE_CHECKER_PATH, (root + "/module/kvxchain").toStdString());
+    setenv("KVX_FAKE_DELAY_MS", "20000", 1);
+    CStoreEntry& first = AddClient(root + "/first.sto");
+    CStoreEntry& second = AddClient(root + "/second.sto");
+    log.entries.clear();
+    std::stop_source stop;
+    const std::jthread cancel([&stop] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        stop.request_stop();
+    });
+
+    EXPECT_FALSE(RunCheckPass(*list, true, log, {}, {}, CheckerWait{false, stop.get_token()}));
+    unsetenv("KVX_FAKE_DELAY_MS");
+
+    EXPECT_THAT(log.entries, ElementsAre(kSeparator, LogEntry(LogMessageId::TestingStoreFile,
+                                                              root + "/first.sto")));
+    EXPECT_EQ(first.state, StoreState::UNKNOWN);
+    EXPECT_EQ(first.flags, kEntryCreated);
+    EXPECT_EQ(second.GetCommandLine(), "");
+    EXPECT_FALSE(QFile::exists(list->ListFile()));
 }
 
 void WriteStore(const QString& path, const std::vector<testsupport::IssuedCert>& certs) {

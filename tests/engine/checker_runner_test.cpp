@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QStringDecoder>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <clocale>
 #include <cstdlib>
@@ -19,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 namespace kvx::engine {
 namespace {
@@ -162,7 +166,7 @@ protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
     void TearDown() override {
         for (const char* name : {"KVX_FAKE_STDOUT", "KVX_FAKE_STDERR", "KVX_FAKE_REPEAT",
-                                 "KVX_FAKE_ARGS", "KVX_FAKE_EXIT"})
+                                 "KVX_FAKE_ARGS", "KVX_FAKE_EXIT", "KVX_FAKE_DELAY_MS"})
             unsetenv(name);
     }
 
@@ -253,6 +257,83 @@ TEST_F(RunProcessCapturedTest, FailuresLeaveOutParametersUnchanged) {
         EXPECT_EQ(exitCode, 42);
         EXPECT_EQ(out, "previous out");
         EXPECT_EQ(err, "previous err");
+    }
+}
+
+// The window's wait: a checker that takes its time does not stop the thread's timers.
+TEST_F(RunProcessCapturedTest, WaitingInTheEventLoopLetsTimersFire) {
+    int argc = 1;
+    char name[] = "engine_tests";
+    char* argv[] = {name, nullptr};
+    const QCoreApplication application(argc, argv);
+    setenv("KVX_FAKE_DELAY_MS", "400", 1);
+    setenv("KVX_FAKE_STDOUT", WriteFile("out", "done\n").toLocal8Bit().constData(), 1);
+    setenv("KVX_FAKE_EXIT", "7", 1);
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
+    timer.start(20);
+
+    int exitCode = -1;
+    QString out, err;
+    ASSERT_EQ(RunProcessCaptured(KVX_FAKE_CHECKER_PATH, {}, exitCode, out, err, {},
+                                 CheckerWait{true, {}}),
+              RUNNER_OK);
+    EXPECT_EQ(exitCode, 7);
+    EXPECT_EQ(out, "done");
+    EXPECT_GT(ticks, 0);
+}
+
+// A stop ends the checker there and then, whichever way the run waits (a timer can only stop it
+// when the wait lets timers fire); a run stopped before it starts starts nothing. Out parameters
+// stay as they were.
+TEST_F(RunProcessCapturedTest, AStopEndsTheRunningChecker) {
+    int argc = 1;
+    char name[] = "engine_tests";
+    char* argv[] = {name, nullptr};
+    const QCoreApplication application(argc, argv);
+    const QString argsFile = dir.filePath("args");
+    setenv("KVX_FAKE_ARGS", argsFile.toLocal8Bit().constData(), 1);
+    setenv("KVX_FAKE_DELAY_MS", "20000", 1);
+    enum class From { Timer, OtherThread, BeforeStart };
+    const struct {
+        const char* name;
+        bool processEvents;
+        From from;
+    } cases[] = {
+        {"event loop, stopped by a timer", true, From::Timer},
+        {"blocking, stopped from another thread", false, From::OtherThread},
+        {"stopped before the start", true, From::BeforeStart},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(argsFile);
+        std::stop_source stop;
+        std::jthread other;
+        if (c.from == From::Timer)
+            QTimer::singleShot(100, [&stop] { stop.request_stop(); });
+        else if (c.from == From::OtherThread)
+            other = std::jthread([&stop] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                stop.request_stop();
+            });
+        else
+            stop.request_stop();
+
+        QElapsedTimer elapsed;
+        elapsed.start();
+        int exitCode = 42;
+        QString out = "previous out", err = "previous err";
+        EXPECT_EQ(RunProcessCaptured(KVX_FAKE_CHECKER_PATH, {}, exitCode, out, err, {},
+                                     CheckerWait{c.processEvents, stop.get_token()}),
+                  RUNNER_STOPPED);
+        // Far below the checker's 20 s: it was ended, not waited for.
+        EXPECT_LT(elapsed.elapsed(), 10000);
+        EXPECT_EQ(exitCode, 42);
+        EXPECT_EQ(out, "previous out");
+        EXPECT_EQ(err, "previous err");
+        if (c.from == From::BeforeStart)
+            EXPECT_FALSE(QFile::exists(argsFile));
     }
 }
 

@@ -7,10 +7,14 @@
 #include "kvx/storetool/store_writer.h"
 #include "kvx/testsupport/cert_factory.h"
 #include "kvx/testsupport/checker_access.h"
+#include "kvx/ui/check_progress.h"
 #include "kvx/ui/file_details_dlg.h"
 #include "kvx/ui/page_check.h"
+#include "kvx/ui/prop_page_ex.h"
 #include "kvx/ui/prop_sheet_ex.h"
 #include "kvx/ui/report_list.h"
+#include "kvx/ui/run_wizard.h"
+#include "kvx/ui/termination_signals.h"
 #include "kvx/ui/wizard_sheet.h"
 #include "wizard_fixture.h"
 
@@ -18,13 +22,15 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <map>
 
 namespace kvx::uitest {
 namespace {
@@ -82,7 +88,10 @@ protected:
         std::filesystem::copy_file(KVX_FAKE_CHECKER_PATH, Path("bin/kvxchain").toStdString());
         setenv("KVX_FAKE_EXIT", "per-store", 1);
     }
-    void TearDown() override { unsetenv("KVX_FAKE_EXIT"); }
+    void TearDown() override {
+        unsetenv("KVX_FAKE_EXIT");
+        unsetenv("KVX_FAKE_DELAY_MS");
+    }
 
     void WriteListFile(const QByteArray& bytes) {
         ASSERT_TRUE(WriteFileBytes(Path("work/KVXPREPW.lst"), bytes));
@@ -406,9 +415,10 @@ TEST_F(PagesTest, ACheckPassShowsABusyCursorAndNamesEachStoreInItsProgress) {
         bool busy = false;
         QTimer watch;
         QObject::connect(&watch, &QTimer::timeout, [&] {
-            if (auto* progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
-                progress && !labels.contains(progress->labelText())) {
-                labels.push_back(progress->labelText());
+            if (auto* progress =
+                    qobject_cast<kvx::ui::CCheckProgressDialog*>(QApplication::activeModalWidget());
+                progress && !labels.contains(progress->LabelText())) {
+                labels.push_back(progress->LabelText());
             }
             busy = busy || (QApplication::overrideCursor() &&
                             QApplication::overrideCursor()->shape() == Qt::WaitCursor);
@@ -424,6 +434,166 @@ TEST_F(PagesTest, ACheckPassShowsABusyCursorAndNamesEachStoreInItsProgress) {
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
         sheet.reject();
     });
+}
+
+/// Runs each action once the pass has run for its time in milliseconds (timers fire while a
+/// checker runs).
+void DuringThePass(std::map<int, std::function<void()>> actions) {
+    for (auto& [ms, action] : actions)
+        QTimer::singleShot(ms, std::move(action));
+}
+
+kvx::ui::CCheckProgressDialog* ProgressDialog() {
+    return qobject_cast<kvx::ui::CCheckProgressDialog*>(QApplication::activeModalWidget());
+}
+
+// What an impatient user does while the stores are checked reaches nothing: not Escape or the
+// close button on the progress dialog or the sheet, not Back, Cancel or the client page's Remove.
+// The pass checks every store, writes the list once, and the page ends as if nobody had touched
+// it; afterwards the buttons work again.
+TEST_F(PagesTest, InputDuringAPassReachesNothingAndEveryStoreIsChecked) {
+    const QString first = Store("first", 0);
+    const QString failing = Store("failing", 7);
+    const QString last = Store("last", 0);
+    WriteListFile("UNKNOWN," + first.toUtf8() + ",-\r\nUNKNOWN," + failing.toUtf8() +
+                  ",-\r\nUNKNOWN," + last.toUtf8() + ",-\r\n");
+    setenv("KVX_FAKE_DELAY_MS", "400", 1);
+    RunApp([&](CDAVOdeveRodizAriApp& app) {
+        Wizard wizard(app, QStringLiteral("CPageClientSelect"));
+        wizard.Select(0);
+        auto* remove = wizard.Find<QPushButton>("removeStore");
+        bool dialogSeen = false;
+        bool dialogStayed = false;
+        QStringList pagesDuringPass;
+        DuringThePass({{700, [&] {
+                            auto* progress = ProgressDialog();
+                            dialogSeen = progress && progress->isVisible();
+                            if (progress) {
+                                QTest::keyClick(progress, Qt::Key_Escape);
+                                progress->close();
+                                dialogStayed =
+                                    progress->isVisible() && ProgressDialog() == progress;
+                            }
+                            QTest::mouseClick(wizard.sheet.BackButton(), Qt::LeftButton);
+                            QTest::mouseClick(remove, Qt::LeftButton);
+                            QTest::mouseClick(wizard.sheet.CancelButton(), Qt::LeftButton);
+                            QTest::keyClick(&wizard.sheet, Qt::Key_Escape);
+                            wizard.sheet.close();
+                            pagesDuringPass.push_back(wizard.sheet.GetActivePage()->objectName());
+                        }}});
+        QTest::mouseClick(wizard.sheet.NextButton(), Qt::LeftButton);
+
+        EXPECT_TRUE(dialogSeen);
+        EXPECT_TRUE(dialogStayed);
+        EXPECT_EQ(pagesDuringPass, QStringList{"CPageCheck"});
+        EXPECT_TRUE(wizard.sheet.isVisible());
+        EXPECT_EQ(wizard.sheet.GetActivePage()->objectName(), "CPageCheck");
+        EXPECT_EQ(wizard.Column(1), (QStringList{first, failing, last}));
+        EXPECT_EQ(wizard.Column(0),
+                  (QStringList{"Ready for migration", "Chain incomplete", "Ready for migration"}));
+        EXPECT_EQ(ListFile(), "PASSED," + first.toUtf8() + ",-\r\nSOME_FAILURES," +
+                                  failing.toUtf8() + ",-\r\nPASSED," + last.toUtf8() + ",-\r\n");
+        EXPECT_FALSE(wizard.NextEnabled());
+        EXPECT_TRUE(wizard.sheet.BackButton()->isEnabled());
+        EXPECT_EQ(ProgressDialog(), nullptr);
+        const QStringList log = LogTexts();
+        EXPECT_FALSE(log.contains(QStringLiteral("Cancel button pressed, ending wizard")));
+        EXPECT_EQ(log.filter(QStringLiteral("Testing store file")).size(), 3);
+
+        // The client page never holds Next, whatever the check page found.
+        QTest::mouseClick(wizard.sheet.BackButton(), Qt::LeftButton);
+        EXPECT_EQ(wizard.sheet.GetActivePage()->objectName(), "CPageClientSelect");
+        EXPECT_TRUE(wizard.NextEnabled());
+    });
+}
+
+// While the pass runs the window shows this page's banner texts, nothing to press and no rows of
+// an earlier visit; the progress dialog comes half a second into the pass even while the first
+// and only checker still runs.
+TEST_F(PagesTest, APassShowsThePageItselfAndProgressFromItsFirstStore) {
+    const QString only = Store("only", 0);
+    WriteListFile("UNKNOWN," + only.toUtf8() + ",-\r\n");
+    setenv("KVX_FAKE_DELAY_MS", "1500", 1);
+    RunApp([&](CDAVOdeveRodizAriApp& app) {
+        Wizard wizard(app, QStringLiteral("CPageClientSelect"));
+        for (const int visit : {1, 2}) {
+            SCOPED_TRACE(visit);
+            struct Seen {
+                QString header, subheader;
+                bool back = true, next = true, details = true, retest = true;
+                int rows = -1;
+                bool progress = true;
+            } early;
+            QString progressText;
+            bool progressModal = false;
+            DuringThePass(
+                {{200,
+                  [&] {
+                      QWidget* page = wizard.sheet.GetActivePage();
+                      early.header = page->findChild<QLabel*>("header")->text();
+                      early.subheader =
+                          page->findChild<kvx::ui::CSubheaderStatic*>("subheader")->Text();
+                      early.back = wizard.sheet.BackButton()->isEnabled();
+                      early.next = wizard.sheet.NextButton()->isEnabled();
+                      early.details = page->findChild<QPushButton*>("details")->isEnabled();
+                      early.retest = page->findChild<QPushButton*>("retest")->isEnabled();
+                      early.rows = wizard.List()->topLevelItemCount();
+                      early.progress = ProgressDialog() != nullptr;
+                  }},
+                 {1000, [&] {
+                      if (auto* progress = ProgressDialog(); progress && progress->isVisible()) {
+                          progressText = progress->LabelText();
+                          progressModal = progress->windowModality() == Qt::ApplicationModal;
+                      }
+                  }}});
+            wizard.Select(0);
+            QTest::mouseClick(wizard.sheet.NextButton(), Qt::LeftButton);
+
+            EXPECT_EQ(early.header, "Check Certificate Stores");
+            EXPECT_EQ(early.subheader,
+                      "Check that the certificate stores identified are ready for migration.");
+            EXPECT_FALSE(early.back || early.next || early.details || early.retest);
+            EXPECT_EQ(early.rows, 0);
+            EXPECT_FALSE(early.progress);
+            EXPECT_EQ(progressText, QStringLiteral("Checking certificate store 1 of 1:\n") + only);
+            EXPECT_TRUE(progressModal);
+            EXPECT_EQ(wizard.Column(1), QStringList{only});
+            EXPECT_TRUE(wizard.Find<QPushButton>("retest")->isEnabled());
+            QTest::mouseClick(wizard.sheet.BackButton(), Qt::LeftButton);
+        }
+    });
+}
+
+// A termination signal while a checker runs ends that checker and the wizard as Cancel does:
+// logged, and the list file keeps what the client page wrote.
+TEST_F(PagesTest, TerminationDuringAPassEndsTheCheckerAndWritesNothing) {
+    const QString first = Store("first", 0);
+    const QString second = Store("second", 0);
+    const QByteArray before =
+        "UNKNOWN," + first.toUtf8() + ",-\r\nUNKNOWN," + second.toUtf8() + ",-\r\n";
+    WriteListFile(before);
+    setenv("KVX_FAKE_DELAY_MS", "20000", 1);
+    RunApp([&](CDAVOdeveRodizAriApp& app) {
+        Wizard wizard(app, QStringLiteral("CPageClientSelect"));
+        const kvx::ui::CTerminationSignals termination(
+            [&wizard] { kvx::ui::CloseForTermination(&wizard.sheet); });
+        DuringThePass({{700, [] { std::raise(SIGTERM); }}});
+        QTest::mouseClick(wizard.sheet.NextButton(), Qt::LeftButton);
+
+        EXPECT_TRUE(termination.Requested());
+        EXPECT_FALSE(wizard.sheet.isVisible());
+        EXPECT_EQ(wizard.sheet.result(), QDialog::Rejected);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        for (const auto& entry : wizard.sheet.GetStoreList().GetStoreList())
+            EXPECT_EQ(entry->state, kvx::engine::StoreState::UNKNOWN);
+    });
+    EXPECT_EQ(ListFile(), before);
+    QStringList log = LogTexts();
+    log = log.mid(log.indexOf(QStringLiteral("**** Active page set to CPageCheck")));
+    EXPECT_EQ(log.filter(QStringLiteral("Testing store file")),
+              QStringList{QStringLiteral("Testing store file '%1'").arg(first)});
+    EXPECT_TRUE(log.contains(QStringLiteral("Cancel button pressed, ending wizard")));
+    EXPECT_TRUE(log.filter(QStringLiteral("Writing list of store files")).isEmpty());
 }
 
 TEST_F(PagesTest, EachCheckPassTellsOnceOfTheEntriesTheListFileCannotHold) {

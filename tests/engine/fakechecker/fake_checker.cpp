@@ -12,12 +12,16 @@
 //                                      the argument is the store without ".sto", the status is
 //                                      the number in "<argument>.exit" (0 without that file)
 //                                      and standard output the bytes of "<argument>.out"
+//   KVX_FAKE_DELAY_MS                  milliseconds to take, once the arguments are recorded,
+//                                      before anything else: a checker on a large store
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -73,6 +77,12 @@ int main(int argc, char** argv) {
         out << argv[0] << '\0' << (argc - 1) << '\0';
         for (int i = 1; i < argc; ++i)
             out << argv[i] << '\0';
+    }
+    if (const char* delay = std::getenv("KVX_FAKE_DELAY_MS"); delay != nullptr) {
+        const long ms = std::strtol(delay, nullptr, 10);
+        timespec rest{ms / 1000, (ms % 1000) * 1000000L};
+        while (ms > 0 && ::nanosleep(&rest, &rest) != 0 && errno == EINTR) {
+        }
     }
 
     const char* exitSetting = std::getenv("KVX_FAKE_EXIT");

@@ -16,7 +16,7 @@ int StateNumber(const CStoreEntry& entry) {
 } // namespace
 
 bool RunCheckPass(CStoreList& list, bool fTestAll, ILogWriter& log, const CheckProgress& progress,
-                  const CheckRunFailed& runFailed) {
+                  const CheckRunFailed& runFailed, const CheckerWait& wait) {
     int total = 0;
     if (progress) {
         for (const auto& owned : list.GetStoreList())
@@ -30,6 +30,8 @@ bool RunCheckPass(CStoreList& list, bool fTestAll, ILogWriter& log, const CheckP
         ++storeFiles;
         if (progress)
             progress(storeFiles, total, entry);
+        if (wait.stop.stop_requested())
+            return false;
 
         if (entry.IsFinal() || (!fTestAll && entry.IsReady())) {
             log.LogMessage(LogMessageId::CheckSeparator);
@@ -39,7 +41,10 @@ bool RunCheckPass(CStoreList& list, bool fTestAll, ILogWriter& log, const CheckP
 
         log.LogMessage(LogMessageId::CheckSeparator);
         log.LogMessage(LogMessageId::TestingStoreFile, entry.storePath);
-        const int result = RunChecker(entry);
+        const int result = RunChecker(entry, wait);
+        // The wizard is ending: whatever this run found is not saved or reported.
+        if (result == RUNNER_STOPPED || wait.stop.stop_requested())
+            return false;
         if (result != RUNNER_OK) {
             log.LogNumbers(LogMessageId::CheckerRunFailed, result, StateNumber(entry));
             log.LogMessage(LogMessageId::CheckerCommandLine, entry.GetCommandLine());
@@ -59,7 +64,7 @@ bool RunCheckPass(CStoreList& list, bool fTestAll, ILogWriter& log, const CheckP
     }
 
     if (storeFiles == 0)
-        return true;
+        return !wait.stop.stop_requested();
     log.LogMessage(LogMessageId::CheckSeparator);
     return list.WriteStoreList();
 }

@@ -4,7 +4,10 @@
 #include "kvx/engine/store_entry.h"
 #include "kvx/engine/wizard_log.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QStringDecoder>
+#include <QThread>
 
 #include <cwctype>
 #include <langinfo.h>
@@ -38,6 +41,55 @@ bool EqualsIgnoringAsciiCase(QStringView a, QStringView b) {
             return false;
     }
     return true;
+}
+
+// How often a blocking wait looks at the stop request.
+constexpr int kStopPollMs = 100;
+
+enum class WaitEnd { Ended, Stopped, Failed };
+
+WaitEnd WaitBlocking(QProcess& process, const std::stop_token& stop) {
+    if (!stop.stop_possible()) {
+        if (!process.waitForFinished(-1) && process.state() != QProcess::NotRunning)
+            return WaitEnd::Failed;
+        return WaitEnd::Ended;
+    }
+    while (!process.waitForFinished(kStopPollMs)) {
+        if (process.state() == QProcess::NotRunning)
+            return WaitEnd::Ended;
+        if (process.error() != QProcess::Timedout)
+            return WaitEnd::Failed;
+        if (stop.stop_requested()) {
+            process.kill();
+            process.waitForFinished(-1);
+            return WaitEnd::Stopped;
+        }
+    }
+    return WaitEnd::Ended;
+}
+
+// The window's thread waits here: its timers (a progress dialog), paint events and socket
+// notifications (a termination signal) go on; user input stays queued for the window system.
+WaitEnd WaitProcessingEvents(QProcess& process, const std::stop_token& stop) {
+    QEventLoop loop;
+    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+    bool stopped = false;
+    const std::stop_callback onStop(stop, [&] {
+        stopped = true;
+        process.kill();
+    });
+    if (process.state() != QProcess::NotRunning)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    // The loop may also end because the application is quitting; a checker is always waited for.
+    if (process.state() != QProcess::NotRunning && !process.waitForFinished(-1) &&
+        process.state() != QProcess::NotRunning)
+        return WaitEnd::Failed;
+    return stopped ? WaitEnd::Stopped : WaitEnd::Ended;
+}
+
+bool CanProcessEvents() {
+    const QCoreApplication* application = QCoreApplication::instance();
+    return application != nullptr && application->thread() == QThread::currentThread();
 }
 
 } // namespace
@@ -98,7 +150,7 @@ QString ReadPipeText(QProcess& process, QProcess::ProcessChannel channel,
     return codeSet.isEmpty() ? DecodePipeText(bytes) : DecodePipeText(bytes, codeSet.constData());
 }
 
-int RunChecker(CStoreEntry& entry) {
+int RunChecker(CStoreEntry& entry, const CheckerWait& wait) {
     const QString& checkerDir = entry.fCheckerInInstall ? entry.installBinDir : entry.moduleDir;
     const QString storeArgument =
         StripExtension(entry.storePath, QString::fromUtf16(kStoreExtension));
@@ -108,7 +160,7 @@ int RunChecker(CStoreEntry& entry) {
     // reaches the checker as data.
     const int result =
         RunProcessCaptured(CheckerProgram(entry), {storeArgument}, entry.exitCode, entry.stdOutText,
-                           entry.stdErrText, entry.Context().checkerCodeSet);
+                           entry.stdErrText, entry.Context().checkerCodeSet, wait);
     if (result == RUNNER_OK) {
         entry.flags |= kEntryChecked;
         entry.state = StateFromExitCode(entry.exitCode);
@@ -137,7 +189,10 @@ StoreState StateFromExitCode(int exitCode) {
 }
 
 int RunProcessCaptured(const QString& program, const QStringList& arguments, int& exitCode,
-                       QString& stdOutText, QString& stdErrText, const QByteArray& codeSet) {
+                       QString& stdOutText, QString& stdErrText, const QByteArray& codeSet,
+                       const CheckerWait& wait) {
+    if (wait.stop.stop_requested())
+        return RUNNER_STOPPED;
     QProcess process;
     process.setProcessChannelMode(QProcess::SeparateChannels);
     process.setStandardInputFile(QProcess::nullDevice());
@@ -147,9 +202,14 @@ int RunProcessCaptured(const QString& program, const QStringList& arguments, int
     if (!process.waitForStarted(-1))
         return RUNNER_START_FAILED;
 
-    // Waiting in QProcess keeps reading both channels into its buffers, so a child that fills
-    // one pipe while we would be blocked on the other never stalls.
-    if (!process.waitForFinished(-1) && process.state() != QProcess::NotRunning)
+    // Either wait keeps reading both channels into QProcess's buffers, so a child that fills one
+    // pipe while we would be blocked on the other never stalls.
+    const WaitEnd end = wait.processEvents && CanProcessEvents()
+                            ? WaitProcessingEvents(process, wait.stop)
+                            : WaitBlocking(process, wait.stop);
+    if (end == WaitEnd::Stopped)
+        return RUNNER_STOPPED;
+    if (end == WaitEnd::Failed)
         return RUNNER_WAIT_FAILED;
     if (process.exitStatus() != QProcess::NormalExit)
         return RUNNER_NO_EXIT_CODE;

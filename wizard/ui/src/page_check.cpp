@@ -56,8 +56,8 @@ CPageCheck::CPageCheck(kvx::engine::CDAVOdeveRodizAriApp& app, kvx::engine::CSto
     m_details = MakeButton(UiText(dialog::kCheckDetails), "details", 80, 14);
     buttons->addWidget(m_details);
     buttons->addSpacing(Units().X(4));
-    QPushButton* retest = MakeButton(UiText(dialog::kCheckRetest), "retest", 80, 14);
-    buttons->addWidget(retest);
+    m_retest = MakeButton(UiText(dialog::kCheckRetest), "retest", 80, 14);
+    buttons->addWidget(m_retest);
     buttons->addStretch(1);
     body->addLayout(buttons);
 
@@ -83,7 +83,7 @@ CPageCheck::CPageCheck(kvx::engine::CDAVOdeveRodizAriApp& app, kvx::engine::CSto
     body->addLayout(foot);
     body->addSpacing(Units().Y(11));
 
-    connect(retest, &QPushButton::clicked, this, [this] { OnRetest(); });
+    connect(m_retest, &QPushButton::clicked, this, [this] { OnRetest(); });
     connect(m_details, &QPushButton::clicked, this, [this] { OnDetails(); });
     connect(more, &QPushButton::clicked, this, [this] { OnHelp(); });
     connect(m_list, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateButtons(); });
@@ -92,27 +92,51 @@ CPageCheck::CPageCheck(kvx::engine::CDAVOdeveRodizAriApp& app, kvx::engine::CSto
 bool CPageCheck::OnSetActive() {
     App().LogMessage(LogMessageId::PageCheckActive);
     kvx::engine::LogCheckSummary(m_storeList, App(), UiText(UiStringId::ClientUser));
-    RunCheckPass(true);
-    FillList();
-    UpdateButtons();
+    // The window repaints while the pass runs: it shows this page's own texts, and no rows of an
+    // earlier visit, whose stores may have gone since.
+    ShowBannerTexts();
+    m_list->clear();
+    if (RunCheckPass(true)) {
+        FillList();
+        UpdateButtons();
+    }
     return CPropPageEx::OnSetActive();
+}
+
+void CPageCheck::OnCancel() {
+    CPropPageEx::OnCancel();
+    // Only a termination request gets here while a pass runs: the user's input is held then.
+    m_stop.request_stop();
 }
 
 void CPageCheck::OnHelp() {
     App().ShowHelpTopic(HelpTopicId::CheckPage);
 }
 
-void CPageCheck::RunCheckPass(bool fTestAll) {
+bool CPageCheck::RunCheckPass(bool fTestAll) {
+    // Nothing on the page may be pressed until the pass is over (the user's input is held too).
+    SetWizardButtons(0);
+    m_details->setEnabled(false);
+    m_retest->setEnabled(false);
+    m_stop = std::stop_source();
     {
         CCheckProgress progress(window(), m_progressDelayMs);
+        kvx::engine::CheckerWait wait;
+        wait.processEvents = true;
+        wait.stop = m_stop.get_token();
         kvx::engine::RunCheckPass(
             m_storeList, fTestAll, App(),
             [&progress](int number, int total, const kvx::engine::CStoreEntry& entry) {
                 progress.Next(number, total, entry);
-            });
+            },
+            {}, wait);
     }
+    m_retest->setEnabled(true);
+    if (m_stop.stop_requested())
+        return false;
     // Once a pass, with the progress gone: the entries the list file has just left out again.
     m_storeList.ShowEntriesNotRecorded();
+    return true;
 }
 
 void CPageCheck::FillList() {
@@ -144,7 +168,8 @@ void CPageCheck::UpdateButtons() {
 }
 
 void CPageCheck::OnRetest() {
-    RunCheckPass(false);
+    if (!RunCheckPass(false))
+        return;
     FillList();
     UpdateButtons();
 }

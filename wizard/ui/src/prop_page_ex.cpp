@@ -198,6 +198,17 @@ void CPropPageEx::OnCancel() {
 }
 
 bool CPropPageEx::OnSetActive() {
+    ShowBannerTexts();
+    if (m_bannerFrame)
+        m_bannerFrame->FitPicture();
+    if (m_app.IsHighContrast() || m_app.IsScreenReader())
+        ApplyAccessibleLook();
+    if (m_sideFrame)
+        m_sideFrame->FitPicture();
+    return true;
+}
+
+void CPropPageEx::ShowBannerTexts() {
     if (m_nIDHeader != 0 && m_header) {
         const QString header = PageString(m_nIDHeader);
         if (!header.isEmpty())
@@ -213,13 +224,6 @@ bool CPropPageEx::OnSetActive() {
         }
         m_header->setFont(*m_pHeaderFont);
     }
-    if (m_bannerFrame)
-        m_bannerFrame->FitPicture();
-    if (m_app.IsHighContrast() || m_app.IsScreenReader())
-        ApplyAccessibleLook();
-    if (m_sideFrame)
-        m_sideFrame->FitPicture();
-    return true;
 }
 
 void CPropPageEx::ApplyAccessibleLook() {

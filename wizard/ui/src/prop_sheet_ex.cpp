@@ -2,8 +2,10 @@
 #include "kvx/ui/prop_sheet_ex.h"
 
 #include "kvx/i18n/ui_text.h"
+#include "kvx/ui/input_hold.h"
 #include "kvx/ui/prop_page_ex.h"
 
+#include <QCloseEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeySequence>
@@ -160,6 +162,15 @@ void CPropSheetEx::reject() {
     if (CPropPageEx* page = GetActivePage())
         page->OnCancel();
     QDialog::reject();
+}
+
+void CPropSheetEx::closeEvent(QCloseEvent* event) {
+    // The window's close button is the user's input too; reject() and done() do not come here.
+    if (CInputHold::IsActive()) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
 }
 
 void CPropSheetEx::OnBack() {

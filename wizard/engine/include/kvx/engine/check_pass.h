@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 
+#include "kvx/engine/checker_runner.h"
+
 #include <functional>
 
 namespace kvx::engine {
@@ -22,8 +24,11 @@ using CheckRunFailed = std::function<void(const CStoreEntry& entry, int result)>
 /// file is rewritten at the end so the new states are saved at once. False when that write
 /// failed (the user has been told by WriteStoreList), so the states shown are not saved.
 /// `progress`, when set, hears of each store file before it is taken up, and `runFailed` of each
-/// run that failed.
+/// run that failed; each checker is waited for as `wait` says. A stop request (`wait.stop`) ends
+/// the pass at once: the running checker is ended, nothing more is logged or run, the list file
+/// is not written, and the result is false (the states are not saved).
 bool RunCheckPass(CStoreList& list, bool fTestAll, ILogWriter& log,
-                  const CheckProgress& progress = {}, const CheckRunFailed& runFailed = {});
+                  const CheckProgress& progress = {}, const CheckRunFailed& runFailed = {},
+                  const CheckerWait& wait = {});
 
 } // namespace kvx::engine

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <stop_token>
 
 namespace kvx::engine {
 
@@ -22,6 +23,19 @@ enum RunnerResult : int {
     RUNNER_START_FAILED = 3,
     RUNNER_WAIT_FAILED = 4,
     RUNNER_NO_EXIT_CODE = 5, // the child was ended by a signal
+    RUNNER_STOPPED = 6,      // a stop request ended the child before its end
+};
+
+/// How a run waits for the checker to end.
+struct CheckerWait {
+    /// Wait in an event loop that lets timers, paint and socket notifications through but never
+    /// user input, so that a window stays painted and can show progress while the checker runs.
+    /// Needs the application object; without one, and when false, the run blocks until the end.
+    bool processEvents = false;
+    /// A stop request ends the running checker (it is killed) and the run returns
+    /// RUNNER_STOPPED. With processEvents the request must come from the waiting thread, which is
+    /// where the event loop hears of it.
+    std::stop_token stop;
 };
 
 /// File name of the checker program, looked for in the installation's bin directory or beside
@@ -35,7 +49,7 @@ inline constexpr char16_t kStoreExtension[] = u".sto";
 /// else from `moduleDir`, with the store path without ".sto" as its one argument. Stores the
 /// command line first; on RUNNER_OK also the exit code and outputs, adds the checked flag and
 /// sets the state with StateFromExitCode. On any other result state and flags stay as they were.
-int RunChecker(CStoreEntry& entry);
+int RunChecker(CStoreEntry& entry, const CheckerWait& wait = {});
 
 /// The checker program an entry runs: the installed one, else the one beside the wizard.
 QString CheckerProgram(const CStoreEntry& entry);
@@ -57,12 +71,12 @@ QString FormatCheckerCommandLine(const QString& checkerDir, const QString& store
 
 /// Starts `program` with `arguments` (no shell, standard input /dev/null, the wizard's
 /// environment and current directory), reads both output channels to their end while the child
-/// runs, and waits for it without a time-out and without processing events. On RUNNER_OK the
-/// out parameters hold the exit status and both output texts, decoded in `codeSet` (empty: the
-/// code set of the user's locale, UserLocaleCodeSet); on any other result they are left
-/// unchanged.
+/// runs, and waits for it without a time-out as `wait` says. On RUNNER_OK the out parameters hold
+/// the exit status and both output texts, decoded in `codeSet` (empty: the code set of the
+/// user's locale, UserLocaleCodeSet); on any other result they are left unchanged.
 int RunProcessCaptured(const QString& program, const QStringList& arguments, int& exitCode,
-                       QString& stdOutText, QString& stdErrText, const QByteArray& codeSet = {});
+                       QString& stdOutText, QString& stdErrText, const QByteArray& codeSet = {},
+                       const CheckerWait& wait = {});
 
 /// Everything buffered on one channel of a finished process, decoded with DecodePipeText in
 /// `codeSet`.

@@ -1,9 +1,15 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 
-#include <QElapsedTimer>
+#include "kvx/ui/input_hold.h"
+
+#include <QDialog>
 #include <QPointer>
-#include <QProgressDialog>
+#include <QString>
+#include <QTimer>
+
+class QLabel;
+class QProgressBar;
 
 namespace kvx::engine {
 class CStoreEntry;
@@ -11,10 +17,34 @@ class CStoreEntry;
 
 namespace kvx::ui {
 
-/// What the user sees while a check pass runs on the window's thread: a busy cursor for the whole
-/// pass and, once the pass has taken longer than `delayMs`, a modal dialog that names the store
-/// being checked and counts "n of N". The window repaints between stores; the user's input
-/// reaches nothing but the dialog, which has no button, until the pass ends.
+/// The dialog that names the store being checked and counts "n of N". It has no button, and
+/// neither Escape nor the window's close button ends it: it goes when the pass is over.
+class CCheckProgressDialog final : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit CCheckProgressDialog(QWidget* owner);
+
+    void SetProgress(int number, int total, const QString& storePath);
+    QString LabelText() const;
+    /// How many stores are done, of Maximum().
+    int Value() const;
+    int Maximum() const;
+
+    void reject() override {}
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QLabel* m_label;
+    QProgressBar* m_bar;
+};
+
+/// What the user sees and can do while a check pass runs on the window's thread: a busy cursor
+/// for the whole pass, no input reaching any window (CInputHold), and from `delayMs` after the
+/// pass began an application-modal CCheckProgressDialog over `owner`. The dialog shows even
+/// while the first checker still runs, as the runner's wait lets the delay's timer fire.
 class CCheckProgress {
 public:
     explicit CCheckProgress(QWidget* owner, int delayMs = 500);
@@ -22,14 +52,19 @@ public:
     CCheckProgress(const CCheckProgress&) = delete;
     CCheckProgress& operator=(const CCheckProgress&) = delete;
 
-    /// Before store `number` of `total` is taken up.
+    /// Before store `number` of `total` is taken up: names it, and lets the windows repaint.
     void Next(int number, int total, const kvx::engine::CStoreEntry& entry);
 
 private:
+    void ShowDialog();
+
+    CInputHold m_hold;
     QWidget* m_owner;
-    int m_delayMs;
-    QElapsedTimer m_elapsed;
-    QPointer<QProgressDialog> m_dialog;
+    QTimer m_delay;
+    int m_number = 0;
+    int m_total = 0;
+    QString m_storePath;
+    QPointer<CCheckProgressDialog> m_dialog;
 };
 
 } // namespace kvx::ui

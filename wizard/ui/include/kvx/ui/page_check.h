@@ -6,6 +6,7 @@
 #include <QIcon>
 
 #include <array>
+#include <stop_token>
 
 class QTreeWidget;
 
@@ -29,10 +30,13 @@ public:
 
     /// The log's summary of the list, the check pass over every store, the list, the buttons.
     bool OnSetActive() override;
+    /// Logged; a pass that runs is stopped, its checker ended, and nothing is written.
+    void OnCancel() override;
     void OnHelp() override;
 
-    /// The checker over the stores that need it (all when `fTestAll`, else those not ready).
-    void RunCheckPass(bool fTestAll);
+    /// The checker over the stores that need it (all when `fTestAll`, else those not ready),
+    /// with nothing on the page to press meanwhile. False when Cancel stopped it.
+    bool RunCheckPass(bool fTestAll);
     /// One row per store file, in list order, with its status text and icon.
     void FillList();
     /// Back only while a store is not ready; Details only with a selected row.
@@ -45,10 +49,13 @@ public:
 private:
     QTreeWidget* m_list;
     QPushButton* m_details;
+    QPushButton* m_retest;
     /// Indexed by the state's image: none, ready, not ready.
     std::array<QIcon, 3> m_images;
     kvx::engine::CStoreList& m_storeList;
     int m_progressDelayMs;
+    /// Stops the pass that runs, if one does.
+    std::stop_source m_stop;
 };
 
 } // namespace kvx::ui

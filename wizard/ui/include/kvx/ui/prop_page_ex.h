@@ -187,6 +187,9 @@ protected:
                            int width, int height);
     /// Sets the enabled wizard buttons: Back 1, Next 2, Finish 4.
     void SetWizardButtons(unsigned flags);
+    /// The page's header and subheader texts and the header's bold font, as OnSetActive shows
+    /// them; for a page that is painted before its activation is over.
+    void ShowBannerTexts();
 
     kvx::engine::CDAVOdeveRodizAriApp& App() const { return m_app; }
     const CDialogUnits& Units() const { return m_units; }

@@ -59,6 +59,10 @@ public:
     /// Escape, the close button and Cancel: the active page's OnCancel, then the sheet closes.
     void reject() override;
 
+protected:
+    /// The close button, except while the user's input is held (a check pass runs).
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void OnBack();
     void OnNext();
