@@ -31,11 +31,11 @@
 #include <string_view>
 
 #include "kvx/certstore/store.h"
-#include "kvx/storetool/store_writer.h"
+#include "kvx/certstore/store_writer.h"
 #include "kvx/testsupport/cert_factory.h"
 
 namespace fs = std::filesystem;
-using kvx::storetool::Bytes;
+using kvx::certstore::Bytes;
 using kvx::testsupport::CertSpec;
 using kvx::testsupport::IssuedCert;
 
@@ -396,7 +396,7 @@ int main(int argc, char** argv) {
             fs::path file = base;
             file += ".sto";
             if (!fs::exists(file)) {
-                kvx::storetool::StoreWriter writer;
+                kvx::certstore::StoreWriter writer;
                 for (const Entry& e : build(shape, n))
                     writer.addCertificate(e.der, e.personal);
                 Bytes bytes = writer.bytes();

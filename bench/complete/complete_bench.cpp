@@ -28,8 +28,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "kvx/storetool/store_writer.h"
+#include "kvx/certstore/store_writer.h"
 #include "kvx/testsupport/cert_factory.h"
+#include "kvx/testsupport/certificate_files.h"
 
 namespace fs = std::filesystem;
 using kvx::testsupport::CertSpec;
@@ -90,9 +91,9 @@ void buildFiles(std::size_t perSigner) {
     for (std::size_t i = 0; i < kMissingSigners; ++i) {
         signers.push_back(issue(numbered("Bench CA", i), &root, i + 1, true));
         writeFile(dir / "signers" / (numbered("ca", i) + ".pem"),
-                  kvx::storetool::certificatePem(signers.back().der));
+                  kvx::testsupport::certificatePem(signers.back().der));
     }
-    kvx::storetool::StoreWriter writer;
+    kvx::certstore::StoreWriter writer;
     writer.addCertificate(root.der);
     const std::size_t below = std::min(kMissingSigners * perSigner, kStoreSize - 1);
     for (std::size_t i = 1; i < kStoreSize; ++i) {

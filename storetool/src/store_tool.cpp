@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "kvx/certstore/store.h"
-#include "kvx/storetool/store_writer.h"
+#include "kvx/storetool/cert_files.h"
 #include "kvx/storetool/utc_text.h"
 
 namespace kvx::storetool {
@@ -61,7 +61,7 @@ int create(std::span<const std::string> args, std::ostream& err) {
         return kUsage;
     }
     const std::string& outPath = args[0];
-    StoreWriter writer;
+    certstore::StoreWriter writer;
     bool personal = false;
     std::optional<std::string> name;
     std::size_t files = 0;

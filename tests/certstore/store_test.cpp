@@ -11,15 +11,14 @@
 #include <gtest/gtest.h>
 
 #include "kvx/certstore/store.h"
-#include "kvx/storetool/store_writer.h"
+#include "kvx/certstore/store_writer.h"
 #include "kvx/testsupport/cert_factory.h"
+#include "kvx/testsupport/certificate_files.h"
 #include "kvx/testsupport/temp_dir.h"
 
 namespace kvx::certstore {
 namespace {
 
-using storetool::Bytes;
-using storetool::StoreWriter;
 using testsupport::CertSpec;
 
 const text::CodeSet kUtf8("UTF-8");
@@ -162,10 +161,9 @@ INSTANTIATE_TEST_SUITE_P(
                       return bytes;
                   },
                   CRYPT_E_ASN1_EOD},
-        Malformed{
-            "PropertiesWithoutTheirCertificate",
-            [] { return StoreWriter{}.addElement(11, storetool::utf16leZ("x")).bytes(false); },
-            CRYPT_E_ASN1_EOD},
+        Malformed{"PropertiesWithoutTheirCertificate",
+                  [] { return StoreWriter{}.addElement(11, utf16leZ("x")).bytes(false); },
+                  CRYPT_E_ASN1_EOD},
         Malformed{"UnparsableCertificateElement",
                   [] {
                       return StoreWriter{}
@@ -365,15 +363,15 @@ INSTANTIATE_TEST_SUITE_P(
                  {"C", "B", "A"}},
         Accepted{"Pkcs7Der",
                  [] {
-                     return storetool::pkcs7Der({certA().der, certB().der});
+                     return testsupport::pkcs7Der({certA().der, certB().der});
                  },
                  {"B", "A"}},
         Accepted{"Pkcs7Pem",
                  [] {
-                     return bytesOf(storetool::pkcs7Pem({certA().der, certB().der, certA().der}));
+                     return bytesOf(testsupport::pkcs7Pem({certA().der, certB().der, certA().der}));
                  },
                  {"B", "A"}},
-        Accepted{"Pkcs7WithoutCertificates", [] { return storetool::pkcs7Der({}); }, {}},
+        Accepted{"Pkcs7WithoutCertificates", [] { return testsupport::pkcs7Der({}); }, {}},
         Accepted{"Der", [] { return certB().der; }, {"B"}},
         // Nothing reads the public key, so a key OpenSSL cannot decode is no reason to refuse.
         Accepted{
@@ -416,7 +414,7 @@ TEST(Store, KeepsPropertiesAndComputesThumbprint) {
                            .addElement(CERT_ENHKEY_USAGE_PROP_ID, usage)
                            .addElement(5, bytesOf("dropped"))
                            .addCertificate(certA().der, true)
-                           .addElement(CERT_FRIENDLY_NAME_PROP_ID, storetool::utf16leZ("lost"))
+                           .addElement(CERT_FRIENDLY_NAME_PROP_ID, utf16leZ("lost"))
                            .addElement(CERT_CRL_PROP_ID, bytesOf("crl"))
                            .addCertificate(certB().der)
                            .bytes();
@@ -428,7 +426,7 @@ TEST(Store, KeepsPropertiesAndComputesThumbprint) {
 
     EXPECT_EQ(a.thumbprint(), givenHash);
     EXPECT_EQ(*a.property(CERT_ENHKEY_USAGE_PROP_ID), usage);
-    EXPECT_EQ(*a.property(CERT_KEY_PROV_INFO_PROP_ID), storetool::keyProviderInfo("kvx-key"));
+    EXPECT_EQ(*a.property(CERT_KEY_PROV_INFO_PROP_ID), keyProviderInfo("kvx-key"));
     EXPECT_FALSE(a.hasProperty(5));
     EXPECT_EQ(a.property(CERT_FRIENDLY_NAME_PROP_ID), nullptr);
 

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "kvx/engine/check_pass.h"
 
+#include "kvx/certstore/store_writer.h"
 #include "kvx/engine/checker_runner.h"
 #include "kvx/engine/log_writer.h"
 #include "kvx/engine/store_entry.h"
 #include "kvx/engine/store_list.h"
 #include "kvx/engine/user_interface.h"
 #include "kvx/registry/registry.h"
-#include "kvx/storetool/store_writer.h"
 #include "kvx/testsupport/cert_factory.h"
 #include "kvx/testsupport/checker_access.h"
 #include "kvx/testsupport/ci.h"
@@ -149,10 +149,10 @@ TEST_F(CheckPassTest, ListFileThatCannotBeWrittenIsReportedToTheCaller) {
 }
 
 void WriteStore(const QString& path, const std::vector<testsupport::IssuedCert>& certs) {
-    storetool::StoreWriter writer;
+    certstore::StoreWriter writer;
     for (const auto& cert : certs)
         writer.addCertificate(cert.der);
-    const storetool::Bytes bytes = writer.bytes();
+    const certstore::Bytes bytes = writer.bytes();
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));

@@ -13,15 +13,22 @@
 #include <gtest/gtest.h>
 
 #include "kvx/certstore/store.h"
-#include "kvx/storetool/store_writer.h"
+#include "kvx/certstore/store_writer.h"
+#include "kvx/storetool/cert_files.h"
 #include "kvx/testsupport/cert_factory.h"
+#include "kvx/testsupport/certificate_files.h"
 #include "kvx/testsupport/checker_access.h"
 #include "kvx/testsupport/temp_dir.h"
 
 namespace kvx::storetool::testing {
 
+using certstore::keyProviderInfo;
+using certstore::StoreWriter;
+using certstore::utf16leZ;
+using testsupport::certificatePem;
 using testsupport::CertSpec;
 using testsupport::IssuedCert;
+using testsupport::pkcs7Der;
 
 /// A root, an issuing CA below it and two end certificates below that, each with a key of its
 /// own, valid from yesterday for a year.

@@ -162,12 +162,11 @@ TEST_F(CompleteTest, KeepsEveryElementOfTheOriginalByteForByte) {
     // A key provider property that belongs to no certificate, the end marker and bytes after
     // it: an added certificate goes before them, or it would take the key and become personal.
     StoreWriter tail;
-    tail.addElement(certstore::CERT_KEY_PROV_INFO_PROP_ID, keyProviderInfo("stray"))
-        .addRaw(Bytes(12, 0))
-        .addRaw(Bytes{'t', 'a', 'i', 'l'});
+    tail.addElement(certstore::CERT_KEY_PROV_INFO_PROP_ID, keyProviderInfo("stray"));
+    Bytes tailBytes = tail.bytes(); // the stray property, then the end marker
+    tailBytes.insert(tailBytes.end(), {'t', 'a', 'i', 'l'});
     const Bytes headBytes = head.bytes(false);
     Bytes original = headBytes;
-    const Bytes tailBytes = tail.bytes(false);
     original.insert(original.end(), tailBytes.begin() + 8, tailBytes.end());
     const fs::path sto = dir.write("key.sto", original);
     const fs::path src = sources({{"mid.pem", pemOf({&chain.mid})}});

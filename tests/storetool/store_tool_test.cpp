@@ -7,14 +7,17 @@
 #include <gtest/gtest.h>
 
 #include "kvx/certstore/store.h"
+#include "kvx/certstore/store_writer.h"
 #include "kvx/storetool/store_tool.h"
-#include "kvx/storetool/store_writer.h"
 #include "kvx/testsupport/cert_factory.h"
+#include "kvx/testsupport/certificate_files.h"
 #include "kvx/testsupport/temp_dir.h"
 
 namespace kvx::storetool {
 namespace {
 
+using certstore::StoreWriter;
+using testsupport::certificatePem;
 using testsupport::CertSpec;
 using testsupport::TempDir;
 

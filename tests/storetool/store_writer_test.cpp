@@ -3,15 +3,23 @@
 #include <openssl/pem.h>
 
 #include "kvx/certstore/store.h"
-#include "kvx/storetool/store_writer.h"
+#include "kvx/certstore/store_writer.h"
+#include "kvx/storetool/cert_files.h"
 #include "kvx/testsupport/cert_factory.h"
+#include "kvx/testsupport/certificate_files.h"
 #include "kvx/testsupport/temp_dir.h"
 
 namespace kvx::storetool {
 namespace {
 
+using certstore::keyProviderInfo;
 using certstore::NameKind;
+using certstore::StoreWriter;
+using certstore::utf16leZ;
+using testsupport::certificatePem;
 using testsupport::CertSpec;
+using testsupport::pkcs7Der;
+using testsupport::pkcs7Pem;
 
 const text::CodeSet kUtf8("UTF-8");
 

@@ -2,8 +2,8 @@
 // The store pages as an administrator works them: locating and marking queue managers' stores,
 // adding and removing clients, the check page's rows, buttons, retest, details and progress, and
 // a whole walk with the real checker.
+#include "kvx/certstore/store_writer.h"
 #include "kvx/engine/store_list.h"
-#include "kvx/storetool/store_writer.h"
 #include "kvx/testsupport/cert_factory.h"
 #include "kvx/testsupport/checker_access.h"
 #include "kvx/ui/file_details_dlg.h"
@@ -426,10 +426,10 @@ TEST_F(PagesTest, ACheckPassShowsABusyCursorAndNamesEachStoreInItsProgress) {
 }
 
 void WriteStore(const QString& path, const std::vector<testsupport::IssuedCert>& certs) {
-    storetool::StoreWriter writer;
+    certstore::StoreWriter writer;
     for (const auto& cert : certs)
         writer.addCertificate(cert.der);
-    const storetool::Bytes bytes = writer.bytes();
+    const certstore::Bytes bytes = writer.bytes();
     ASSERT_TRUE(WriteFileBytes(path, QByteArray(reinterpret_cast<const char*>(bytes.data()),
                                                 static_cast<qsizetype>(bytes.size()))));
 }
