@@ -36,7 +36,7 @@
 
 namespace fs = std::filesystem;
 using kvx::certstore::Bytes;
-using kvx::testsupport::CertSpec;
+using kvx::testsupport::CertificateBuilder;
 using kvx::testsupport::IssuedCert;
 
 namespace {
@@ -54,7 +54,7 @@ std::string seqName(const char* prefix, std::size_t i) {
 
 IssuedCert issue(const kvx::testsupport::DistinguishedName& subject, const IssuedCert* issuer,
                  std::size_t serial) {
-    CertSpec spec;
+    CertificateBuilder spec;
     // Minimal big-endian serial (a leading zero octet would be refused), never zero.
     std::vector<std::uint8_t> serialBytes;
     for (std::size_t v = serial + 1; v != 0; v >>= 8)

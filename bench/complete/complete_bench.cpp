@@ -33,7 +33,7 @@
 #include "kvx/testsupport/certificate_files.h"
 
 namespace fs = std::filesystem;
-using kvx::testsupport::CertSpec;
+using kvx::testsupport::CertificateBuilder;
 using kvx::testsupport::IssuedCert;
 
 namespace {
@@ -58,7 +58,7 @@ IssuedCert issue(const std::string& subject, const IssuedCert* issuer, std::size
                  bool ownKey = false) {
     char name[96];
     std::snprintf(name, sizeof name, "CN=%s, O=Bench", subject.c_str());
-    CertSpec spec;
+    CertificateBuilder spec;
     if (ownKey)
         spec.key(kvx::testsupport::newKey());
     spec.subject(name).serial(serialOf(serial)).notBeforeIn(-86400).notAfterIn(20LL * 365 * 86400);

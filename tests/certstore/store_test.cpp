@@ -19,20 +19,20 @@
 namespace kvx::certstore {
 namespace {
 
-using testsupport::CertSpec;
+using testsupport::CertificateBuilder;
 
 const text::CodeSet kUtf8("UTF-8");
 
 const testsupport::IssuedCert& certA() {
-    static const auto cert = CertSpec{}.subject("CN=A").build();
+    static const auto cert = CertificateBuilder{}.subject("CN=A").build();
     return cert;
 }
 const testsupport::IssuedCert& certB() {
-    static const auto cert = CertSpec{}.subject("CN=B").signedBy(certA()).build();
+    static const auto cert = CertificateBuilder{}.subject("CN=B").signedBy(certA()).build();
     return cert;
 }
 const testsupport::IssuedCert& certC() {
-    static const auto cert = CertSpec{}.subject("CN=C").signedBy(certB()).build();
+    static const auto cert = CertificateBuilder{}.subject("CN=C").signedBy(certB()).build();
     return cert;
 }
 
@@ -47,7 +47,7 @@ Bytes cut(Bytes bytes, std::size_t size) {
 
 // A certificate whose notBefore text is no time: d2i accepts it, the store must not.
 Bytes certWithBrokenTime() {
-    auto der = CertSpec{}.subject("CN=Broken").notBeforeText("200101000000Z").build().der;
+    auto der = CertificateBuilder{}.subject("CN=Broken").notBeforeText("200101000000Z").build().der;
     const std::string_view time = "200101000000Z";
     const auto at = std::search(der.begin(), der.end(), time.begin(), time.end());
     EXPECT_NE(at, der.end());
@@ -212,7 +212,7 @@ struct NameValue {
 class NameValueBytes : public ::testing::TestWithParam<NameValue> {};
 
 TEST_P(NameValueBytes, OpenAsOpenSslDecodesTheCertificate) {
-    auto der = CertSpec{}.subject("CN=qz").build().der;
+    auto der = CertificateBuilder{}.subject("CN=qz").build().der;
     const Bytes value{V_ASN1_UTF8STRING, 2, 'q', 'z'};
     const auto at = std::search(der.begin(), der.end(), value.begin(), value.end());
     ASSERT_NE(at, der.end());
@@ -239,7 +239,7 @@ TEST_P(NameValueBytes, OpenAsOpenSslDecodesTheCertificate) {
 Bytes certWithNameGrownBy(std::size_t extraRelativeNames) {
     const testsupport::DistinguishedName name(
         17000, {{"O", std::string(50, 'n'), testsupport::StringType::Utf8}});
-    auto der = CertSpec{}.subject(name).build().der;
+    auto der = CertificateBuilder{}.subject(name).build().der;
     const Bytes firstRdn{0x31, 59, 0x30, 57, 0x06, 0x03, 0x55, 0x04, 0x0A, V_ASN1_UTF8STRING, 50};
     const auto rdn = std::search(der.begin(), der.end(), firstRdn.begin(), firstRdn.end());
     EXPECT_NE(rdn, der.end());
@@ -484,7 +484,7 @@ namespace kvx::certstore {
 namespace {
 
 TEST(Store, NameTypesOpenSslRefusesKeepTheirEncoding) {
-    const auto issued = CertSpec{}
+    const auto issued = CertificateBuilder{}
                             .subject({{{"CN", "visible", testsupport::StringType::Visible}}})
                             .issuer("CN=Issuer")
                             .build();

@@ -39,7 +39,7 @@ inline certstore::Store openStore(const std::vector<StoreCert>& certs) {
 /// A certificate with the given subject and issuer names (signed with the shared key).
 inline testsupport::IssuedCert makeCert(const std::string& subject, const std::string& issuer,
                                         std::vector<std::uint8_t> serial = {0x01}) {
-    return testsupport::CertSpec{}
+    return testsupport::CertificateBuilder{}
         .subject(subject)
         .issuer(issuer)
         .serial(std::move(serial))

@@ -200,10 +200,12 @@ protected:
         list = std::make_unique<CStoreList>(log, ui, context);
         list->SetListFile(CStoreList::MakeListFilePath(root + '/'));
 
-        const auto ca = testsupport::CertSpec{}.subject("CN=Pass Root CA").build();
-        const auto server = testsupport::CertSpec{}.subject("CN=Server").signedBy(ca).build();
-        const auto orphanCa = testsupport::CertSpec{}.subject("CN=Absent CA").build();
-        const auto orphan = testsupport::CertSpec{}.subject("CN=Orphan").signedBy(orphanCa).build();
+        const auto ca = testsupport::CertificateBuilder{}.subject("CN=Pass Root CA").build();
+        const auto server =
+            testsupport::CertificateBuilder{}.subject("CN=Server").signedBy(ca).build();
+        const auto orphanCa = testsupport::CertificateBuilder{}.subject("CN=Absent CA").build();
+        const auto orphan =
+            testsupport::CertificateBuilder{}.subject("CN=Orphan").signedBy(orphanCa).build();
         WriteStore(root + "/good.sto", {ca, server});
         WriteStore(root + "/good client.sto", {ca});
         WriteStore(root + "/broken.sto", {orphan});

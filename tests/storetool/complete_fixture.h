@@ -25,8 +25,8 @@ namespace kvx::storetool::testing {
 using certstore::keyProviderInfo;
 using certstore::StoreWriter;
 using certstore::utf16leZ;
+using testsupport::CertificateBuilder;
 using testsupport::certificatePem;
-using testsupport::CertSpec;
 using testsupport::IssuedCert;
 using testsupport::pkcs7Der;
 
@@ -34,20 +34,20 @@ using testsupport::pkcs7Der;
 /// own, valid from yesterday for a year.
 struct Chain {
     IssuedCert root =
-        CertSpec{}.subject("CN=Root CA, O=Example").key(testsupport::newKey()).build();
-    IssuedCert mid = CertSpec{}
+        CertificateBuilder{}.subject("CN=Root CA, O=Example").key(testsupport::newKey()).build();
+    IssuedCert mid = CertificateBuilder{}
                          .subject("CN=Mid CA, O=Example")
                          .key(testsupport::newKey())
                          .serial({0x02})
                          .signedBy(root)
                          .build();
-    IssuedCert leaf = CertSpec{}
+    IssuedCert leaf = CertificateBuilder{}
                           .subject("CN=Server, O=Example")
                           .key(testsupport::newKey())
                           .serial({0x03})
                           .signedBy(mid)
                           .build();
-    IssuedCert client = CertSpec{}
+    IssuedCert client = CertificateBuilder{}
                             .subject("CN=Client, O=Example")
                             .key(testsupport::newKey())
                             .serial({0x04})

@@ -66,8 +66,9 @@ protected:
 
 TEST_F(CompleteTest, FindsAMissingIntermediateInADirectory) {
     // An expired certificate is reported by the check, but is no missing signer.
-    const auto expired = CertSpec{}.subject("CN=Old").notBeforeIn(-7200).notAfterIn(-3600).build();
-    const auto unrelated = CertSpec{}.subject("CN=Unrelated").build();
+    const auto expired =
+        CertificateBuilder{}.subject("CN=Old").notBeforeIn(-7200).notAfterIn(-3600).build();
+    const auto unrelated = CertificateBuilder{}.subject("CN=Unrelated").build();
     const Bytes original = storeBytes({{&chain.root}, {&expired}, {&chain.leaf, true}});
     const fs::path sto = dir.write("key.sto", original);
     const fs::path src = sources({{"mid.pem", pemOf({&chain.mid})},
@@ -278,9 +279,12 @@ TEST_F(CompleteTest, LoopsOfIssuersAndRepeatedSourcesEndTheRounds) {
     // Two CAs that certify each other, and no root: each is the other's signer.
     const auto keyA = testsupport::newKey();
     const auto keyB = testsupport::newKey();
-    const auto a = CertSpec{}.subject("CN=CA A").issuer("CN=CA B").key(keyA).signedBy(keyB).build();
-    const auto b = CertSpec{}.subject("CN=CA B").issuer("CN=CA A").key(keyB).signedBy(keyA).build();
-    const auto leaf = CertSpec{}.subject("CN=Leaf").issuer("CN=CA A").signedBy(keyA).build();
+    const auto a =
+        CertificateBuilder{}.subject("CN=CA A").issuer("CN=CA B").key(keyA).signedBy(keyB).build();
+    const auto b =
+        CertificateBuilder{}.subject("CN=CA B").issuer("CN=CA A").key(keyB).signedBy(keyA).build();
+    const auto leaf =
+        CertificateBuilder{}.subject("CN=Leaf").issuer("CN=CA A").signedBy(keyA).build();
     const fs::path sto = dir.write("key.sto", storeBytes({{&leaf}}));
     // The same CA twice, and the certificate itself among the sources.
     const fs::path src = sources({{"a.pem", pemOf({&a})},

@@ -51,7 +51,7 @@ protected:
     const std::int64_t until = testsupport::unixNow() + 365 * 86400;
 
     IssuedCert offered(Offer offer) const {
-        CertSpec spec;
+        CertificateBuilder spec;
         spec.subject("CN=Mid CA, O=Example").key(chain.mid.key).signedBy(chain.root);
         spec.serial({0x10}).notBefore(from).notAfter(until);
         switch (offer) {
@@ -80,7 +80,7 @@ protected:
 TEST_P(SignerChoice, TakesTheSignerWhoseKeyVerifiesAndThatIsValidLongest) {
     const ChoiceCase& c = GetParam();
     // The issuing CA gets the same validity as the offers, so that only the offers differ.
-    chain.mid = CertSpec{}
+    chain.mid = CertificateBuilder{}
                     .subject("CN=Mid CA, O=Example")
                     .key(chain.mid.key)
                     .serial({0x02})

@@ -68,7 +68,7 @@ struct Wizard {
     void Press(const char* button) const {
         QTest::mouseClick(Find<QPushButton>(button), Qt::LeftButton);
     }
-    bool NextEnabled() const { return sheet.NextButton()->isEnabled(); }
+    bool NextEnabled() const { return NextButton(sheet)->isEnabled(); }
 
     CDAVOdeveRodizAriSheet sheet;
 };
@@ -224,7 +224,7 @@ TEST_F(PagesTest, QueueManagerRowsMoveBetweenNoStoreAPathAndNotUsed) {
                 EXPECT_EQ(wizard.Column(0), (QStringList{"QM1", "QM2"}));
                 EXPECT_EQ(wizard.Column(1), s.cells);
                 EXPECT_EQ(wizard.NextEnabled(), s.next);
-                EXPECT_TRUE(wizard.sheet.BackButton()->isEnabled());
+                EXPECT_TRUE(BackButton(wizard.sheet)->isEnabled());
                 EXPECT_EQ(locate->isEnabled(), s.locateEnabled);
                 EXPECT_EQ(notUsed->isEnabled(), s.boxEnabled);
                 EXPECT_EQ(notUsed->isChecked(), s.boxChecked);
@@ -242,10 +242,10 @@ TEST_F(PagesTest, QueueManagerRowsMoveBetweenNoStoreAPathAndNotUsed) {
                                                             Path("inst/Qmgrs/QM1/ssl/key.sto")}));
 
             // Back and Cancel leave the list file as it was; Next writes the choices.
-            QTest::mouseClick(wizard.sheet.BackButton(), Qt::LeftButton);
+            QTest::mouseClick(BackButton(wizard.sheet), Qt::LeftButton);
             EXPECT_EQ(ListFile(), "UNKNOWN,/c/client.sto,-\r\n");
-            QTest::mouseClick(wizard.sheet.NextButton(), Qt::LeftButton);
-            QTest::mouseClick(wizard.sheet.NextButton(), Qt::LeftButton);
+            QTest::mouseClick(NextButton(wizard.sheet), Qt::LeftButton);
+            QTest::mouseClick(NextButton(wizard.sheet), Qt::LeftButton);
             EXPECT_EQ(wizard.sheet.GetActivePage()->objectName(),
                       QStringLiteral("CPageClientSelect"));
             EXPECT_EQ(ListFile(),
@@ -319,7 +319,7 @@ TEST_F(PagesTest, CheckPageShowsEachStoreWithItsStatusAndHoldsNextUntilAllAreRea
                     << row;
             }
             EXPECT_FALSE(wizard.NextEnabled());
-            EXPECT_TRUE(wizard.sheet.BackButton()->isEnabled());
+            EXPECT_TRUE(BackButton(wizard.sheet)->isEnabled());
             EXPECT_FALSE(wizard.Find<QPushButton>("details")->isEnabled());
 
             // The failing store is mended outside the wizard; Retest leaves the ready one be.
@@ -439,10 +439,12 @@ TEST_F(PagesTest, AWholeWalkWithTheRealCheckerEndsWithAListFileTheTransferCanTru
     std::filesystem::remove(Path("bin/kvxchain").toStdString());
     std::filesystem::copy_file(KVX_CHECKER_PATH, Path("bin/kvxchain").toStdString());
     unsetenv("KVX_FAKE_EXIT");
-    const auto ca = testsupport::CertSpec{}.subject("CN=Walk Root CA").build();
-    const auto server = testsupport::CertSpec{}.subject("CN=QM1 server").signedBy(ca).build();
-    const auto clientCa = testsupport::CertSpec{}.subject("CN=Elsewhere CA").build();
-    const auto orphan = testsupport::CertSpec{}.subject("CN=Client").signedBy(clientCa).build();
+    const auto ca = testsupport::CertificateBuilder{}.subject("CN=Walk Root CA").build();
+    const auto server =
+        testsupport::CertificateBuilder{}.subject("CN=QM1 server").signedBy(ca).build();
+    const auto clientCa = testsupport::CertificateBuilder{}.subject("CN=Elsewhere CA").build();
+    const auto orphan =
+        testsupport::CertificateBuilder{}.subject("CN=Client").signedBy(clientCa).build();
     const QString qmStore = Path("inst/Qmgrs/QM1/ssl/key.sto");
     const QString client = Path("client é.sto");
     ASSERT_TRUE(QDir().mkpath(Path("inst/Qmgrs/QM1/ssl")));
@@ -451,7 +453,7 @@ TEST_F(PagesTest, AWholeWalkWithTheRealCheckerEndsWithAListFileTheTransferCanTru
     RunApp(
         [&](CDAVOdeveRodizAriApp& app) {
             Wizard wizard(app, QStringLiteral("CPageWelcome"));
-            const auto next = [&] { QTest::mouseClick(wizard.sheet.NextButton(), Qt::LeftButton); };
+            const auto next = [&] { QTest::mouseClick(NextButton(wizard.sheet), Qt::LeftButton); };
             next();
             next();
             ASSERT_EQ(wizard.sheet.GetActivePage()->objectName(),
@@ -473,7 +475,7 @@ TEST_F(PagesTest, AWholeWalkWithTheRealCheckerEndsWithAListFileTheTransferCanTru
             EXPECT_EQ(wizard.Column(0), (QStringList(2, "Ready for migration")));
             next();
             ASSERT_EQ(wizard.sheet.GetActivePage()->objectName(), QStringLiteral("CPageComplete"));
-            QTest::mouseClick(wizard.sheet.FinishButton(), Qt::LeftButton);
+            QTest::mouseClick(FinishButton(wizard.sheet), Qt::LeftButton);
             EXPECT_EQ(wizard.sheet.result(), QDialog::Accepted);
         },
         0x0409, 1);

@@ -31,7 +31,6 @@ public:
 
     /// Locks `path` without waiting. On Unavailable, `reason` says why.
     Result Acquire(const QString& path, QString& reason);
-    bool IsHeld() const { return m_file.isOpen(); }
 
 private:
     posix::UniqueFd m_file;
