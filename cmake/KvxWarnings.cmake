@@ -2,6 +2,9 @@
 add_library(kvx_warnings INTERFACE)
 add_library(kvx::warnings ALIAS kvx_warnings)
 target_compile_options(kvx_warnings INTERFACE -Wall -Wextra -Wshadow -Wconversion -Wpedantic)
+# The Release build's hardening rides along, as every target links this.
+include(${CMAKE_CURRENT_LIST_DIR}/KvxHardening.cmake)
+target_link_libraries(kvx_warnings INTERFACE kvx::hardening)
 # CI builds with KVX_WARNINGS_AS_ERRORS=ON, so that no warning lands.
 option(KVX_WARNINGS_AS_ERRORS "Treat compiler warnings as errors" OFF)
 if(KVX_WARNINGS_AS_ERRORS)

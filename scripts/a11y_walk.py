@@ -24,8 +24,10 @@ starts the AT-SPI bus and the wizard itself, then walks one or more scenarios:
 On every page it checks the controls: buttons, check boxes, labels with text, lists, trees and
 text fields carry an accessible name; every enabled button offers a press action; nothing
 focusable is unnamed; one control has the keyboard focus; a page's lists are shown; More
-Information hands the page's own help page to the desktop's viewer (a stand-in that records
-the request) or shows a message box that is answered through AT-SPI.
+Information shows the page's own help page in the wizard's help window, whose text is named
+after the page and begins with its heading, and which Close ends (or, for a page that is not
+installed, a message box that is answered through AT-SPI). A stand-in for the desktop's viewer
+records whatever would go past the help window; anything it records fails the check.
 
 Lesser matters are reported as findings: unnamed pictures, text carried by a role that is not
 text, the focus on an object that takes none of its own, a drawn line exposed as a frame. With
@@ -41,6 +43,7 @@ import argparse
 import grp
 import os
 import pwd
+import re
 import shutil
 import signal
 import socket
@@ -86,6 +89,10 @@ TEXTS = {
         "cancel": "Cancel",
         "more": "&More Information...",
         "help_missing": "Help Topic not found",
+        "help_back": "Back",
+        "help_forward": "Forward",
+        "help_home": "Home",
+        "help_close": "Close",
         "intro_header": "Introduction",
         "intro_subheader": "This page introduces the task to be performed by this wizard",
         "qmgr_header": "Identify Queue Manager Certificate Stores",
@@ -124,6 +131,10 @@ TEXTS = {
         "cancel": "Abbrechen",
         "more": "Weitere &Informationen...",
         "help_missing": "Hilfethema nicht gefunden",
+        "help_back": "Zurück",
+        "help_forward": "Vorwärts",
+        "help_home": "Startseite",
+        "help_close": "Schließen",
         "intro_header": "Einführung",
         "intro_subheader": "Auf dieser Seite wird die Aufgabe dieses Assistenten vorgestellt",
         "qmgr_header": "Zertifikatsspeicher der Warteschlangenmanager angeben",
@@ -816,37 +827,52 @@ class Walk:
         except FileNotFoundError:
             return []
 
-    def check_help(self, page, nodes):
-        """More Information hands the page's own help page to the viewer, or says in a message
-        box that it has none; either way the page is back as it was."""
+    def help_page(self, topic):
+        """The title and first heading of the installed help page the wizard shows for a topic."""
+        locale = self.texts["locale"].split(".")[0]
+        path = os.path.join(os.path.dirname(self.args.wizard), "doc", locale, topic)
+        with open(path, encoding="utf-8") as page:
+            html = page.read()
+
+        def element(tag):
+            found = re.search(f"<{tag}>(.*?)</{tag}>", html, re.S)
+            return " ".join(found.group(1).split()) if found else ""
+
+        return element("title"), element("h1")
+
+    def check_help(self, page, nodes, topic):
+        """More Information shows the page's own help page in the wizard's help window, whose
+        text a reader reaches by its name and which begins with the page's heading; Close ends
+        it. A page that is not installed gives a message box instead. Nothing goes to the
+        desktop's viewer. Either way the page is back as it was."""
         t = self.texts
         asked_before = len(self.viewer_requests())
         self.press(nodes, "push button", t["more"])
 
         def outcome():
-            boxes = self.other_windows()
-            if boxes:
-                return ("box", boxes)
-            requests = self.viewer_requests()[asked_before:]
-            return ("viewer", requests) if requests else None
+            windows = self.other_windows()
+            if windows:
+                return windows
+            if self.viewer_requests()[asked_before:]:
+                raise CheckFailed("the help page went to the desktop's viewer, not to the "
+                                  "wizard's help window")
+            return None
 
-        kind, found = wait_for("a help viewer or a message box after More Information", outcome,
-                               self.timeout)
-        if kind == "viewer":
-            request = found[0]
-            path = request[len("file://"):] if request.startswith("file://") else request
-            say(f"    the help page went to the desktop's viewer: {request}")
-            if not os.path.isfile(path):
-                self.fault(f"{page} help", f"the viewer was asked for {request}, which is no file")
-            return
+        found = wait_for("a help window or a message box after More Information", outcome,
+                         self.timeout)
         if len(found) != 1:
             raise CheckFailed(f"{len(found)} windows opened after More Information, expected 1")
-        box = found[0]
-        box_nodes = self.snap(box)
+        window = found[0]
+        title, heading = self.help_page(topic)
+        if normalise(window.name) == normalise(title):
+            self.check_help_window(page, window, title, heading)
+            return
+        box_nodes = self.snap(window)
         transcript("message box after More Information", box_nodes)
         self.audit("message box", box_nodes)
-        if normalise(box.name) != normalise(t["help_missing"]):
-            self.fault("message box", f'titled "{box.name}", expected "{t["help_missing"]}"')
+        if normalise(window.name) != normalise(t["help_missing"]):
+            self.fault("message box", f'titled "{window.name}", expected the help page "{title}" '
+                                      f'or "{t["help_missing"]}"')
         if not [n for n in box_nodes if n.role == "label" and n.showing and n.name]:
             self.fault("message box", "no label carries its message")
         buttons = [n for n in box_nodes if n.role == "push button" and n.showing and n.sensitive]
@@ -855,6 +881,35 @@ class Walk:
         self.press(box_nodes, "push button", buttons[0].name)
         wait_for("the message box to close", lambda: not self.other_windows(), self.timeout)
         say("    the message box closed")
+        self.reactivate()
+
+    def check_help_window(self, page, window, title, heading):
+        t = self.texts
+        where = f"{page} help window"
+        nodes = self.snap(window)
+        transcript(f'help window "{title}"', nodes)
+        self.audit(where, nodes)
+        # Qt exposes the read-only text as a label; whichever role, it must hold the page's text.
+        texts = [n for n in nodes if n.showing and n.text.strip() and n.role in TEXT_ROLES | {
+            "label", "document text", "document frame"}]
+        if not texts:
+            raise CheckFailed(f"{where}: no text a reader can reach")
+        text = max(texts, key=lambda n: len(n.text))
+        if "focused" not in text.states:
+            self.fault(where, "the text does not have the keyboard focus when the window opens")
+        if normalise(text.name) != normalise(title):
+            self.fault(where, f'its text is named "{text.name}", expected "{title}"')
+        first = " ".join(text.text.split())
+        if not first.startswith(heading):
+            self.fault(where, f'its text begins "{first[:60]}", expected the heading "{heading}"')
+        else:
+            say(f'    the help window "{window.name}" reads its heading: "{heading}"')
+        for button in (t["help_back"], t["help_forward"], t["help_home"]):
+            if not find(nodes, "push button", button):
+                self.fault(where, f'no button "{button}"')
+        self.press(nodes, "push button", t["help_close"])
+        wait_for("the help window to close", lambda: not self.other_windows(), self.timeout)
+        say("    the help window closed")
         self.reactivate()
 
     def reactivate(self):
@@ -1086,7 +1141,7 @@ class Walk:
         welcome = self.expect(self.welcome())
         self.press(welcome, "push button", t["next"])
         intro = self.expect(self.intro())
-        self.check_help("introduction page", intro)
+        self.check_help("introduction page", intro, "mi10270_.htm")
         intro = self.expect(self.intro(), "after More Information")
         self.press(intro, "push button", t["back"])
         welcome = self.expect(self.welcome(), "after Back")
@@ -1095,7 +1150,7 @@ class Walk:
         self.press(intro, "push button", t["next"])
 
         qmgr = self.expect(self.qmgr())
-        self.check_help("queue manager page", qmgr)
+        self.check_help("queue manager page", qmgr, "mi10300_.htm")
         qmgr = self.expect(self.qmgr(), "after More Information")
         self.select_row(qmgr, t["qmgr_list"], UNUSED_QMGR)
         qmgr = self.expect(self.qmgr(selected=UNUSED_QMGR), f"with {UNUSED_QMGR} selected")
@@ -1108,7 +1163,7 @@ class Walk:
         self.press(qmgr, "push button", t["next"])
 
         client = self.expect(self.client())
-        self.check_help("client page", client)
+        self.check_help("client page", client, "mi10300_.htm")
         client = self.expect(self.client(), "after More Information")
         self.press(client, "push button", t["next"])
 
@@ -1122,7 +1177,7 @@ class Walk:
             self.press(check, "push button", t["cancel"])
             self.check_exit("Cancel", CANCEL_LOG_LINE)
             return
-        self.check_help("check page", check)
+        self.check_help("check page", check, "mi10320_.htm")
         check = self.expect(self.check(status), "after More Information")
         self.select_row_by_cell(check, t["check_list"], status)
         check = self.expect(self.check(status, selected=0), "with the store selected")

@@ -3,7 +3,8 @@
 # up a sample installation (scripts/sample-install.sh) whose list file already gives QM1 its
 # store and, in a virtual X server with a private session bus and AT-SPI bus, walks the running
 # wizard's accessibility tree with scripts/a11y_walk.py, once in English and once in German.
-# Every control must carry a name, every enabled button a press action; the pages are stepped
+# Every control must carry a name, every enabled button a press action; More Information on each
+# page opens the wizard's help window, whose heading is read; the pages are stepped
 # through with those actions from the welcome page to Finish: QM2 is marked as not using SSL,
 # the real checker finds QM1's store ready, File Details shows its output, and Finish must end
 # the program with status 0 and the completion page's log line. The first language also walks a

@@ -20,7 +20,8 @@ packages=(
 # so that the checker it starts answers in the same language.
 locales=(en_US.UTF-8 de_DE.UTF-8 fr_FR.UTF-8 ja_JP.UTF-8 de_DE.ISO-8859-1 es_ES.ISO-8859-1
          ja_JP.EUC-JP es_ES.UTF-8 it_IT.UTF-8 pt_BR.UTF-8 ko_KR.UTF-8 zh_CN.UTF-8 zh_TW.UTF-8
-         hu_HU.UTF-8 ru_RU.UTF-8 cs_CZ.UTF-8 pl_PL.UTF-8)
+         hu_HU.UTF-8 ru_RU.UTF-8 cs_CZ.UTF-8 pl_PL.UTF-8 ru_RU.KOI8-R ru_RU.CP1251
+         cs_CZ.ISO-8859-2 hu_HU.ISO-8859-2)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -17,11 +17,22 @@ echo "=== $deb"
 dpkg-deb --info "$deb" | sed -n '/Package:/,$p'
 
 echo "=== lintian"
-# Errors fail the build; warnings are listed for the reader.
-lintian --tag-display-limit 0 "$deb" | tee "$build/lintian.txt" || true
+# Errors fail the build, and so does any hardening tag (several are only informational);
+# warnings are listed for the reader.
+lintian --display-info --tag-display-limit 0 "$deb" | tee "$build/lintian.txt" || true
 if grep -q '^E:' "$build/lintian.txt"; then
   echo "package: lintian reports errors" >&2
   exit 1
+fi
+if grep -q ' hardening-' "$build/lintian.txt"; then
+  echo "package: lintian finds binaries built without hardening" >&2
+  exit 1
+fi
+if command -v hardening-check >/dev/null; then
+  echo "=== hardening-check"
+  for program in kvxchain kvxprepw kvxstore; do
+    hardening-check "$build/bin/$program"
+  done
 fi
 
 [ "${1:-}" = "--verify" ] || exit 0

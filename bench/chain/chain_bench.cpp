@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: Apache-2.0
-// Measures kvxchain on stores of 1,000, 10,000 and 100,000 certificates in four shapes and
+// Measures kvxchain on stores of 1,000, 10,000 and 100,000 certificates (1,000,000 with
+// --sizes 1000000, run once: building it takes minutes) in four shapes and
 // sets its wall time and peak memory beside two in-process times over the same certificates:
 // OpenSSL's bare d2i_X509, and the name-only floor (the store's structural walk, one decoding
-// of each of the two names and both renderings of each). Stores are built once and kept in the
-// given directory.
+// of each of the two names and both renderings of each). With --verify, `kvxstore verify
+// --json` on the same stores too. Stores are built once and kept in the given directory.
 //
-//   chain_bench [STORE_DIR] [--sizes 1000,10000,100000] [--runs 3]
+//   chain_bench [STORE_DIR] [--sizes 1000,10000,100000] [--runs 3] [--verify]
 //               [--shapes deep-chain,wide-tree,many-personal,colliding-chain]
 
 #include <sys/resource.h>
@@ -24,6 +25,7 @@
 
 #include <fcntl.h>
 #include <openssl/x509.h>
+#include <time.h>
 
 #include <cstdint>
 #include <cstring>
@@ -213,9 +215,18 @@ double bareParseSeconds(const std::vector<Bytes>& certs) {
 
 // What any check of the names needs at least: where the fields lie, each name decoded once,
 // and both of its renderings.
-double nameFloorSeconds(const std::vector<Bytes>& certs) {
+double cpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The floor's wall time; `cpu` its CPU time, which a machine shared with other work disturbs
+// less.
+double nameFloorSeconds(const std::vector<Bytes>& certs, double& cpu) {
     const kvx::text::CodeSet utf8("UTF-8");
     std::size_t sink = 0;
+    const double cpuStart = cpuSeconds();
     auto start = std::chrono::steady_clock::now();
     for (const Bytes& der : certs) {
         const auto cert = kvx::certstore::Certificate::fromEncoded(der, {});
@@ -230,6 +241,7 @@ double nameFloorSeconds(const std::vector<Bytes>& certs) {
         }
     }
     const double seconds = secondsSince(start);
+    cpu = cpuSeconds() - cpuStart;
     if (sink == 0) {
         std::cerr << "no names were rendered\n";
         std::exit(2);
@@ -239,6 +251,7 @@ double nameFloorSeconds(const std::vector<Bytes>& certs) {
 
 struct RunResult {
     double seconds = 0;
+    double cpuSeconds = 0; // user and system
     long maxRssKb = 0;
     int status = -1;
 };
@@ -275,10 +288,12 @@ public:
     Launcher(const Launcher&) = delete;
     Launcher& operator=(const Launcher&) = delete;
 
-    RunResult run(const std::string& storeWithoutExtension) {
+    /// kvxchain on the store, or with `verify` kvxstore verify --json.
+    RunResult run(const std::string& storeWithoutExtension, bool verify = false) {
         std::uint32_t length = static_cast<std::uint32_t>(storeWithoutExtension.size());
+        const char program = verify ? 'v' : 'c';
         RunResult result;
-        if (!writeAll(m_requests, &length, sizeof length) ||
+        if (!writeAll(m_requests, &program, 1) || !writeAll(m_requests, &length, sizeof length) ||
             !writeAll(m_requests, storeWithoutExtension.data(), length) ||
             !readAll(m_answers, &result, sizeof result)) {
             std::cerr << "the launcher stopped\n";
@@ -313,17 +328,18 @@ private:
 
     static void serve(int requests, int answers) {
         std::uint32_t length = 0;
-        while (readAll(requests, &length, sizeof length)) {
+        char program = 0;
+        while (readAll(requests, &program, 1) && readAll(requests, &length, sizeof length)) {
             std::string path(length, '\0');
             if (!readAll(requests, path.data(), length))
                 return;
-            RunResult result = runChecker(path);
+            RunResult result = runChecker(path, program == 'v');
             if (!writeAll(answers, &result, sizeof result))
                 return;
         }
     }
 
-    static RunResult runChecker(const std::string& storeWithoutExtension) {
+    static RunResult runChecker(const std::string& storeWithoutExtension, bool verify) {
         auto start = std::chrono::steady_clock::now();
         pid_t pid = fork();
         if (pid == 0) {
@@ -331,8 +347,14 @@ private:
             dup2(devnull, 1);
             dup2(devnull, 2);
             unsetenv("KVX_TRACE");
-            execl(KVX_CHECKER_PATH, "kvxchain", storeWithoutExtension.c_str(),
-                  static_cast<char*>(nullptr));
+            if (verify) {
+                const std::string store = storeWithoutExtension + ".sto";
+                execl(KVX_STORE_TOOL_PATH, "kvxstore", "verify", store.c_str(), "--json",
+                      static_cast<char*>(nullptr));
+            } else {
+                execl(KVX_CHECKER_PATH, "kvxchain", storeWithoutExtension.c_str(),
+                      static_cast<char*>(nullptr));
+            }
             _exit(127);
         }
         int status = 0;
@@ -341,6 +363,10 @@ private:
         RunResult r;
         r.seconds = secondsSince(start);
         r.maxRssKb = usage.ru_maxrss;
+        const auto toSeconds = [](const timeval& t) {
+            return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+        };
+        r.cpuSeconds = toSeconds(usage.ru_utime) + toSeconds(usage.ru_stime);
         r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         return r;
     }
@@ -364,9 +390,12 @@ int main(int argc, char** argv) {
     fs::path dir = "bench-stores";
     std::vector<std::size_t> sizes{1000, 10000, 100000};
     int runs = 3;
+    bool verify = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        if (arg == "--sizes" && i + 1 < argc)
+        if (arg == "--verify")
+            verify = true;
+        else if (arg == "--sizes" && i + 1 < argc)
             sizes = parseSizes(argv[++i]);
         else if (arg == "--shapes" && i + 1 < argc)
             ++i; // read below
@@ -378,9 +407,13 @@ int main(int argc, char** argv) {
     fs::create_directories(dir);
     Launcher launcher;
 
-    std::printf("%-16s %7s %8s %9s %9s %12s %8s %8s %8s %8s %9s\n", "shape", "certs", "file MB",
+    std::printf("%-16s %7s %8s %9s %9s %12s %8s %8s %8s %8s %9s", "shape", "certs", "file MB",
                 "parse ms", "floor ms", "kvxchain ms", "/parse", "/floor", "us/cert", "peak MB",
                 "limit MB");
+    if (verify)
+        std::printf(" %10s %8s %8s %8s %11s %12s %9s", "verify ms", "/floor", "us/cert", "peak MB",
+                    "floor cpu", "verify cpu", "cpu/cpu");
+    std::printf("\n");
     std::vector<std::string> shapes{"deep-chain", "wide-tree", "many-personal", "colliding-chain"};
     for (int i = 1; i < argc; ++i) {
         if (std::string(argv[i]) == "--shapes" && i + 1 < argc) {
@@ -407,11 +440,14 @@ int main(int argc, char** argv) {
             Bytes store = readFile(file);
             std::vector<Bytes> certs = certificatesOf(store);
 
-            double parse = 1e9, floor = 1e9, chain = 1e9;
-            long rss = 0;
+            double parse = 1e9, floor = 1e9, chain = 1e9, verified = 1e9;
+            double floorCpu = 1e9, verifiedCpu = 1e9;
+            long rss = 0, verifyRss = 0;
             for (int r = 0; r < runs; ++r) {
                 parse = std::min(parse, bareParseSeconds(certs));
-                floor = std::min(floor, nameFloorSeconds(certs));
+                double cpu = 0;
+                floor = std::min(floor, nameFloorSeconds(certs, cpu));
+                floorCpu = std::min(floorCpu, cpu);
                 RunResult result = launcher.run(base.string());
                 if (result.status != 0) {
                     std::cerr << "kvxchain ended with " << result.status << " on " << base << "\n";
@@ -419,13 +455,32 @@ int main(int argc, char** argv) {
                 }
                 chain = std::min(chain, result.seconds);
                 rss = std::max(rss, result.maxRssKb);
+                if (verify) {
+                    // Exit status 7: the bench's certificates carry no basicConstraints, so
+                    // every issuer is refused as not a CA; what is measured is the same.
+                    RunResult verifyResult = launcher.run(base.string(), true);
+                    if (verifyResult.status != 0 && verifyResult.status != 7) {
+                        std::cerr << "kvxstore verify ended with " << verifyResult.status << " on "
+                                  << base << "\n";
+                        return 2;
+                    }
+                    verified = std::min(verified, verifyResult.seconds);
+                    verifiedCpu = std::min(verifiedCpu, verifyResult.cpuSeconds);
+                    verifyRss = std::max(verifyRss, verifyResult.maxRssKb);
+                }
             }
             double mb = static_cast<double>(store.size()) / (1024.0 * 1024.0);
-            std::printf("%-16s %7zu %8.2f %9.1f %9.1f %12.1f %8.2f %8.2f %8.2f %8.1f %9.1f\n",
+            std::printf("%-16s %7zu %8.2f %9.1f %9.1f %12.1f %8.2f %8.2f %8.2f %8.1f %9.1f",
                         shape.c_str(), certs.size(), mb, parse * 1e3, floor * 1e3, chain * 1e3,
                         chain / parse, chain / floor,
                         chain * 1e6 / static_cast<double>(certs.size()),
                         static_cast<double>(rss) / 1024.0, 2 * mb + 20);
+            if (verify)
+                std::printf(" %10.1f %8.2f %8.2f %8.1f %11.1f %12.1f %9.2f", verified * 1e3,
+                            verified / floor, verified * 1e6 / static_cast<double>(certs.size()),
+                            static_cast<double>(verifyRss) / 1024.0, floorCpu * 1e3,
+                            verifiedCpu * 1e3, verifiedCpu / floorCpu);
+            std::printf("\n");
             std::fflush(stdout);
         }
     }

@@ -60,7 +60,7 @@ IssuedCert issue(const std::string& subject, const IssuedCert* issuer, std::size
     std::snprintf(name, sizeof name, "CN=%s, O=Bench", subject.c_str());
     CertificateBuilder spec;
     if (ownKey)
-        spec.key(kvx::testsupport::newKey());
+        spec.key(kvx::testsupport::newKey()).ca();
     spec.subject(name).serial(serialOf(serial)).notBeforeIn(-86400).notAfterIn(20LL * 365 * 86400);
     if (issuer != nullptr)
         spec.signedBy(*issuer);
@@ -85,7 +85,7 @@ fs::path shapeDir(std::int64_t perSigner) {
 // The store, and the missing signers in a folder beside it.
 void buildFiles(std::size_t perSigner) {
     const fs::path dir = shapeDir(static_cast<std::int64_t>(perSigner));
-    const IssuedCert root = issue("Bench Root", nullptr, 0);
+    const IssuedCert root = issue("Bench Root", nullptr, 0, true);
     std::vector<IssuedCert> signers;
     fs::create_directories(dir / "signers");
     for (std::size_t i = 0; i < kMissingSigners; ++i) {

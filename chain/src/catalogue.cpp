@@ -34,6 +34,18 @@ Language languageFromLocaleName(std::string_view localeName) {
     if (lang == "ko") {
         return Language::Korean;
     }
+    if (lang == "cs") {
+        return Language::Czech;
+    }
+    if (lang == "hu") {
+        return Language::Hungarian;
+    }
+    if (lang == "pl") {
+        return Language::Polish;
+    }
+    if (lang == "ru") {
+        return Language::Russian;
+    }
     if (lang == "zh") {
         const bool traditional = territory == "TW" || territory == "HK" || territory == "MO";
         return traditional ? Language::ChineseTraditional : Language::ChineseSimplified;

@@ -231,7 +231,11 @@ std::uint32_t Checker::CheckChains() {
         const std::optional<certstore::Store> store =
             certstore::Store::openDescriptor(m_storeFile.get(), error);
         m_storeFile.reset();
-        if (!store) {
+        if (!store && error == certstore::E_OUTOFMEMORY) {
+            // Said as when the analysis runs out, and as kvxstore complete says it.
+            rc = CHK_NO_MEMORY;
+            ShowMessage(MSG_NO_MEMORY, nullptr);
+        } else if (!store) {
             rc = CHK_OPEN_STORE;
             char code[16];
             std::snprintf(code, sizeof code, "0x%lX", static_cast<unsigned long>(error));

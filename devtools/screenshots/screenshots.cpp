@@ -3,17 +3,20 @@
 // the installation that KVX_REGISTRY names, in the locale of the environment, and each page is
 // shown in turn and saved as <output directory>/<n>-<page>.png from the display's own pixels:
 // every page of the sheet with each queue manager's proposed store located and the last row of a
-// list selected, and the File Details of the check page's last store.
+// list selected, the File Details of the check page's last store, and last the help window with
+// the check page's topic.
 #include "kvx/engine/program_environment.h"
 #include "kvx/engine/store_list.h"
 #include "kvx/engine/wizard_app.h"
 #include "kvx/i18n/translations.h"
 #include "kvx/ui/desktop_accessibility.h"
 #include "kvx/ui/file_details_dlg.h"
+#include "kvx/ui/help_window.h"
 #include "kvx/ui/prop_page_ex.h"
 #include "kvx/ui/report_list.h"
 #include "kvx/ui/widget_user_interface.h"
 #include "kvx/ui/wizard_sheet.h"
+#include "kvx/wizardres/neutral_strings.h"
 
 #include <QApplication>
 #include <QDir>
@@ -66,6 +69,7 @@ int main(int argc, char* argv[]) {
         kvx::ui::CDAVOdeveRodizAriSheet sheet(running, kvx::wizardres::UiStringId::WizardCaption,
                                               nullptr, 0);
         sheet.CreatePages();
+        userInterface.SetOwner(&sheet);
         sheet.show();
         int shot = 0;
         const auto photograph = [&](QWidget& window, const QString& name) {
@@ -95,6 +99,12 @@ int main(int argc, char* argv[]) {
                 photograph(details, details.objectName());
             }
         }
+        running.ShowHelpTopic(kvx::wizardres::HelpTopicId::CheckPage);
+        if (kvx::ui::CHelpWindow* help = userInterface.HelpWindow())
+            photograph(*help, help->objectName());
+        else
+            saved = false;
+        userInterface.SetOwner(nullptr);
         sheet.DeletePages();
     });
     return saved ? EXIT_SUCCESS : EXIT_FAILURE;

@@ -17,6 +17,7 @@
 #include "kvx/storetool/completion.h"
 #include "kvx/storetool/source_certificates.h"
 #include "kvx/storetool/store_file.h"
+#include "kvx/storetool/store_opening.h"
 #include "kvx/storetool/store_tool.h"
 #include "kvx/text/hex.h"
 
@@ -74,6 +75,7 @@ public:
     void missing(const StillMissing& missing) const;
 
     std::ostream& out() const { return m_out; }
+    const text::CodeSet& codeSet() const { return m_codeSet; }
 
 private:
     std::ostream& m_out;
@@ -99,7 +101,9 @@ void Report::missing(const StillMissing& missing) const {
     m_out << "Missing:   " << signerName(certificate) << "\n"
           << "  signer of " << display(certificate, NameKind::Subject) << " (serial "
           << chain::formatSerialText(certificate.serialNumberLittleEndian()) << ")\n";
-    if (missing.rejections.empty())
+    if (!missing.notCompleted.empty())
+        m_out << "  not completed: " << missing.notCompleted << "\n";
+    else if (missing.rejections.empty())
         m_out << "  no certificate of that name in the sources\n";
     for (const Rejection& rejection : missing.rejections)
         m_out << "  not taken: " << shown(rejection.candidate->source()) << ": "
@@ -163,26 +167,6 @@ int checkPaths(const Arguments& arguments, const Report& report) {
     return 0;
 }
 
-int readFailure(const StoreFileRead& read, const std::string& path, const Report& report) {
-    const std::string shown = report.shown(path);
-    switch (read.status) {
-    case StoreFileRead::Status::NotFound:
-        return report.fail(static_cast<int>(chain::CHK_FILE_NOT_FOUND),
-                           shown + ": no such store file");
-    case StoreFileRead::Status::Empty:
-        return report.fail(static_cast<int>(chain::CHK_EMPTY_FILE), shown + ": the file is empty");
-    case StoreFileRead::Status::NotRegularFile:
-        return report.fail(static_cast<int>(chain::CHK_OPEN_STORE),
-                           shown + ": cannot be opened as a certificate store (error 0x" +
-                               text::hex8(certstore::CRYPT_E_FILE_ERROR) + ")");
-    case StoreFileRead::Status::SystemError:
-    case StoreFileRead::Status::Read:
-        break;
-    }
-    return report.fail(static_cast<int>(chain::CHK_WIN_ERROR),
-                       shown + ": cannot be read: " + std::strerror(read.error));
-}
-
 std::string plural(std::size_t n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
@@ -222,26 +206,6 @@ private:
     std::vector<std::pair<std::string, std::string>> m_warnings;
     std::future<void> m_reading; // last: its end waits for the thread before the rest goes
 };
-
-// The store file as read and what the store reader makes of it; nullopt with the exit status
-// when it cannot be had.
-std::optional<certstore::Store> openStore(const std::string& path, const StoreFileRead& read,
-                                          const Report& report, int& status) {
-    if (read.status != StoreFileRead::Status::Read) {
-        status = readFailure(read, path, report);
-        return std::nullopt;
-    }
-    std::uint32_t error = 0;
-    auto store = certstore::Store::openBytes(read.bytes, error);
-    if (!store)
-        status = error == certstore::E_OUTOFMEMORY
-                     ? report.fail(static_cast<int>(chain::CHK_NO_MEMORY), "out of memory")
-                     : report.fail(static_cast<int>(chain::CHK_OPEN_STORE),
-                                   report.shown(path) +
-                                       ": cannot be opened as a certificate store (error 0x" +
-                                       text::hex8(error) + ")");
-    return store;
-}
 
 void printOutcome(const Completion& completion, const Report& report) {
     for (const Addition& addition : completion.added())
@@ -288,9 +252,10 @@ int complete(const Arguments& arguments, const Report& report, const CompleteSet
     const certstore::UtcTime now = certstore::utcNow();
     const StoreFileRead read = readStoreFile(arguments.store);
     int status = 0;
-    auto store = openStore(arguments.store, read, report, status);
+    std::string why;
+    auto store = openReadStore(arguments.store, read, report.codeSet(), status, why);
     if (!store)
-        return status;
+        return report.fail(status, why);
     StoreImage image(read.bytes, *store);
     if (!image.serialized() && !arguments.out && !arguments.dryRun)
         return report.usage(report.shown(arguments.store) +

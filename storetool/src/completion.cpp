@@ -6,6 +6,7 @@
 #include <exception>
 #include <map>
 #include <mutex>
+#include <set>
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
@@ -13,6 +14,7 @@
 
 #include <openssl/objects.h>
 
+#include "kvx/chain/analysis.h"
 #include "kvx/storetool/signature.h"
 #include "kvx/storetool/utc_text.h"
 
@@ -83,7 +85,13 @@ void Completion::analyse() {
             m_byEncoding.emplace(viewOf(held.encoded()), &held);
     m_stillMissing.clear();
     for (const Certificate* certificate : m_findings.missingSigner)
-        m_stillMissing.push_back({certificate, {}});
+        m_stillMissing.push_back({certificate, {}, {}});
+}
+
+std::uint32_t Completion::result() const {
+    return m_findings.result == chain::CHK_PASSED && !m_stillMissing.empty()
+               ? chain::CHK_SOME_FAILURES
+               : m_findings.result;
 }
 
 std::vector<Completion::Weighing>
@@ -113,6 +121,8 @@ Completion::candidatesFor(const Certificate& certificate, const SourceCertificat
                          ? "already in the store, as a personal certificate, which the check "
                            "does not take as a signer"
                          : "already in the store";
+        } else if (!candidate->signingRefusal().empty()) {
+            reason = candidate->signingRefusal();
         } else if (!validAt(offered, m_now)) {
             reason = "not valid now (valid from " + utcText(offered.notBefore()) + " to " +
                      utcText(offered.notAfter()) + " UTC)";
@@ -128,6 +138,26 @@ void Completion::checkKey(const Certificate& certificate, Weighing& weighing) {
         weighing.reason = "its public key cannot be read";
     else
         keyVerifiesSignature(certificate.encoded(), key, weighing.reason);
+}
+
+std::vector<Completion::Choice>
+Completion::weighAll(const std::vector<const Certificate*>& certificates,
+                     std::vector<std::vector<Weighing>> weighings) {
+    std::vector<std::pair<std::size_t, std::size_t>> keyChecks; // certificate, weighing
+    for (std::size_t c = 0; c < weighings.size(); ++c)
+        for (std::size_t i = 0; i < weighings[c].size(); ++i)
+            if (weighings[c][i].reason.empty())
+                keyChecks.emplace_back(c, i);
+    // Checking a signature costs more than all else here, and each stands on its own.
+    parallelFor(keyChecks.size(), [&](std::size_t k) {
+        const auto [c, i] = keyChecks[k];
+        checkKey(*certificates[c], weighings[c][i]);
+    });
+    std::vector<Choice> choices;
+    choices.reserve(weighings.size());
+    for (std::vector<Weighing>& weighing : weighings)
+        choices.push_back(choose(std::move(weighing)));
+    return choices;
 }
 
 Completion::Choice Completion::choose(std::vector<Weighing> weighings) {
@@ -176,59 +206,142 @@ Completion::IssuerKey Completion::issuerKey(const Certificate& certificate) {
     return key;
 }
 
-Completion::Groups Completion::groupByIssuer(const std::vector<const Certificate*>& reported) {
+Completion::Groups Completion::groupByIssuer(const std::vector<const Certificate*>& certificates) {
     Groups groups;
     std::map<IssuerKey, std::size_t> byKey;
-    for (const Certificate* certificate : reported) {
-        const auto [at, isNew] = byKey.try_emplace(issuerKey(*certificate), groups.first.size());
-        if (isNew) {
-            groups.first.push_back(certificate);
-            groups.members.push_back(0);
-        }
+    for (std::size_t i = 0; i < certificates.size(); ++i) {
+        const auto [at, isNew] =
+            byKey.try_emplace(issuerKey(*certificates[i]), groups.first.size());
+        if (isNew)
+            groups.first.push_back(i);
         groups.of.push_back(at->second);
-        ++groups.members[at->second];
     }
     return groups;
+}
+
+std::vector<Completion::Choice> Completion::decide(const std::vector<const Certificate*>& reported,
+                                                   const SourceCertificates& sources) const {
+    std::vector<Choice> choices(reported.size());
+    // A certificate an earlier round found no signer for gets none now either: the sources
+    // are the same, and no certificate of that name verified it.
+    std::vector<std::size_t> open; // indices into reported
+    std::vector<const Certificate*> openCertificates;
+    for (std::size_t i = 0; i < reported.size(); ++i) {
+        if (const auto known = m_failures.find(viewOf(reported[i]->encoded()));
+            known != m_failures.end()) {
+            choices[i].rejections = known->second.rejections;
+            choices[i].notCompleted = known->second.notCompleted;
+        } else if (!signatureAlgorithmsAgree(reported[i]->encoded())) {
+            // No key verifies such a certificate in a TLS chain: completing it would only
+            // make the check pass over a chain that is refused in use.
+            choices[i].notCompleted = "its signature algorithm fields differ";
+        } else {
+            open.push_back(i);
+            openCertificates.push_back(reported[i]);
+        }
+    }
+
+    // Certificates that say the same of their signer have the same candidates; the signer
+    // chosen for the first of them is tried first on each of the others, as a store may hold
+    // thousands of certificates of one issuer.
+    const Groups groups = groupByIssuer(openCertificates);
+    std::vector<std::vector<Weighing>> named;
+    std::vector<const Certificate*> firsts;
+    for (const std::size_t first : groups.first) {
+        firsts.push_back(openCertificates[first]);
+        named.push_back(candidatesFor(*openCertificates[first], sources));
+    }
+    const std::vector<Choice> groupChoices = weighAll(firsts, named);
+
+    std::vector<std::size_t> others; // indices into open
+    for (std::size_t k = 0; k < open.size(); ++k)
+        if (k != groups.first[groups.of[k]] && groupChoices[groups.of[k]].taken != nullptr)
+            others.push_back(k);
+    std::vector<char> verified(open.size(), 0);
+    parallelFor(others.size(), [&](std::size_t j) {
+        const std::size_t k = others[j];
+        Weighing weighing{groupChoices[groups.of[k]].taken, {}};
+        checkKey(*openCertificates[k], weighing);
+        verified[k] = weighing.reason.empty();
+    });
+
+    // The rest are weighed each on its own: a signer of the same name, or another key of it,
+    // may have made them.
+    std::vector<const Certificate*> alone;
+    std::vector<std::vector<Weighing>> aloneNamed;
+    std::vector<std::size_t> aloneAt; // indices into reported
+    for (std::size_t k = 0; k < open.size(); ++k) {
+        const std::size_t group = groups.of[k];
+        const Choice& groupChoice = groupChoices[group];
+        Choice& choice = choices[open[k]];
+        const auto keyToCheck = [](const Weighing& w) { return w.reason.empty(); };
+        if (k == groups.first[group]) {
+            choice = groupChoice;
+        } else if (verified[k] != 0) {
+            choice.taken = groupChoice.taken;
+            choice.reason = groupChoice.reason;
+        } else if (std::none_of(named[group].begin(), named[group].end(), keyToCheck)) {
+            choice.rejections = groupChoice.rejections; // nothing here depends on the key
+        } else {
+            alone.push_back(openCertificates[k]);
+            aloneNamed.push_back(named[group]);
+            aloneAt.push_back(open[k]);
+        }
+    }
+    std::vector<Choice> aloneChoices = weighAll(alone, std::move(aloneNamed));
+    for (std::size_t j = 0; j < aloneAt.size(); ++j)
+        choices[aloneAt[j]] = std::move(aloneChoices[j]);
+    return choices;
+}
+
+void Completion::collectStillMissing(const std::vector<Choice>& lastRound) {
+    m_stillMissing.clear();
+    const auto& reported = m_findings.missingSigner;
+    std::set<std::string_view> listed;
+    for (std::size_t i = 0; i < reported.size(); ++i) {
+        m_stillMissing.push_back({reported[i], lastRound[i].rejections, lastRound[i].notCompleted});
+        listed.insert(viewOf(reported[i]->encoded()));
+    }
+    if (m_failures.size() == listed.size())
+        return;
+    // The certificates the checker now passes by name, though no signer of that name verifies
+    // them: one was added for another certificate.
+    std::map<std::string_view, const Certificate*> held;
+    for (const Certificate& certificate : m_store.certificates())
+        held.emplace(viewOf(certificate.encoded()), &certificate);
+    for (const std::string* encoding : m_failureOrder) {
+        const auto at = held.find(*encoding);
+        if (listed.contains(*encoding) || at == held.end())
+            continue;
+        const Failure& failure = m_failures.find(*encoding)->second;
+        m_stillMissing.push_back({at->second, failure.rejections, failure.notCompleted});
+    }
 }
 
 void Completion::addSignersFrom(const SourceCertificates& sources) {
     // Each round adds at least one certificate of the sources that the store does not hold yet,
     // so the rounds end, loops of issuers included.
     for (int round = 1;; ++round) {
-        // The certificates that name the same issuer and issuer key get the same signer; its
-        // signature is checked on the first of them, as a store may hold thousands of
-        // certificates of one issuer, and checking a signature costs more than all else here.
         const auto& reported = m_findings.missingSigner;
-        const Groups groups = groupByIssuer(reported);
-        std::vector<std::vector<Weighing>> weighings;               // by group
-        std::vector<std::pair<std::size_t, std::size_t>> keyChecks; // group, weighing
-        for (std::size_t group = 0; group < groups.first.size(); ++group) {
-            weighings.push_back(candidatesFor(*groups.first[group], sources));
-            for (std::size_t i = 0; i < weighings[group].size(); ++i)
-                if (weighings[group][i].reason.empty())
-                    keyChecks.emplace_back(group, i);
-        }
-        // Each signature is checked on its own, so they are checked side by side.
-        parallelFor(keyChecks.size(), [&](std::size_t k) {
-            const auto [group, i] = keyChecks[k];
-            checkKey(*groups.first[group], weighings[group][i]);
-        });
-
-        std::vector<Choice> choices;
+        const std::vector<Choice> choices = decide(reported, sources);
         std::map<const Candidate*, std::size_t> takenThisRound; // to its index in m_added
-        for (std::size_t group = 0; group < groups.first.size(); ++group) {
-            Choice& choice = choices.emplace_back(choose(std::move(weighings[group])));
-            if (choice.taken == nullptr)
+        for (std::size_t i = 0; i < reported.size(); ++i) {
+            const Choice& choice = choices[i];
+            if (choice.taken == nullptr) {
+                const auto [at, isNew] =
+                    m_failures.try_emplace(std::string(viewOf(reported[i]->encoded())),
+                                           Failure{choice.rejections, choice.notCompleted});
+                if (isNew)
+                    m_failureOrder.push_back(&at->first);
                 continue;
+            }
             const auto [at, isNew] = takenThisRound.emplace(choice.taken, m_added.size());
             if (isNew)
-                m_added.push_back({choice.taken, round, choice.reason, *groups.first[group], 0});
-            m_added[at->second].signedCount += groups.members[group];
+                m_added.push_back({choice.taken, round, choice.reason, *reported[i], 0});
+            ++m_added[at->second].signedCount;
         }
         if (takenThisRound.empty()) {
-            m_stillMissing.clear();
-            for (std::size_t i = 0; i < reported.size(); ++i)
-                m_stillMissing.push_back({reported[i], choices[groups.of[i]].rejections});
+            collectStillMissing(choices);
             return;
         }
 

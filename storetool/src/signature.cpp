@@ -118,6 +118,12 @@ EvpPkeyPtr keyOf(std::span<const std::uint8_t> subjectPublicKeyInfo) {
     return EvpPkeyPtr(d2i_PUBKEY(nullptr, &p, static_cast<long>(subjectPublicKeyInfo.size())));
 }
 
+X509AlgorPtr algorithmOf(const ASN1_TYPE* sequence) {
+    const auto bytes = bytesOf(sequence->value.sequence);
+    const unsigned char* p = bytes.data();
+    return X509AlgorPtr(d2i_X509_ALGOR(nullptr, &p, static_cast<long>(bytes.size())));
+}
+
 } // namespace
 
 EvpPkeyPtr publicKeyOf(std::span<const std::uint8_t> certificate) {
@@ -151,10 +157,7 @@ bool keyVerifiesSignature(std::span<const std::uint8_t> certificate, EVP_PKEY* k
         reason = "the signature cannot be read";
         return false;
     }
-    const auto algorithmBytes = bytesOf(algorithm->value.sequence);
-    const unsigned char* a = algorithmBytes.data();
-    const X509AlgorPtr algorithmIdentifier(
-        d2i_X509_ALGOR(nullptr, &a, static_cast<long>(algorithmBytes.size())));
+    const X509AlgorPtr algorithmIdentifier = algorithmOf(algorithm);
     if (!algorithmIdentifier) {
         reason = "the signature algorithm cannot be read: " + ossl::takeErrors();
         return false;
@@ -174,6 +177,23 @@ bool keyVerifiesSignature(std::span<const std::uint8_t> certificate, EVP_PKEY* k
                  : "its key cannot check the signature (" +
                        (why == std::string::npos ? error : error.substr(why + 2)) + ")";
     return false;
+}
+
+bool signatureAlgorithmsAgree(std::span<const std::uint8_t> certificate) {
+    // The inner field is the second of the signed part, the third after a version.
+    const Asn1SequencePtr parts = sequenceOf(certificate);
+    const ASN1_TYPE* toBeSigned = parts ? element(parts, 0, V_ASN1_SEQUENCE) : nullptr;
+    const ASN1_TYPE* outer = parts ? element(parts, 1, V_ASN1_SEQUENCE) : nullptr;
+    const Asn1SequencePtr fields =
+        toBeSigned ? sequenceOf(bytesOf(toBeSigned->value.sequence)) : nullptr;
+    const ASN1_TYPE* inner = nullptr;
+    if (fields && outer != nullptr)
+        inner = element(fields, (element(fields, 0, V_ASN1_OTHER) != nullptr) + 1, V_ASN1_SEQUENCE);
+    const X509AlgorPtr innerAlgorithm = inner != nullptr ? algorithmOf(inner) : nullptr;
+    const X509AlgorPtr outerAlgorithm = inner != nullptr ? algorithmOf(outer) : nullptr;
+    ossl::takeErrors();
+    return !innerAlgorithm || !outerAlgorithm ||
+           X509_ALGOR_cmp(innerAlgorithm.get(), outerAlgorithm.get()) == 0;
 }
 
 } // namespace kvx::storetool

@@ -10,6 +10,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <openssl/x509v3.h>
+
 #include "kvx/posix/read_file.h"
 #include "kvx/posix/unique_fd.h"
 #include "kvx/storetool/cert_files.h"
@@ -32,6 +34,40 @@ std::string_view viewOf(std::span<const std::uint8_t> bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
+using BasicConstraintsPtr = std::unique_ptr<BASIC_CONSTRAINTS, ossl::Free<BASIC_CONSTRAINTS_free>>;
+using BitStringPtr = std::unique_ptr<ASN1_BIT_STRING, ossl::Free<ASN1_BIT_STRING_free>>;
+
+// What OpenSSL asks of an issuer in a chain: basic constraints that make it a CA (a version 1
+// certificate has no extensions, so a self-issued one is taken as a root) and, where a key
+// usage extension is present, the right to sign certificates. An extension that does not
+// decode grants nothing.
+std::string signingRefusalOf(const certstore::Certificate& certificate) {
+    constexpr int kKeyCertSignBit = 5;
+    bool isCa = false;
+    if (const auto value = certificate.extensionValue(NID_basic_constraints)) {
+        const unsigned char* p = value->data();
+        const BasicConstraintsPtr constraints(
+            d2i_BASIC_CONSTRAINTS(nullptr, &p, static_cast<long>(value->size())));
+        isCa = constraints && constraints->ca != 0;
+    } else if (certificate.version() == 0) {
+        const auto subject = certificate.name(certstore::NameKind::Subject);
+        const auto issuer = certificate.name(certstore::NameKind::Issuer);
+        isCa = subject && issuer && X509_NAME_cmp(subject.get(), issuer.get()) == 0;
+    }
+    std::string refusal;
+    if (!isCa) {
+        refusal = "not a CA";
+    } else if (const auto value = certificate.extensionValue(NID_key_usage)) {
+        const unsigned char* p = value->data();
+        const BitStringPtr usage(
+            d2i_ASN1_BIT_STRING(nullptr, &p, static_cast<long>(value->size())));
+        if (!usage || ASN1_BIT_STRING_get_bit(usage.get(), kKeyCertSignBit) != 1)
+            refusal = "may not sign certificates";
+    }
+    ossl::takeErrors();
+    return refusal;
+}
+
 } // namespace
 
 Candidate::Candidate(certstore::Certificate certificate, std::string source)
@@ -41,6 +77,7 @@ Candidate::Candidate(certstore::Certificate certificate, std::string source)
     m_subjectDn = std::move(subject.string);
     m_isRoot = m_subjectDisplay ==
                certstore::displayName(m_certificate, certstore::NameKind::Issuer, kCompareSet);
+    m_signingRefusal = signingRefusalOf(m_certificate);
 }
 
 EVP_PKEY* Candidate::publicKey() const {

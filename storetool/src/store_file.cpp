@@ -185,10 +185,14 @@ bool replaceStoreFile(const std::string& path, const StoreFileRead& original,
         reason = "it is a symbolic link; kvxstore writes a store in place only where it lies";
         return false;
     }
+    // The change time too: a rewrite of the same size can put the modification time back, but
+    // not the change time, which the system sets to the present moment on every change.
+    const auto same = [](const timespec& a, const timespec& b) {
+        return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+    };
     if (now.st_dev != original.file.st_dev || now.st_ino != original.file.st_ino ||
-        now.st_size != original.file.st_size ||
-        now.st_mtim.tv_sec != original.file.st_mtim.tv_sec ||
-        now.st_mtim.tv_nsec != original.file.st_mtim.tv_nsec) {
+        now.st_size != original.file.st_size || !same(now.st_mtim, original.file.st_mtim) ||
+        !same(now.st_ctim, original.file.st_ctim)) {
         reason = "it changed while it was being completed";
         return false;
     }

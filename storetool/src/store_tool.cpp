@@ -10,7 +10,9 @@
 
 #include "kvx/certstore/store.h"
 #include "kvx/storetool/cert_files.h"
+#include "kvx/storetool/text_table.h"
 #include "kvx/storetool/utc_text.h"
+#include "kvx/storetool/verify_command.h"
 
 namespace kvx::storetool {
 namespace {
@@ -23,6 +25,7 @@ constexpr const char* kHelp =
     "Usage: kvxstore create OUT.sto [--personal] [--name TEXT] CERTFILE ...\n"
     "       kvxstore list STORE.sto\n"
     "       kvxstore complete STORE.sto [--from PATH]... [--out NEW.sto] [--dry-run]\n"
+    "       kvxstore verify STORE.sto [--level N] [--warn-days N] [--json]\n"
     "       kvxstore --help\n"
     "\n"
     "create  writes a serialized certificate store holding the certificates of the\n"
@@ -148,26 +151,7 @@ int list(std::span<const std::string> args, std::ostream& out, std::ostream& err
                         text::hexBytes(cert.thumbprint()), personal ? "yes" : "no"});
     }
 
-    // Columns line up by characters, not bytes, when the output is UTF-8.
-    auto width = [&codeSet](const std::string& cell) {
-        if (!codeSet.isUtf8())
-            return cell.size();
-        return static_cast<std::size_t>(
-            std::count_if(cell.begin(), cell.end(), [](char c) { return (c & 0xC0) != 0x80; }));
-    };
-    std::vector<std::size_t> widths(rows.front().size(), 0);
-    for (const auto& row : rows)
-        for (std::size_t c = 0; c < row.size(); ++c)
-            widths[c] = std::max(widths[c], width(row[c]));
-    for (const auto& row : rows) {
-        std::string line;
-        for (std::size_t c = 0; c < row.size(); ++c) {
-            line += row[c];
-            if (c + 1 < row.size())
-                line.append(widths[c] - width(row[c]) + 2, ' ');
-        }
-        out << line << "\n";
-    }
+    writeTable(out, rows, codeSet);
     out << store->certificates().size() << " certificate(s)\n";
     return kOk;
 }
@@ -191,6 +175,8 @@ int runStoreTool(std::span<const std::string> args, std::ostream& out, std::ostr
         return list(args.subspan(1), out, err, codeSet);
     if (command == "complete")
         return runComplete(args.subspan(1), out, err, codeSet);
+    if (command == "verify")
+        return runVerify(args.subspan(1), out, err, codeSet);
     err << "kvxstore: unknown command " << command << "\n" << kHelp;
     return kUsage;
 }

@@ -2,7 +2,11 @@
 // kvxprepw --check on a temporary installation: two queue managers whose proposed stores exist
 // (QM1's ready, QM2's missing a signer, as the stand-in checker beside the program answers), a
 // client store, the data directory with its log and list file.
+#include "kvx/batch/check_mode.h"
 #include "kvx/testsupport/engine/files.h"
+
+#include "kvx/certstore/store_writer.h"
+#include "kvx/testsupport/cert_factory.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +18,8 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+
+#include <openssl/evp.h>
 
 #include <sys/file.h>
 
@@ -35,15 +41,22 @@ protected:
         Store("Qmgrs/QM1/ssl/key", 0);
         Store("Qmgrs/QM2/ssl/key", 7);
         Store("clients/app", 0);
+        WriteRegistry({"QM1", "QM2"});
+    }
+
+    /// The registry of an installation whose queue managers have these names, each in the
+    /// directory "QM<n>" (n from 1).
+    void WriteRegistry(const std::vector<QByteArray>& names) {
         QByteArray registry = "Windows Registry Editor Version 5.00\r\n\r\n"
                               "[HKEY_LOCAL_MACHINE\\Software\\Vantrel\\Norvale\\CurrentVersion]\r\n"
                               "\"WorkPath\"=\"" +
                               Path("work").toUtf8() + "\"\r\n";
-        for (const char* qm : {"QM1", "QM2"}) {
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const QByteArray directory = "QM" + QByteArray::number(static_cast<int>(i) + 1);
             registry += "\r\n[HKEY_LOCAL_MACHINE\\Software\\Vantrel\\Norvale\\CurrentVersion\\"
                         "Configuration\\QueueManager\\" +
-                        QByteArray(qm) + "]\r\n\"Name\"=\"" + qm + "\"\r\n\"Prefix\"=\"" +
-                        m_dir.path().toUtf8() + "\"\r\n\"Directory\"=\"" + qm + "\"\r\n";
+                        directory + "]\r\n\"Name\"=\"" + names[i] + "\"\r\n\"Prefix\"=\"" +
+                        m_dir.path().toUtf8() + "\"\r\n\"Directory\"=\"" + directory + "\"\r\n";
         }
         ASSERT_TRUE(WriteFileBytes(Path("registry.reg"), registry));
     }
@@ -106,6 +119,11 @@ TEST_F(CheckModeTest, CommandLineErrorsHelpAndVersion) {
         {{"--check", "--store", "QM1"}, 3, "--store needs QM=PATH, not 'QM1'."},
         {{"--check", "--not-used"}, 3, "Missing value after '--not-used'."},
         {{"--check", "stray"}, 3, "Unexpected argument 'stray'."},
+        // --check anywhere is the mode without a window, and the window's options are refused.
+        {{"-platform", "offscreen", "--check"},
+         3,
+         "'-platform' is an option of the wizard's window; it cannot be used with --check."},
+        {{"--check", "--style=fusion"}, 3, "'--style' is an option of the wizard's window"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(u' ').toStdString());
@@ -185,8 +203,11 @@ TEST_F(CheckModeTest, JsonReportHasItsDocumentedShape) {
     const QJsonArray stores = report.value("stores").toArray();
     ASSERT_EQ(stores.size(), 2);
     const QJsonObject qm2 = stores.at(1).toObject();
-    EXPECT_EQ(qm2.keys(), (QStringList{"checkerExitStatus", "checkerOutput", "path", "queueManager",
-                                       "ready", "state", "stateNumber", "usesSsl"}));
+    EXPECT_EQ(qm2.keys(),
+              (QStringList{"checkerExitStatus", "checkerOutput", "path", "queueManager", "ready",
+                           "recorded", "state", "stateNumber", "usesSsl", "verify"}));
+    EXPECT_TRUE(qm2.value("recorded").toBool());
+    EXPECT_TRUE(qm2.value("verify").isNull()); // not asked for
     EXPECT_EQ(qm2.value("queueManager").toString(), QStringLiteral("QM2"));
     EXPECT_EQ(qm2.value("path").toString(), Qm(2));
     EXPECT_EQ(qm2.value("state").toString(), QStringLiteral("SOME_FAILURES"));
@@ -195,6 +216,99 @@ TEST_F(CheckModeTest, JsonReportHasItsDocumentedShape) {
     EXPECT_EQ(qm2.value("checkerExitStatus").toInt(), 7);
     EXPECT_EQ(qm2.value("checkerOutput").toString(), "checked " + Path("Qmgrs/QM2/ssl/key"));
     EXPECT_TRUE(stores.at(0).toObject().value("ready").toBool());
+}
+
+// A real store (the stand-in checker answers from its side files): a root, and below it a
+// personal certificate signed with SHA-1, which OpenSSL refuses from security level 1.
+QByteArray WeakStore() {
+    using kvx::testsupport::CertificateBuilder;
+    const auto root = CertificateBuilder{}.subject("CN=Root CA").ca(true).build();
+    const auto leaf = CertificateBuilder{}
+                          .subject("CN=QM1")
+                          .serial({0x02})
+                          .digest(EVP_sha1())
+                          .signedBy(root)
+                          .build();
+    const auto bytes = kvx::certstore::StoreWriter{}
+                           .addCertificate(root.der)
+                           .addCertificate(leaf.der, true)
+                           .bytes();
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                      static_cast<qsizetype>(bytes.size()));
+}
+
+TEST_F(CheckModeTest, VerifyAddsTheFindingsOfTheReadyStoresAndChangesNothingElse) {
+    ASSERT_TRUE(WriteFileBytes(Qm(1), WeakStore()));
+    const QStringList walk{"--check", "--use-proposed"};
+
+    // The log's entries without their times and the run's own temporary file.
+    const auto logEntries = [this] {
+        QStringList entries;
+        for (const QString& text : LastRunLog())
+            if (!text.contains(QStringLiteral("2026")) && !text.contains(Path("tmp")))
+                entries.push_back(text);
+        return entries;
+    };
+    EXPECT_EQ(Run(walk), 1); // the first run writes the list file the others read
+    EXPECT_EQ(Run(walk), 1);
+    const QByteArray listWithout = ListFile();
+    const QStringList logWithout = logEntries();
+    ASSERT_GT(logWithout.size(), 10);
+
+    EXPECT_EQ(Run(walk + QStringList{"--verify"}), 1);
+    EXPECT_EQ(ListFile(), listWithout);
+    EXPECT_EQ(logEntries().join(u'\n').toStdString(), logWithout.join(u'\n').toStdString());
+    const QList<QByteArray> lines = out.split('\n');
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_TRUE(lines[0].endsWith("  Findings")) << out.toStdString();
+    EXPECT_TRUE(lines[1].endsWith("  QM1      1 weak-signature")) << out.toStdString();
+    EXPECT_TRUE(lines[2].endsWith("  QM2      -")) << out.toStdString(); // not ready: not verified
+
+    EXPECT_EQ(Run(walk + QStringList{"--verify", "--json", "--level", "0"}), 1);
+    QJsonArray stores = QJsonDocument::fromJson(out).object().value("stores").toArray();
+    ASSERT_EQ(stores.size(), 2);
+    const QJsonObject relaxed = stores.at(0).toObject().value("verify").toObject();
+    EXPECT_EQ(relaxed.value("errors").toInt(), 0);
+    EXPECT_EQ(relaxed.value("findings").toArray(), QJsonArray());
+    EXPECT_TRUE(stores.at(1).toObject().value("verify").isNull());
+
+    EXPECT_EQ(Run(walk + QStringList{"--verify", "--json"}), 1);
+    stores = QJsonDocument::fromJson(out).object().value("stores").toArray();
+    const QJsonObject verify = stores.at(0).toObject().value("verify").toObject();
+    EXPECT_EQ(verify.value("errors").toInt(), 1);
+    EXPECT_EQ(verify.value("warnings").toInt(), 0);
+    const QJsonObject finding = verify.value("findings").toArray().at(0).toObject();
+    EXPECT_EQ(finding.value("code").toString(), QStringLiteral("weak-signature"));
+    EXPECT_EQ(finding.value("severity").toString(), QStringLiteral("error"));
+    EXPECT_EQ(finding.value("opensslError").toInt(), 68);
+    EXPECT_EQ(finding.value("certificate").toObject().value("subject").toString(),
+              QStringLiteral("QM1"));
+    EXPECT_TRUE(finding.value("certificate").toObject().value("personal").toBool());
+    EXPECT_EQ(ListFile(), listWithout);
+
+    // With every store ready, the status is the check's unless --strict is given.
+    const QStringList ready = walk + QStringList{"--not-used", "QM2", "--verify"};
+    EXPECT_EQ(Run(ready), 0);
+    EXPECT_EQ(Run(ready + QStringList{"--strict"}), 1);
+    EXPECT_EQ(Run(ready + QStringList{"--strict", "--level", "0"}), 0);
+}
+
+TEST_F(CheckModeTest, VerifyOptionsAreChecked) {
+    const struct {
+        QStringList arguments;
+        QByteArray said;
+    } cases[] = {
+        {{"--check", "--strict"}, "--strict is used with --verify."},
+        {{"--check", "--level", "1"}, "--level is used with --verify."},
+        {{"--check", "--verify", "--level", "6"}, "--level needs a number from 0 to 5, not '6'."},
+        {{"--check", "--verify", "--warn-days", "x"}, "--warn-days needs a number"},
+        {{"--verify"}, "--verify is used with --check."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        EXPECT_EQ(Run(c.arguments), 3);
+        EXPECT_TRUE(err.contains(c.said)) << err.toStdString();
+    }
 }
 
 TEST_F(CheckModeTest, RefusedChoicesNameTheirOptionAndEndWithStatus3) {
@@ -241,6 +355,62 @@ TEST_F(CheckModeTest, AListFileThatCannotBeWrittenOrIsHeldEndsWithStatus4) {
     EXPECT_EQ(Run({"--check", "--use-proposed"}), 4);
     EXPECT_TRUE(err.contains("another kvxprepw is running")) << err.toStdString();
     EXPECT_FALSE(QFile::exists(Path("work/KVXPREPW.lst")));
+}
+
+TEST_F(CheckModeTest, AnEntryTheListFileCannotHoldFailsTheRunWithStatus4) {
+    // A name beyond U+00FF, and the replacement character that invalid registry bytes become.
+    for (const QByteArray& name : {QByteArray("QM\xC4\x80"), QByteArray("QM\xEF\xBF\xBD")}) {
+        SCOPED_TRACE(name.toStdString());
+        WriteRegistry({"QM1", "QM2", name});
+        ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("Qmgrs/QM3/ssl")));
+        Store("Qmgrs/QM3/ssl/key", 0);
+        ASSERT_TRUE(QFile::remove(Path("work/KVXPREPW.lst")) ||
+                    !QFile::exists(Path("work/KVXPREPW.lst")));
+
+        EXPECT_EQ(Run({"--check", "--use-proposed", "--not-used", "QM2", "--json"}), 4);
+        EXPECT_TRUE(QString::fromUtf8(err).contains("cannot record " + QString::fromUtf8(name) +
+                                                    " (" + Qm(3) + ")"))
+            << err.toStdString();
+        const QJsonArray stores = QJsonDocument::fromJson(out).object().value("stores").toArray();
+        ASSERT_EQ(stores.size(), 3);
+        for (const QJsonValue& store : stores) {
+            const QJsonObject entry = store.toObject();
+            EXPECT_EQ(entry.value("recorded").toBool(),
+                      entry.value("queueManager").toString() != QString::fromUtf8(name))
+                << entry.value("queueManager").toString().toStdString();
+        }
+        EXPECT_TRUE(ListFile().contains(",QM1\r\n"));
+        EXPECT_FALSE(ListFile().contains(Qm(3).toLatin1()));
+    }
+}
+
+TEST_F(CheckModeTest, TextFromTheRegistryReachesTheTerminalWithoutControlCharacters) {
+    WriteRegistry({"QM1", "QM\x1b]0;owned\x07\x1b[2J"});
+    EXPECT_EQ(Run({"--check"}), 2);
+    EXPECT_FALSE(err.contains('\x1b')) << err.toStdString();
+    EXPECT_TRUE(err.contains("queue manager(s) QM1, QM?]0;owned??[2J; nothing"))
+        << err.toStdString();
+
+    const QString line = kvx::batch::ProgressLine(1, 2, "/srv/\x1b[2J\nkey.sto");
+    EXPECT_TRUE(line.endsWith("/srv/?[2J key.sto")) << line.toStdString();
+}
+
+TEST_F(CheckModeTest, UnknownQueueManagersAreRefusedWhenNoneIsInstalled) {
+    WriteRegistry({});
+    const QString store = Path("clients/app.sto");
+    EXPECT_EQ(Run({"--check", "--store", "QX=" + store}), 3);
+    EXPECT_TRUE(err.contains("--store QX=" + store.toUtf8() + ": there is no queue manager QX"))
+        << err.toStdString();
+    EXPECT_EQ(Run({"--check", "--not-used", "QX"}), 3);
+    EXPECT_TRUE(err.contains("--not-used QX: there is no queue manager QX")) << err.toStdString();
+    EXPECT_EQ(Run({"--check", "--add-client", store}), 0) << err.toStdString();
+}
+
+TEST_F(CheckModeTest, ACheckerThatCannotBeStartedIsNamed) {
+    ASSERT_TRUE(QFile::remove(Path("bin/kvxchain")));
+    EXPECT_EQ(Run({"--check", "--use-proposed"}), 1);
+    EXPECT_EQ(err, "kvxprepw: the checker " + Path("bin/kvxchain").toUtf8() +
+                       " cannot be started; no store was checked with it.\n");
 }
 
 } // namespace

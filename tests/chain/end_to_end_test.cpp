@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <iconv.h>
 #include <locale.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -47,8 +48,10 @@ std::string readAll(int fd) {
     return text;
 }
 
+/// Runs kvxchain with `args` and `env`; as the user nobody when asked, and with its address space
+/// limited to `addressSpace` bytes when that is not 0.
 ProgramRun runProgram(std::vector<std::string> args, std::vector<std::string> env,
-                      const TempDir& dir, bool asNobody = false) {
+                      const TempDir& dir, bool asNobody = false, rlim_t addressSpace = 0) {
     std::vector<std::string> command;
     std::string program = KVX_CHECKER_PATH;
     if (asNobody) {
@@ -85,6 +88,9 @@ ProgramRun runProgram(std::vector<std::string> args, std::vector<std::string> en
         const int errFd = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         ::dup2(errFd, STDERR_FILENO);
         ::close(pipeFds[0]);
+        const rlimit limit{addressSpace, addressSpace};
+        if (addressSpace != 0 && ::setrlimit(RLIMIT_AS, &limit) != 0)
+            ::_exit(126);
         ::execve(argv[0], argv.data(), envp.data());
         ::_exit(127);
     }
@@ -150,10 +156,10 @@ struct Expectation {
     std::string neededLocale = {}; // skipped when this machine lacks it
 };
 
-/// UTF-8 lines in EUC-JP, converted by iconv itself rather than by the code under test.
-std::vector<std::string> inEucJp(const std::vector<std::string>& utf8Lines) {
+/// UTF-8 lines in a code set, converted by iconv itself rather than by the code under test.
+std::vector<std::string> inCodeSet(const char* codeSet, const std::vector<std::string>& utf8Lines) {
     std::vector<std::string> out;
-    const iconv_t cd = ::iconv_open("EUC-JP", "UTF-8");
+    const iconv_t cd = ::iconv_open(codeSet, "UTF-8");
     for (const std::string& line : utf8Lines) {
         std::string in = line;
         std::string converted(in.size() * 2 + 8, '\0');
@@ -167,6 +173,10 @@ std::vector<std::string> inEucJp(const std::vector<std::string>& utf8Lines) {
     }
     ::iconv_close(cd);
     return out;
+}
+
+std::vector<std::string> inEucJp(const std::vector<std::string>& utf8Lines) {
+    return inCodeSet("EUC-JP", utf8Lines);
 }
 
 /// The detail block of a certificate (English).
@@ -209,6 +219,29 @@ std::string missing(const std::string& signer) {
 std::string writeStore(const TempDir& dir, const std::vector<StoreCert>& certs) {
     dir.write("key.sto", testing::storeBytes(certs));
     return (dir.path() / "key").string();
+}
+
+/// A missing signer in Russian, the way every code set the language is written in shows it.
+Expectation russianMissingSigner(const TempDir& dir, const std::string& locale,
+                                 const char* codeSet) {
+    const std::string store = writeStore(dir, {{cert("CN=Сервер", "CN=Пропавший ЦС", 7), true}});
+    return Expectation{
+        {store},
+        {"LANG=" + locale},
+        inCodeSet(
+            codeSet,
+            {"Число сертификатов в хранилище сертификатов Microsoft '" + store + "' равно '1'.", "",
+             "Для следующего сертификата отсутствует сертификат подписавшего "
+             "'Пропавший ЦС'.",
+             "Хранилище сертификатов:      '" + store + "'.",
+             "Субъект сертификата:         'Сервер'.", "Серийный номер сертификата:  '07'.",
+             "Действителен с:              '" + shortDate(kFrom, "%d.%m.%Y") + "' по '" +
+                 shortDate(kTo, "%d.%m.%Y") + "'.",
+             "", "Проверка цепочек сертификатов завершена с ошибками.",
+             "Команда проверки цепочек сертификатов (KVXCHAIN) завершена."}),
+        7,
+        false,
+        locale};
 }
 
 struct Scenario {
@@ -474,11 +507,69 @@ std::vector<Scenario> scenarios() {
                           "証明書のサブジェクト:        'サーバー'。",
                           "証明書のシリアル番号:        '07'。",
                           "証明書の有効期間:            '" + dates + "'。", "",
-                          "証明書チェーンの検査は一部障害ありで完了しました。",
+                          "証明書チェーンの検査は完了しましたが、一部で障害が見つかりました。",
                           "証明書チェーンの検査 (KVXCHAIN) コマンドが完了しました。"}),
                  7,
                  false,
                  "ja_JP.EUC-JP"};
+         }},
+        {"RussianUtf8",
+         [](const TempDir& dir) { return russianMissingSigner(dir, "ru_RU.UTF-8", "UTF-8"); }},
+        {"RussianInKoi8rConsole",
+         [](const TempDir& dir) { return russianMissingSigner(dir, "ru_RU.KOI8-R", "KOI8-R"); }},
+        {"RussianInCp1251Console",
+         [](const TempDir& dir) { return russianMissingSigner(dir, "ru_RU.CP1251", "CP1251"); }},
+        {"CzechInLatin2ConsoleWithANameItCannotHold",
+         [](const TempDir& dir) {
+             // Ω and ✓ have no place in ISO-8859-2: each becomes "?", the Czech letters stay.
+             const std::string store =
+                 writeStore(dir, {{cert("CN=Server ✓", "CN=Chybějící CA Ω", 7), true}});
+             return Expectation{
+                 {store},
+                 {"LANG=cs_CZ.ISO-8859-2"},
+                 inCodeSet(
+                     "ISO-8859-2",
+                     {"Počet certifikátů v úložišti certifikátů Microsoft '" + store + "' je '1'.",
+                      "",
+                      "Pro následující certifikát chybí certifikát podepisující "
+                      "autority 'Chybějící CA ?'.",
+                      "Úložiště certifikátů:        '" + store + "'.",
+                      "Subjekt certifikátu:         'Server ?'.",
+                      "Sériové číslo certifikátu:   '07'.",
+                      // Czech short dates carry no leading zeros.
+                      "Platnost od:                 '" + shortDate(kFrom, "%-d.%-m.%Y") + "' do '" +
+                          shortDate(kTo, "%-d.%-m.%Y") + "'.",
+                      "", "Kontrola řetězů certifikátů byla dokončena s chybami.",
+                      "Příkaz Kontrola řetězů certifikátů (KVXCHAIN) byl dokončen."}),
+                 7,
+                 false,
+                 "cs_CZ.ISO-8859-2"};
+         }},
+        {"HungarianInLatin2Console",
+         [](const TempDir&) {
+             return Expectation{
+                 {},
+                 {"LC_ALL=hu_HU.ISO-8859-2"},
+                 inCodeSet("ISO-8859-2",
+                           {"Használat: KVXCHAIN [Fájlnév]",
+                            "A tanúsítványláncok ellenőrzése (KVXCHAIN) parancs befejeződött."}),
+                 1,
+                 false,
+                 "hu_HU.ISO-8859-2"};
+         }},
+        {"Polish",
+         [](const TempDir& dir) {
+             const std::string store = writeStore(dir, {{cert("CN=R", "CN=R", 1), false}});
+             return Expectation{
+                 {store},
+                 {"LANG=pl_PL.UTF-8"},
+                 {"Liczba certyfikatów w magazynie certyfikatów Microsoft '" + store +
+                      "' wynosi '1'.",
+                  "", "Sprawdzanie łańcuchów certyfikatów zakończyło się bez błędów.",
+                  "Polecenie Sprawdzanie łańcuchów certyfikatów (KVXCHAIN) zostało zakończone."},
+                 0,
+                 false,
+                 "pl_PL.UTF-8"};
          }},
         {"ControlCharactersInNamesAndArgument",
          [](const TempDir& dir) {
@@ -526,6 +617,23 @@ std::vector<Scenario> scenarios() {
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, EndToEnd, ::testing::ValuesIn(scenarios()),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST(EndToEndMemory, AStoreBeyondTheAddressSpaceIsSaidToBeOutOfMemory) {
+    KVX_SKIP_UNLESS_CHECKER_SERVES_THIS_USER();
+    TempDir dir;
+    // A sparse store of 4 GiB, and a quarter of that as the address space: not even the mapping
+    // is to be had.
+    const std::filesystem::path store = dir.path() / "big.sto";
+    std::ofstream(store, std::ios::binary).write("\0\0\0\0CERT", 8);
+    std::filesystem::resize_file(store, 4ULL << 30);
+    std::string base = store.string();
+    base.resize(base.size() - 4);
+    const ProgramRun run = runProgram({base}, {"LC_ALL=C"}, dir, false, 1ULL << 30);
+    EXPECT_EQ(run.status, 6) << run.out << run.err;
+    EXPECT_NE(run.out.find("There is insufficient memory to check the certificate chains."),
+              std::string::npos)
+        << run.out;
+}
 
 TEST(EndToEndReports, ServicesReasonsGoToStandardError) {
     KVX_SKIP_UNLESS_CHECKER_SERVES_THIS_USER();

@@ -122,7 +122,7 @@ TEST(Catalogue, EveryLanguageHasEveryMessageWithTheEnglishInserts) {
         }
         return n;
     };
-    for (int l = 0; l <= static_cast<int>(Language::ChineseTraditional); ++l) {
+    for (int l = 0; l <= static_cast<int>(kLastLanguage); ++l) {
         const auto language = static_cast<Language>(l);
         for (std::uint32_t id = 100; id <= 117; ++id) {
             const std::string_view text = messageText(language, id);
@@ -144,7 +144,7 @@ TEST(Catalogue, DetailLinesOpenTheirQuoteInColumn30) {
     const char* previous = std::setlocale(LC_CTYPE, nullptr);
     const std::string saved = previous != nullptr ? previous : "C";
     ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
-    for (int l = 0; l <= static_cast<int>(Language::ChineseTraditional); ++l) {
+    for (int l = 0; l <= static_cast<int>(kLastLanguage); ++l) {
         for (std::uint32_t id = 113; id <= 117; ++id) {
             const std::u32string text = text::decodeUtf8(messageText(static_cast<Language>(l), id));
             int column = 1;
@@ -160,6 +160,43 @@ TEST(Catalogue, DetailLinesOpenTheirQuoteInColumn30) {
     std::setlocale(LC_CTYPE, saved.c_str());
 }
 
+// The checker says what the wizard and its help say in the same language.
+TEST(Catalogue, TermsAreTheWizardsOwn) {
+    const struct {
+        Language language;
+        std::uint32_t id;
+        std::string_view fixed;
+        std::string_view old;
+    } cases[] = {
+        {Language::German, 107, "nicht genügend Arbeitsspeicher", "genügend Speicher"},
+        {Language::PortugueseBrazil, 114, "Requerente", "Assunto"},
+        {Language::PortugueseBrazil, 105, "repositório de certificados", "armazenamento"},
+        {Language::PortugueseBrazil, 106, "repositório de certificados", "armazenamento"},
+        {Language::PortugueseBrazil, 113, "Repositório de certificados", "Armazenamento"},
+        {Language::PortugueseBrazil, 108,
+         "Falta o certificado do assinante '%1' do certificado a seguir.", "ausente"},
+        {Language::Korean, 115, "발급자", "발행자"},
+        {Language::Korean, 110, "인증서 체인 검사가 완료되었으나 일부 실패가 있습니다.",
+         "일부 실패와 함께"},
+        {Language::ChineseSimplified, 114, "证书使用者", "主题"},
+        {Language::ChineseSimplified, 108, "以下证书缺少签名者证书 '%1'。", "缺失"},
+        {Language::ChineseTraditional, 115, "簽發者", "發證者"},
+        {Language::ChineseTraditional, 108, "下列憑證缺少簽署者憑證 '%1'。", "遺漏"},
+        {Language::ChineseTraditional, 101, "命令", "指令"},
+        {Language::Spanish, 101, "El comando", "mandato"},
+        {Language::French, 108, "Il manque le certificat du signataire '%1' pour le certificat",
+         "manquant"},
+        {Language::Japanese, 110,
+         "証明書チェーンの検査は完了しましたが、一部で障害が見つかりました。", "一部障害あり"},
+    };
+    for (const auto& c : cases) {
+        const std::string_view text = messageText(c.language, c.id);
+        SCOPED_TRACE(std::string(text));
+        EXPECT_NE(text.find(c.fixed), std::string_view::npos);
+        EXPECT_EQ(text.find(c.old), std::string_view::npos);
+    }
+}
+
 TEST(Catalogue, LanguageFollowsTheLocaleName) {
     const std::pair<const char*, Language> cases[] = {
         {"de_AT.UTF-8", Language::German},
@@ -172,6 +209,11 @@ TEST(Catalogue, LanguageFollowsTheLocaleName) {
         {"zh_CN.GB18030", Language::ChineseSimplified},
         {"zh_TW.Big5", Language::ChineseTraditional},
         {"zh_HK.UTF-8", Language::ChineseTraditional},
+        {"cs_CZ.ISO-8859-2", Language::Czech},
+        {"hu_HU.UTF-8", Language::Hungarian},
+        {"pl_PL", Language::Polish},
+        {"ru_RU.KOI8-R", Language::Russian},
+        {"ru_UA.UTF-8", Language::Russian},
         {"en_GB.UTF-8", Language::English},
         {"nl_NL.UTF-8", Language::English},
         {"C", Language::English},

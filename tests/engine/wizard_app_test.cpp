@@ -190,7 +190,7 @@ struct HelpCase {
     HelpTopicId topic;
     bool pageExists;
     bool openSucceeds;
-    /// The page the desktop is asked to open ("" for none), below the wizard's directory.
+    /// The page the help window is asked to show ("" for none), below the wizard's directory.
     const char* opened;
     bool warned;
 };
@@ -241,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         HelpCase{"PageOpened", HelpTopicId::CheckPage, true, true, "doc/de_DE/mi10320_.htm", false},
         HelpCase{"PageMissing", HelpTopicId::CheckPage, false, true, "", true},
-        HelpCase{"DesktopCannotOpen", HelpTopicId::CheckPage, true, false, "doc/de_DE/mi10320_.htm",
+        HelpCase{"PageCannotBeShown", HelpTopicId::CheckPage, true, false, "doc/de_DE/mi10320_.htm",
                  true},
         HelpCase{"WelcomeTopicDoesNothing", HelpTopicId::WelcomePage, true, true, "", false},
         HelpCase{"CompletionTopicDoesNothing", HelpTopicId::CompletePage, true, true, "", false}),

@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: Apache-2.0
 // Opens arbitrary bytes as a certificate store and reads everything a caller can read from each
 // certificate, in a UTF-8 and in a Latin-1 code set; the bytes themselves and every certificate
-// read are held against OpenSSL's full decoder.
+// read are held against OpenSSL's full decoder. Every store opened is verified as kvxstore verify
+// verifies it, and its findings written as table and JSON.
 #include <cstddef>
 #include <cstdint>
+#include <ostream>
 
 #include "full_decode_oracle.h"
 #include "kvx/certstore/oid_names.h"
 #include "kvx/certstore/store.h"
+#include "kvx/storetool/verification.h"
+#include "kvx/storetool/verify_report.h"
 
 using namespace kvx::certstore;
 
@@ -45,5 +49,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
         }
     }
+    // A fixed moment keeps a finding reproducible from its input.
+    const auto verification = kvx::storetool::verifyStore(*store, {2, 30, 1798761600});
+    if (verification.findings.size() != store->certificates().size())
+        __builtin_trap();
+    for (const auto& findings : verification.findings)
+        for (const auto& finding : findings)
+            if (finding.concerns >= store->certificates().size() || finding.sentence().empty())
+                __builtin_trap();
+    std::ostream nowhere(nullptr);
+    kvx::storetool::writeVerificationTable(nowhere, *store, verification, latin1);
+    sink += kvx::storetool::verificationJson("store.sto", *store, verification).size();
     return sink == 1 ? 1 : 0;
 }

@@ -33,11 +33,15 @@ using testsupport::pkcs7Der;
 /// A root, an issuing CA below it and two end certificates below that, each with a key of its
 /// own, valid from yesterday for a year.
 struct Chain {
-    IssuedCert root =
-        CertificateBuilder{}.subject("CN=Root CA, O=Example").key(testsupport::newKey()).build();
+    IssuedCert root = CertificateBuilder{}
+                          .subject("CN=Root CA, O=Example")
+                          .key(testsupport::newKey())
+                          .ca()
+                          .build();
     IssuedCert mid = CertificateBuilder{}
                          .subject("CN=Mid CA, O=Example")
                          .key(testsupport::newKey())
+                         .ca()
                          .serial({0x02})
                          .signedBy(root)
                          .build();

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
 // kvxstore complete: what it adds, prints and writes, and what it refuses.
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <openssl/sha.h>
 
 #include "complete_fixture.h"
+#include "kvx/storetool/store_file.h"
 #include "kvx/storetool/store_image.h"
 #include "kvx/storetool/store_tool.h"
 #include "kvx/text/hex.h"
@@ -279,10 +281,20 @@ TEST_F(CompleteTest, LoopsOfIssuersAndRepeatedSourcesEndTheRounds) {
     // Two CAs that certify each other, and no root: each is the other's signer.
     const auto keyA = testsupport::newKey();
     const auto keyB = testsupport::newKey();
-    const auto a =
-        CertificateBuilder{}.subject("CN=CA A").issuer("CN=CA B").key(keyA).signedBy(keyB).build();
-    const auto b =
-        CertificateBuilder{}.subject("CN=CA B").issuer("CN=CA A").key(keyB).signedBy(keyA).build();
+    const auto a = CertificateBuilder{}
+                       .subject("CN=CA A")
+                       .issuer("CN=CA B")
+                       .key(keyA)
+                       .ca()
+                       .signedBy(keyB)
+                       .build();
+    const auto b = CertificateBuilder{}
+                       .subject("CN=CA B")
+                       .issuer("CN=CA A")
+                       .key(keyB)
+                       .ca()
+                       .signedBy(keyA)
+                       .build();
     const auto leaf =
         CertificateBuilder{}.subject("CN=Leaf").issuer("CN=CA A").signedBy(keyA).build();
     const fs::path sto = dir.write("key.sto", storeBytes({{&leaf}}));
@@ -479,6 +491,31 @@ TEST_F(CompleteTest, ProgramExitsWithTheCheckersStatus) {
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 7);
+}
+
+TEST_F(CompleteTest, AStoreRewrittenMeanwhileWithItsTimeAndSizePutBackIsNotReplaced) {
+    const Bytes original = storeBytes({{&chain.root}, {&chain.leaf, true}});
+    const fs::path sto = dir.write("key.sto", original);
+    const StoreFileRead read = readStoreFile(sto.string());
+    ASSERT_EQ(read.status, StoreFileRead::Status::Read);
+
+    // Another writer replaces the content in place, byte count and modification time kept; the
+    // pause lets the system's file clock move on.
+    ::usleep(20000);
+    Bytes other = original;
+    other.back() ^= 0xFF;
+    {
+        std::fstream file(sto, std::ios::in | std::ios::out | std::ios::binary);
+        file.write(reinterpret_cast<const char*>(other.data()),
+                   static_cast<std::streamsize>(other.size()));
+    }
+    const timespec times[2] = {read.file.st_atim, read.file.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, sto.c_str(), times, 0), 0);
+
+    std::string backup, reason;
+    EXPECT_FALSE(replaceStoreFile(sto.string(), read, original, backup, reason));
+    EXPECT_EQ(reason, "it changed while it was being completed");
+    EXPECT_EQ(testsupport::readFile(sto), other);
 }
 
 } // namespace

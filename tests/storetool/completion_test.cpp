@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "complete_fixture.h"
+#include <openssl/x509_vfy.h>
+
 #include "kvx/storetool/completion.h"
+#include "kvx/storetool/signature.h"
 #include "kvx/storetool/source_certificates.h"
 #include "kvx/storetool/store_image.h"
 
@@ -29,6 +32,12 @@ enum class Offer {
     OtherKey,     // the same name, another key
     Expired,      // the same key and name, expired yesterday
     OtherOrg,     // the same key and common name, another organisation
+    // The same key and name, valid four years longer, but no signer of certificates to OpenSSL:
+    NotCa,         //   basic constraints CA:FALSE
+    NoConstraints, //   version 3 without basic constraints
+    Version1,      //   version 1, and not self-issued
+    NoCertSign,    //   a CA whose key usage lacks keyCertSign
+    WithCertSign,  //   a CA whose key usage has keyCertSign (this one may sign)
 };
 
 struct ChoiceCase {
@@ -52,7 +61,7 @@ protected:
 
     IssuedCert offered(Offer offer) const {
         CertificateBuilder spec;
-        spec.subject("CN=Mid CA, O=Example").key(chain.mid.key).signedBy(chain.root);
+        spec.subject("CN=Mid CA, O=Example").key(chain.mid.key).ca().signedBy(chain.root);
         spec.serial({0x10}).notBefore(from).notAfter(until);
         switch (offer) {
         case Offer::Signer:
@@ -72,6 +81,23 @@ protected:
         case Offer::OtherOrg:
             spec.subject("CN=Mid CA, O=Other");
             break;
+        case Offer::NotCa:
+            spec.ca(false).notAfter(until + 4 * 365 * 86400);
+            break;
+        case Offer::NoConstraints:
+            spec = CertificateBuilder{};
+            spec.subject("CN=Mid CA, O=Example").key(chain.mid.key).signedBy(chain.root);
+            spec.serial({0x12}).notBefore(from).notAfter(until + 4 * 365 * 86400);
+            break;
+        case Offer::Version1:
+            spec.version(1).notAfter(until + 4 * 365 * 86400);
+            break;
+        case Offer::NoCertSign:
+            spec.keyUsage("digitalSignature, cRLSign").notAfter(until + 4 * 365 * 86400);
+            break;
+        case Offer::WithCertSign:
+            spec.keyUsage("keyCertSign, cRLSign");
+            break;
         }
         return spec.build();
     }
@@ -83,6 +109,7 @@ TEST_P(SignerChoice, TakesTheSignerWhoseKeyVerifiesAndThatIsValidLongest) {
     chain.mid = CertificateBuilder{}
                     .subject("CN=Mid CA, O=Example")
                     .key(chain.mid.key)
+                    .ca()
                     .serial({0x02})
                     .notBefore(from)
                     .notAfter(until)
@@ -173,8 +200,140 @@ INSTANTIATE_TEST_SUITE_P(
                    {Offer::Signer},
                    true,
                    nullptr,
-                   "as a personal certificate"}),
+                   "as a personal certificate"},
+        // Only a certificate that may sign certificates is a signer, however long it is valid.
+        ChoiceCase{"CaTakenOverANonCaValidLonger",
+                   false,
+                   {Offer::Signer, Offer::NotCa},
+                   false,
+                   "a.pem",
+                   "the only one of the 2"},
+        ChoiceCase{"NotCaOnly", true, {Offer::NotCa}, false, nullptr, "not a CA"},
+        ChoiceCase{"NoBasicConstraints", false, {Offer::NoConstraints}, false, nullptr, "not a CA"},
+        ChoiceCase{"Version1NotARoot", false, {Offer::Version1}, false, nullptr, "not a CA"},
+        ChoiceCase{"KeyUsageWithoutCertSign",
+                   false,
+                   {Offer::NoCertSign},
+                   false,
+                   nullptr,
+                   "may not sign certificates"},
+        ChoiceCase{
+            "KeyUsageWithCertSign", false, {Offer::WithCertSign}, false, "a.pem", "the only"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
+
+// What OpenSSL says of `certificate` with `issuer` as the only trusted certificate:
+// X509_V_OK or the reason it refuses the chain.
+int opensslVerdict(const IssuedCert& certificate, const IssuedCert& issuer) {
+    const std::unique_ptr<X509_STORE, ossl::Free<X509_STORE_free>> trusted(X509_STORE_new());
+    const auto anchor = issuer.parse();
+    const auto leaf = certificate.parse();
+    X509_STORE_add_cert(trusted.get(), anchor.get());
+    const std::unique_ptr<X509_STORE_CTX, ossl::Free<X509_STORE_CTX_free>> context(
+        X509_STORE_CTX_new());
+    X509_STORE_CTX_init(context.get(), trusted.get(), leaf.get(), nullptr);
+    const int verified = X509_verify_cert(context.get());
+    const int verdict = verified == 1 ? X509_V_OK : X509_STORE_CTX_get_error(context.get());
+    ossl::takeErrors();
+    return verdict;
+}
+
+SourceCertificates sourcesOf(const testsupport::TempDir& dir,
+                             const std::vector<const IssuedCert*>& certs) {
+    dir.write("sources.pem", pemOf(certs));
+    SourceCertificates sources;
+    std::string error;
+    if (!sources.read((dir.path() / "sources.pem").string(), [](auto&&...) {}, error))
+        throw std::runtime_error(error);
+    return sources;
+}
+
+std::vector<std::string> stillMissingSubjects(const Completion& completion) {
+    std::vector<std::string> subjects;
+    for (const StillMissing& missing : completion.stillMissing())
+        subjects.push_back(certstore::displayName(
+            *missing.certificate, certstore::NameKind::Subject, text::CodeSet("UTF-8")));
+    std::sort(subjects.begin(), subjects.end());
+    return subjects;
+}
+
+// Personal certificates under "G CA" without an authority key identifier, two signed by its key
+// and one by another key, in either order in the store: each certificate's signature is checked
+// against the signer chosen, and the forged one keeps its signer missing, as OpenSSL refuses it,
+// even after the signer of its name has been added for the others.
+class SameIssuerNameOtherKey : public ::testing::TestWithParam<bool> {};
+
+TEST_P(SameIssuerNameOtherKey, EachSignatureIsCheckedAgainstTheSigner) {
+    testsupport::TempDir dir;
+    const IssuedCert ca =
+        CertificateBuilder{}.subject("CN=G CA").key(testsupport::newKey()).ca().build();
+    const auto issuedBy = [&ca](const char* subject, std::uint8_t serial, testsupport::Key key) {
+        return CertificateBuilder{}
+            .subject(subject)
+            .issuer("CN=G CA")
+            .serial({serial})
+            .signedBy(key)
+            .build();
+    };
+    const IssuedCert genuine = issuedBy("CN=Genuine", 1, ca.key);
+    const IssuedCert forged = issuedBy("CN=Forged", 2, testsupport::newKey());
+    const IssuedCert genuineToo = issuedBy("CN=Genuine too", 3, ca.key);
+    ASSERT_EQ(opensslVerdict(genuine, ca), X509_V_OK);
+    ASSERT_EQ(opensslVerdict(genuineToo, ca), X509_V_OK);
+    ASSERT_EQ(opensslVerdict(forged, ca), X509_V_ERR_CERT_SIGNATURE_FAILURE);
+
+    std::vector<StoreCert> held{{&genuine, true}, {&forged, true}, {&genuineToo, true}};
+    if (GetParam())
+        std::reverse(held.begin(), held.end());
+    Completion completion = completionOf(storeBytes(held));
+    ASSERT_EQ(completion.missingAtStart(), 3u);
+    completion.addSignersFrom(sourcesOf(dir, {&ca}));
+
+    ASSERT_EQ(completion.added().size(), 1u);
+    EXPECT_EQ(completion.added()[0].signedCount, 2u);
+    EXPECT_EQ(completion.result(), 7u);
+    EXPECT_EQ(stillMissingSubjects(completion), std::vector<std::string>{"Forged"});
+    ASSERT_EQ(completion.stillMissing()[0].rejections.size(), 1u);
+    EXPECT_EQ(completion.stillMissing()[0].rejections[0].reason,
+              "its key does not verify the signature");
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, SameIssuerNameOtherKey, ::testing::Bool(), [](const auto& order) {
+    return std::string(order.param ? "ForgedAmongThem" : "GenuineFirst");
+});
+
+TEST(SignerEligibility, AVersion1RootIsTakenAsOpenSSLTakesIt) {
+    testsupport::TempDir dir;
+    const IssuedCert root =
+        CertificateBuilder{}.subject("CN=Old Root").version(1).key(testsupport::newKey()).build();
+    const IssuedCert leaf = CertificateBuilder{}.subject("CN=Server").signedBy(root).build();
+    ASSERT_EQ(opensslVerdict(leaf, root), X509_V_OK);
+
+    Completion completion = completionOf(storeBytes({{&leaf, true}}));
+    completion.addSignersFrom(sourcesOf(dir, {&root}));
+    ASSERT_EQ(completion.added().size(), 1u);
+    EXPECT_EQ(completion.result(), 0u);
+}
+
+TEST(SignerEligibility, ACertificateWhoseSignatureAlgorithmFieldsDifferIsNeverCompleted) {
+    testsupport::TempDir dir;
+    const Chain chain;
+    const IssuedCert leaf = CertificateBuilder{}
+                                .subject("CN=Server, O=Example")
+                                .differentSignatureAlgorithmFields()
+                                .signedBy(chain.mid)
+                                .build();
+    // The signer's key verifies the signature, and still OpenSSL refuses the certificate.
+    std::string reason;
+    EXPECT_TRUE(keyVerifiesSignature(leaf.der, chain.mid.key.get(), reason)) << reason;
+    EXPECT_NE(opensslVerdict(leaf, chain.mid), X509_V_OK);
+
+    Completion completion = completionOf(storeBytes({{&chain.root}, {&leaf, true}}));
+    completion.addSignersFrom(sourcesOf(dir, {&chain.mid}));
+    EXPECT_TRUE(completion.added().empty());
+    EXPECT_EQ(completion.result(), 7u);
+    ASSERT_EQ(completion.stillMissing().size(), 1u);
+    EXPECT_EQ(completion.stillMissing()[0].notCompleted, "its signature algorithm fields differ");
+}
 
 } // namespace
 } // namespace kvx::storetool

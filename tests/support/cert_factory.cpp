@@ -7,6 +7,8 @@
 
 #include <openssl/ec.h>
 #include <openssl/pem.h>
+#include <openssl/rsa.h>
+#include <openssl/x509v3.h>
 
 #include "kvx/text/code_set.h"
 
@@ -128,6 +130,47 @@ void setTime(ASN1_TIME* field, const auto& time) {
     }
 }
 
+void addConfiguredExtension(X509* x509, int nid, const std::string& value) {
+    X509_EXTENSION* extension = X509V3_EXT_conf_nid(nullptr, nullptr, nid, value.c_str());
+    check(extension != nullptr, "extension");
+    const int added = X509_add_ext(x509, extension, -1);
+    X509_EXTENSION_free(extension);
+    check(added == 1, "X509_add_ext");
+}
+
+// Sets the algorithm beside the signature to ECDSA with SHA-256 and signs the encoded signed
+// part with it, leaving the signed part (and its own algorithm field) as it is.
+void resignOuter(X509* x509, EVP_PKEY* key) {
+    unsigned char* toBeSigned = nullptr;
+    const int length = i2d_re_X509_tbs(x509, &toBeSigned);
+    check(length > 0, "i2d_re_X509_tbs");
+    struct FreeBytes {
+        void operator()(unsigned char* p) const noexcept { OPENSSL_free(p); }
+    };
+    const std::unique_ptr<unsigned char, FreeBytes> owned(toBeSigned);
+    const std::unique_ptr<EVP_MD_CTX, ossl::Free<EVP_MD_CTX_free>> context(EVP_MD_CTX_new());
+    std::size_t size = 0;
+    check(context && EVP_DigestSignInit(context.get(), nullptr, EVP_sha256(), nullptr, key) == 1 &&
+              EVP_DigestSign(context.get(), nullptr, &size, toBeSigned,
+                             static_cast<std::size_t>(length)) == 1,
+          "EVP_DigestSign");
+    std::vector<unsigned char> signature(size);
+    check(EVP_DigestSign(context.get(), signature.data(), &size, toBeSigned,
+                         static_cast<std::size_t>(length)) == 1,
+          "EVP_DigestSign");
+    const ASN1_BIT_STRING* bits = nullptr;
+    const X509_ALGOR* algorithm = nullptr;
+    X509_get0_signature(&bits, &algorithm, x509);
+    check(X509_ALGOR_set0(const_cast<X509_ALGOR*>(algorithm), OBJ_nid2obj(NID_ecdsa_with_SHA256),
+                          V_ASN1_UNDEF, nullptr) == 1,
+          "X509_ALGOR_set0");
+    auto* writable = const_cast<ASN1_BIT_STRING*>(bits);
+    check(ASN1_BIT_STRING_set(writable, signature.data(), static_cast<int>(size)) == 1,
+          "ASN1_BIT_STRING_set");
+    writable->flags &= ~(ASN1_STRING_FLAG_BITS_LEFT | 0x07);
+    writable->flags |= ASN1_STRING_FLAG_BITS_LEFT;
+}
+
 void addAltEmail(X509* x509, int nid, const std::string& email) {
     ossl::GeneralNamesPtr names(GENERAL_NAMES_new());
     GENERAL_NAME* name = GENERAL_NAME_new();
@@ -136,6 +179,17 @@ void addAltEmail(X509* x509, int nid, const std::string& email) {
     GENERAL_NAME_set0_value(name, GEN_EMAIL, ia5);
     sk_GENERAL_NAME_push(names.get(), name);
     check(X509_add1_ext_i2d(x509, nid, names.get(), 0, X509V3_ADD_DEFAULT) == 1, "alt name");
+}
+
+// An extension from OpenSSL's configuration syntax; `issuer` for the authority key identifier.
+void addExtension(X509* x509, X509* issuer, int nid, const std::string& value) {
+    X509V3_CTX context;
+    X509V3_set_ctx(&context, issuer, x509, nullptr, nullptr, 0);
+    X509_EXTENSION* extension = X509V3_EXT_nconf_nid(nullptr, &context, nid, value.c_str());
+    check(extension != nullptr, "X509V3_EXT_nconf_nid");
+    const int added = X509_add_ext(x509, extension, -1);
+    X509_EXTENSION_free(extension);
+    check(added == 1, "X509_add_ext");
 }
 
 } // namespace
@@ -185,6 +239,16 @@ Key newKey() {
     check(ctx && EVP_PKEY_keygen_init(ctx.get()) == 1 &&
               EVP_PKEY_CTX_set_ec_paramgen_curve_nid(ctx.get(), NID_X9_62_prime256v1) == 1,
           "EC key setup");
+    EVP_PKEY* key = nullptr;
+    check(EVP_PKEY_keygen(ctx.get(), &key) == 1, "EVP_PKEY_keygen");
+    return Key(key, EVP_PKEY_free);
+}
+
+Key newRsaKey(int bits) {
+    ossl::EvpPkeyCtxPtr ctx(EVP_PKEY_CTX_new_id(EVP_PKEY_RSA, nullptr));
+    check(ctx && EVP_PKEY_keygen_init(ctx.get()) == 1 &&
+              EVP_PKEY_CTX_set_rsa_keygen_bits(ctx.get(), bits) == 1,
+          "RSA key setup");
     EVP_PKEY* key = nullptr;
     check(EVP_PKEY_keygen(ctx.get(), &key) == 1, "EVP_PKEY_keygen");
     return Key(key, EVP_PKEY_free);
@@ -261,6 +325,26 @@ CertificateBuilder& CertificateBuilder::issuerAltEmail(std::string email) {
     m_issuerAltEmail = std::move(email);
     return *this;
 }
+CertificateBuilder& CertificateBuilder::ca(bool isCa) {
+    m_ca = isCa;
+    return *this;
+}
+CertificateBuilder& CertificateBuilder::keyUsage(std::string usages) {
+    m_keyUsage = std::move(usages);
+    return *this;
+}
+CertificateBuilder& CertificateBuilder::keyIdentifiers() {
+    m_keyIdentifiers = true;
+    return *this;
+}
+CertificateBuilder& CertificateBuilder::digest(const EVP_MD* md) {
+    m_digest = md;
+    return *this;
+}
+CertificateBuilder& CertificateBuilder::differentSignatureAlgorithmFields() {
+    m_differentAlgorithmFields = true;
+    return *this;
+}
 CertificateBuilder& CertificateBuilder::key(Key key) {
     m_key = std::move(key);
     return *this;
@@ -316,11 +400,31 @@ IssuedCert CertificateBuilder::build() const {
         }
         if (m_subjectAltEmail)
             addAltEmail(x509.get(), NID_subject_alt_name, *m_subjectAltEmail);
+        if (m_keyIdentifiers) {
+            addExtension(x509.get(), nullptr, NID_subject_key_identifier, "hash");
+            const auto issuerCert =
+                m_issuerCertDer.empty() ? nullptr : IssuedCert{m_issuerCertDer, nullptr}.parse();
+            addExtension(x509.get(), issuerCert ? issuerCert.get() : x509.get(),
+                         NID_authority_key_identifier, "keyid:always");
+        }
         if (m_issuerAltEmail)
             addAltEmail(x509.get(), NID_issuer_alt_name, *m_issuerAltEmail);
+        if (m_ca)
+            addConfiguredExtension(x509.get(), NID_basic_constraints,
+                                   *m_ca ? "critical,CA:TRUE" : "critical,CA:FALSE");
+        if (m_keyUsage)
+            addConfiguredExtension(x509.get(), NID_key_usage, "critical," + *m_keyUsage);
     }
 
-    check(X509_sign(x509.get(), signingKey.get(), EVP_sha256()) > 0, "X509_sign");
+    if (m_differentAlgorithmFields) {
+        // Both fields name SHA-384 after this; the outer one is set to SHA-256 and the signed
+        // part signed again with it.
+        check(X509_sign(x509.get(), signingKey.get(), EVP_sha384()) > 0, "X509_sign");
+        resignOuter(x509.get(), signingKey.get());
+    } else {
+        check(X509_sign(x509.get(), signingKey.get(), m_digest ? m_digest : EVP_sha256()) > 0,
+              "X509_sign");
+    }
 
     IssuedCert cert{ossl::encodeCertificate(x509.get()), subjectKey};
     check(!cert.der.empty(), "i2d_X509");

@@ -3,6 +3,7 @@
 // adding and removing clients, the check page's rows, buttons, retest, details and progress, and
 // a whole walk with the real checker.
 #include "kvx/certstore/store_writer.h"
+#include "kvx/engine/store_choices.h"
 #include "kvx/engine/store_list.h"
 #include "kvx/testsupport/cert_factory.h"
 #include "kvx/testsupport/checker_access.h"
@@ -423,6 +424,37 @@ TEST_F(PagesTest, ACheckPassShowsABusyCursorAndNamesEachStoreInItsProgress) {
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
         sheet.reject();
     });
+}
+
+TEST_F(PagesTest, EachCheckPassTellsOnceOfTheEntriesTheListFileCannotHold) {
+    const QString first = Store("first", 0);
+    const QString second = Store("second", 0);
+    RunApp(
+        [&](CDAVOdeveRodizAriApp& app) {
+            CDAVOdeveRodizAriSheet sheet(app, UiStringId::WizardCaption, nullptr, 0);
+            auto* page = new kvx::ui::CPageCheck(app, sheet.GetStoreList(), 0);
+            sheet.AddPage(page);
+            // Both stores as the queue manager page's Locate would take them.
+            const auto& entries = sheet.GetStoreList().GetStoreList();
+            ASSERT_EQ(entries.size(), 2u);
+            ASSERT_EQ(kvx::engine::LocateStore(sheet.GetStoreList(), *entries[0], first),
+                      kvx::engine::LocateResult::Changed);
+            ASSERT_EQ(kvx::engine::LocateStore(sheet.GetStoreList(), *entries[1], second),
+                      kvx::engine::LocateResult::Changed);
+            sheet.show();
+            sheet.SetActivePage(0);
+            ASSERT_EQ(ui.boxes.size(), 1u);
+            EXPECT_EQ(ui.boxes[0].caption, UiStringId::EntriesNotRecordedCaption);
+            EXPECT_EQ(ui.boxes[0].text, UiStringId::EntriesNotRecordedText);
+            EXPECT_EQ(ui.boxes[0].path, QStringLiteral("QM\u0100 (%1)").arg(second));
+
+            QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("retest")),
+                              Qt::LeftButton);
+            EXPECT_EQ(ui.boxes.size(), 2u);
+            sheet.reject();
+        },
+        0x0409, 2, {"QM1", "QM\u0100"});
+    EXPECT_FALSE(ListFile().contains(second.toUtf8())) << ListFile().toStdString();
 }
 
 void WriteStore(const QString& path, const std::vector<testsupport::IssuedCert>& certs) {

@@ -232,6 +232,82 @@ TEST_F(LanguageTest, EveryLanguageShowsItsOwnTextsOnTheWelcomeAndAStorePage) {
     }
 }
 
+/// A text of a language: a key of the wizard's table, a help page ("doc/<page>") or the menu
+/// entry ("desktop", all its lines in that language).
+QString TextIn(const QString& locale, const QString& where) {
+    if (where.startsWith(QLatin1String("doc/"))) {
+        QFile page(QStringLiteral(KVX_HELP_PAGES_DIR "/") + locale + where.mid(3));
+        EXPECT_TRUE(page.open(QIODevice::ReadOnly)) << where.toStdString();
+        return QString::fromUtf8(page.readAll());
+    }
+    if (where == QLatin1String("desktop")) {
+        QFile entry(QStringLiteral(KVX_DESKTOP_ENTRY));
+        EXPECT_TRUE(entry.open(QIODevice::ReadOnly));
+        const QString suffix = u'[' + locale.section(u'_', 0, 0) + u']';
+        QStringList lines;
+        for (const QString& line : QString::fromUtf8(entry.readAll()).split(u'\n')) {
+            const QString key = line.section(u'=', 0, 0);
+            if (key.endsWith(suffix) || key.endsWith(u'[' + locale + u']'))
+                lines.push_back(line);
+        }
+        return lines.join(u'\n');
+    }
+    const kvx::i18n::CWizardTranslations translations(locale);
+    return UiText(where.toLatin1().constData());
+}
+
+// Words a native reader tripped over, and what each language says instead; one product uses one
+// word for one thing, in the windows, the help pages and the menu entry alike.
+TEST(Translations, TermsReadAsTheirUsersSayThem) {
+    const struct {
+        const char* locale;
+        const char* where;
+        const char* fixed;
+        const char* old; // null: the text only grew
+    } cases[] = {
+        {"de_DE", "362", "Nicht genügend Arbeitsspeicher", "Kein Speicher"},
+        {"de_DE", "doc/mi10320_.htm", "Nicht genügend Arbeitsspeicher", "Kein Speicher"},
+        {"de_DE", "384", "es handelt sich um einen symbolischen Link", "es ist eine"},
+        {"de_DE", "385", "es handelt sich nicht um eine reguläre Datei", "es ist keine"},
+        {"de_DE", "386", "der bisherige Inhalt der Datei", "ihr bisheriger"},
+        {"de_DE", "377", "wurden für die Migration nicht festgehalten", "'%1'"},
+        {"de_DE", "375", "„%1“", "'%1'"},
+        {"ru_RU", "111.207", "Дополнительная &информация...", "Подробнее"},
+        {"ru_RU", "113.207", "Дополнительная &информация...", "Подробнее"},
+        {"ru_RU", "114.207", "Дополнительная &информация...", "Подробнее"},
+        {"ru_RU", "115.207", "Дополнительная &информация...", "Подробнее"},
+        {"ru_RU", "111.t3", "«Дополнительная информация»", "Подробнее"},
+        {"ru_RU", "113.t1", "«Дополнительная информация»", "Подробнее"},
+        {"ru_RU", "114.t1", "«Дополнительная информация»", "Подробнее"},
+        {"ru_RU", "115.t2", "«Дополнительная информация»", "Подробнее"},
+        {"ru_RU", "2202", "Определение хранилищ сертификатов менеджеров очередей", nullptr},
+        {"ru_RU", "2204", "Определение хранилищ сертификатов клиентов Corvane Tessel", nullptr},
+        {"pt_BR", "doc/mi10320_.htm", "requerente", "assunto"},
+        {"pt_BR", "2202", "repositórios de certificados", nullptr},
+        {"pt_BR", "2204", "repositórios de certificados", nullptr},
+        {"es_ES", "2204", "almacenes de certificados", nullptr},
+        {"fr_FR", "2202", "magasins de certificats", nullptr},
+        {"ko_KR", "2202", "지정", "확인"},
+        {"ko_KR", "2203", "지정", "확인"},
+        {"ko_KR", "2204", "지정", "확인"},
+        {"ko_KR", "2205", "지정", "확인"},
+        {"ko_KR", "2207", "지정한", "확인"},
+        {"ko_KR", "112.t2", "지정한", "확인"},
+        {"ko_KR", "doc/mi10300_.htm", "<h1>인증서 저장소 지정</h1>", "저장소 확인"},
+        {"ko_KR", "desktop", "검사", "확인"},
+        {"ja_JP", "378", "(%1/%2)：", "(%1/%2):"},
+        {"hu_HU", "354", "Használja", "Használó"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.where);
+        const QString text = TextIn(QLatin1String(c.locale), QString::fromUtf8(c.where));
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.fixed))) << text.toStdString();
+        if (c.old) {
+            EXPECT_FALSE(text.contains(QString::fromUtf8(c.old))) << text.toStdString();
+        }
+    }
+}
+
 TEST(WidgetUserInterface, MessageBoxesAreOwnedByTheSheetOnceItRunsAndSpeakTheLanguage) {
     const kvx::i18n::CWizardTranslations german(QStringLiteral("de_DE"));
     kvx::ui::CWidgetUserInterface userInterface;
@@ -255,10 +331,11 @@ TEST(WidgetUserInterface, MessageBoxesAreOwnedByTheSheetOnceItRunsAndSpeakTheLan
     WhenMessageBoxShows([&](QMessageBox* box) {
         shown = true;
         EXPECT_EQ(box->icon(), QMessageBox::Critical);
-        EXPECT_EQ(box->text(),
-                  QStringLiteral("Die Liste der Zertifikatsspeicherdateien konnte nicht unter "
-                                 "'/w/KVXPREPW.lst' gespeichert werden: Datenträger voll.\n\nDie "
-                                 "angezeigten Status sind für die Migration nicht festgehalten."));
+        EXPECT_EQ(
+            box->text(),
+            QStringLiteral("Die Liste der Zertifikatsspeicherdateien konnte nicht unter "
+                           "„/w/KVXPREPW.lst“ gespeichert werden: Datenträger voll.\n\nDie "
+                           "angezeigten Status wurden für die Migration nicht festgehalten."));
     });
     userInterface.ShowFileError(UiStringId::ListNotSavedCaption, UiStringId::ListNotSavedText,
                                 QStringLiteral("/w/KVXPREPW.lst"),
@@ -275,10 +352,10 @@ TEST(WidgetUserInterface, TheWizardsOwnReasonsAreShownInItsLanguageTheSystemsAsT
         {kvx::engine::ListFieldProblemText(kvx::engine::ListFieldProblem::Comma),
          QStringLiteral("der Pfad enthält ein Komma")},
         {kvx::engine::ReasonText(UiStringId::ReasonSymbolicLink),
-         QStringLiteral("es ist eine symbolische Verknüpfung")},
+         QStringLiteral("es handelt sich um einen symbolischen Link")},
         {QStringLiteral("No space left on device; ") +
              kvx::engine::ReasonText(UiStringId::ReasonNotRestored),
-         QStringLiteral("No space left on device; ihr bisheriger Inhalt konnte nicht "
+         QStringLiteral("No space left on device; der bisherige Inhalt der Datei konnte nicht "
                         "wiederhergestellt werden")},
         {QStringLiteral("Permission denied"), QStringLiteral("Permission denied")},
     };

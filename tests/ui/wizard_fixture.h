@@ -43,9 +43,11 @@ protected:
             ASSERT_TRUE(QDir(m_dir.path()).mkpath(QLatin1String(sub)));
     }
 
-    /// Runs start-up with `userLocale`, then `body` in place of the wizard's window.
+    /// Runs start-up with `userLocale`, then `body` in place of the wizard's window, with
+    /// `queueManagers` queue managers QM1, QM2, ... installed (`names`, where given, names them).
     void RunApp(const std::function<void(kvx::engine::CDAVOdeveRodizAriApp&)>& body,
-                std::uint32_t userLocale = 0x0409, int queueManagers = 0) {
+                std::uint32_t userLocale = 0x0409, int queueManagers = 0,
+                const std::vector<std::string>& names = {}) {
         std::string text = "Windows Registry Editor Version 5.00\n"
                            "[HKEY_LOCAL_MACHINE\\Software\\Vantrel\\Norvale\\CurrentVersion]\n"
                            "\"WorkPath\"=\"" +
@@ -53,7 +55,10 @@ protected:
         for (int i = 1; i <= queueManagers; ++i) {
             text += "[HKEY_LOCAL_MACHINE\\Software\\Vantrel\\Norvale\\CurrentVersion\\"
                     "Configuration\\QueueManager\\QM" +
-                    std::to_string(i) + "]\n\"Name\"=\"QM" + std::to_string(i) +
+                    std::to_string(i) + "]\n\"Name\"=\"" +
+                    (static_cast<std::size_t>(i) <= names.size()
+                         ? names[static_cast<std::size_t>(i) - 1]
+                         : "QM" + std::to_string(i)) +
                     "\"\n\"Prefix\"=\"" + Path("inst").toStdString() + "\"\n\"Directory\"=\"QM" +
                     std::to_string(i) + "\"\n";
         }
@@ -64,7 +69,7 @@ protected:
         environment.context.executablePath = Path("bin/kvxprepw");
         environment.context.checkerCodeSet = QByteArrayLiteral("UTF-8");
         environment.localeSource = &locale;
-        environment.userInterface = &ui;
+        environment.userInterface = userInterface ? userInterface : &ui;
         environment.accessibility = &accessibility;
         environment.logOptions.tempDirectory = Path("tmp");
         kvx::engine::CDAVOdeveRodizAriApp app(std::move(environment));
@@ -82,6 +87,8 @@ protected:
     }
 
     kvx::testsupport::RecordingUserInterface ui;
+    /// The user interface start-up gets in place of `ui`, when set.
+    kvx::engine::IUserInterface* userInterface = nullptr;
     SwitchedAccessibility accessibility;
 
 private:

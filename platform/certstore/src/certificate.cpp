@@ -240,15 +240,25 @@ UtcTime timeAt(std::span<const std::uint8_t> der) {
 
 } // namespace
 
-Certificate::Certificate(std::shared_ptr<const std::vector<std::uint8_t>> storage,
-                         std::span<const std::uint8_t> encoded, Layout layout,
+Certificate::Certificate(std::shared_ptr<const void> storage, std::span<const std::uint8_t> encoded,
+                         Layout layout,
                          std::map<std::uint32_t, std::vector<std::uint8_t>> properties)
-    : m_storage(std::move(storage)), m_encoded(encoded), m_layout(layout),
-      m_properties(std::move(properties)) {}
+    : m_storage(std::move(storage)), m_encoded(encoded), m_layout(layout) {
+    addMissingProperties(std::move(properties));
+}
 
 void Certificate::addMissingProperties(
     std::map<std::uint32_t, std::vector<std::uint8_t>> properties) {
-    m_properties.merge(properties); // keys already present stay in `properties`, unmoved
+    if (properties.empty())
+        return;
+    m_properties.reserve(m_properties.size() + properties.size());
+    for (auto& [id, value] : properties) {
+        const auto at =
+            std::lower_bound(m_properties.begin(), m_properties.end(), id,
+                             [](const auto& held, std::uint32_t key) { return held.first < key; });
+        if (at == m_properties.end() || at->first != id)
+            m_properties.emplace(at, id, std::move(value));
+    }
 }
 
 std::optional<Certificate>
@@ -260,8 +270,7 @@ Certificate::fromEncoded(std::vector<std::uint8_t> encoded,
 }
 
 std::optional<Certificate>
-Certificate::fromStorage(std::shared_ptr<const std::vector<std::uint8_t>> storage,
-                         std::span<const std::uint8_t> encoded,
+Certificate::fromStorage(std::shared_ptr<const void> storage, std::span<const std::uint8_t> encoded,
                          std::map<std::uint32_t, std::vector<std::uint8_t>> properties) {
     const auto layout = detail::certificateLayout(encoded);
     if (!layout)
@@ -270,8 +279,10 @@ Certificate::fromStorage(std::shared_ptr<const std::vector<std::uint8_t>> storag
 }
 
 const std::vector<std::uint8_t>* Certificate::property(std::uint32_t id) const {
-    const auto it = m_properties.find(id);
-    return it == m_properties.end() ? nullptr : &it->second;
+    const auto at =
+        std::lower_bound(m_properties.begin(), m_properties.end(), id,
+                         [](const auto& held, std::uint32_t key) { return held.first < key; });
+    return at == m_properties.end() || at->first != id ? nullptr : &at->second;
 }
 
 std::vector<std::uint8_t> Certificate::thumbprint() const {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <new>
 #include <string_view>
@@ -11,6 +12,7 @@
 #include "detail.h"
 #include "kvx/certstore/serialized_store.h"
 #include "kvx/certstore/store.h"
+#include "kvx/posix/mapped_file.h"
 #include "kvx/posix/read_file.h"
 #include "kvx/posix/unique_fd.h"
 
@@ -45,7 +47,7 @@ bool parsesAsCertificate(std::span<const std::uint8_t> der) {
 // kept: the parsed forms were needed to admit a certificate, not afterwards.
 class Collector {
 public:
-    using Storage = std::shared_ptr<const std::vector<std::uint8_t>>;
+    using Storage = std::shared_ptr<const void>;
 
     /// A certificate with its own copy of its encoding.
     bool add(std::vector<std::uint8_t> encoded, Properties properties) {
@@ -86,9 +88,15 @@ private:
     std::map<std::string_view, std::size_t> m_indexByEncoding;
 };
 
-std::uint32_t readSerializedStore(const Collector::Storage& file, Collector& collector) {
+// A store file's bytes and what keeps them: a buffer they were read into, or their mapping.
+struct FileBytes {
+    Collector::Storage owner;
+    std::span<const std::uint8_t> bytes;
+};
+
+std::uint32_t readSerializedStore(const FileBytes& file, Collector& collector) {
     // The certificates keep their encodings where they lie in the file's bytes.
-    const std::span<const std::uint8_t> bytes(*file);
+    const std::span<const std::uint8_t> bytes = file.bytes;
     std::size_t pos = sizeof kHeader;
     Properties pending;
     for (;;) {
@@ -112,7 +120,7 @@ std::uint32_t readSerializedStore(const Collector::Storage& file, Collector& col
 
         switch (id) {
         case CERT_CERT_PROP_ID: {
-            if (!parsesAsCertificate(data) || !collector.add(file, data, std::move(pending)))
+            if (!parsesAsCertificate(data) || !collector.add(file.owner, data, std::move(pending)))
                 return CRYPT_E_ASN1_BADTAG;
             pending.clear();
             break;
@@ -161,10 +169,10 @@ std::optional<std::uint32_t> readPkcs7Store(std::span<const std::uint8_t> bytes,
     return 0;
 }
 
-bool readSingleCertificate(const Collector::Storage& file, Collector& collector) {
-    const std::span<const std::uint8_t> bytes(*file);
+bool readSingleCertificate(const FileBytes& file, Collector& collector) {
+    const std::span<const std::uint8_t> bytes = file.bytes;
     if (parsesAsCertificate(bytes))
-        return collector.add(file, bytes, {});
+        return collector.add(file.owner, bytes, {});
     ossl::BioPtr bio(BIO_new_mem_buf(bytes.data(), static_cast<int>(bytes.size())));
     ossl::X509Ptr x509(PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr));
     if (!x509 || !hasValidTimes(x509.get())) {
@@ -179,8 +187,8 @@ bool readSingleCertificate(const Collector::Storage& file, Collector& collector)
     return collector.add(std::move(encoded), {});
 }
 
-std::uint32_t readAnyForm(const Collector::Storage& file, Collector& collector) {
-    const std::span<const std::uint8_t> bytes(*file);
+std::uint32_t readAnyForm(const FileBytes& file, Collector& collector) {
+    const std::span<const std::uint8_t> bytes = file.bytes;
     if (bytes.size() >= sizeof kHeader && std::memcmp(bytes.data(), kHeader, sizeof kHeader) == 0)
         return readSerializedStore(file, collector);
     // The memory BIOs below take an int length.
@@ -193,11 +201,11 @@ std::uint32_t readAnyForm(const Collector::Storage& file, Collector& collector) 
 
 } // namespace
 
-std::optional<Store> Store::read(std::vector<std::uint8_t> bytes, std::uint32_t& error) {
+std::optional<Store> Store::read(std::shared_ptr<const void> owner,
+                                 std::span<const std::uint8_t> bytes, std::uint32_t& error) {
     try {
-        const auto file = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
         Collector collector;
-        error = readAnyForm(file, collector);
+        error = readAnyForm({std::move(owner), bytes}, collector);
         if (error != 0)
             return std::nullopt;
         return Store(collector.takeInEnumerationOrder());
@@ -209,28 +217,48 @@ std::optional<Store> Store::read(std::vector<std::uint8_t> bytes, std::uint32_t&
 }
 
 std::optional<Store> Store::openBytes(std::span<const std::uint8_t> bytes, std::uint32_t& error) {
-    std::vector<std::uint8_t> copy;
+    std::shared_ptr<const std::vector<std::uint8_t>> copy;
     try {
-        copy.assign(bytes.begin(), bytes.end());
+        copy = std::make_shared<const std::vector<std::uint8_t>>(bytes.begin(), bytes.end());
     } catch (const std::bad_alloc&) {
         error = E_OUTOFMEMORY;
         return std::nullopt;
     }
-    return read(std::move(copy), error);
+    const std::span<const std::uint8_t> copied(*copy);
+    return read(std::move(copy), copied, error);
 }
 
 std::optional<Store> Store::openDescriptor(int fd, std::uint32_t& error) {
-    std::vector<std::uint8_t> bytes;
+    std::shared_ptr<const void> owner;
+    std::span<const std::uint8_t> bytes;
     try {
-        if (!posix::readRegularFile(fd, bytes)) {
-            error = CRYPT_E_FILE_ERROR;
+        auto mapped = std::make_shared<posix::MappedFile>();
+        const posix::ReadResult result = posix::MappedFile::map(fd, *mapped);
+        if (result) {
+            bytes = mapped->bytes();
+            owner = std::move(mapped);
+        } else if (result.status == posix::ReadStatus::SystemError && result.error == ENOMEM) {
+            error = E_OUTOFMEMORY;
+            return std::nullopt;
+        } else if (result.status == posix::ReadStatus::SystemError && result.error == ENODEV) {
+            // A file system that cannot map files: read it whole instead.
+            auto read = std::make_shared<std::vector<std::uint8_t>>();
+            if (!posix::readRegularFile(fd, *read)) {
+                error = CRYPT_E_FILE_ERROR;
+                return std::nullopt;
+            }
+            bytes = *read;
+            owner = std::move(read);
+        } else {
+            error =
+                result.status == posix::ReadStatus::TooLarge ? E_OUTOFMEMORY : CRYPT_E_FILE_ERROR;
             return std::nullopt;
         }
     } catch (const std::bad_alloc&) {
         error = E_OUTOFMEMORY;
         return std::nullopt;
     }
-    return read(std::move(bytes), error);
+    return read(std::move(owner), bytes, error);
 }
 
 std::optional<Store> Store::open(const std::string& path, std::uint32_t& error) {

@@ -2,6 +2,7 @@
 #include "kvx/batch/check_mode.h"
 
 #include "kvx/engine/check_pass.h"
+#include "kvx/engine/checker_runner.h"
 #include "kvx/engine/store_choices.h"
 #include "kvx/engine/store_list.h"
 #include "kvx/engine/wizard_app.h"
@@ -17,7 +18,9 @@
 
 #include <algorithm>
 #include <array>
+#include <ctime>
 #include <cwchar>
+#include <optional>
 #include <string>
 
 #include <unistd.h>
@@ -33,8 +36,11 @@ using kvx::i18n::UiText;
 using kvx::wizardres::LogMessageId;
 using kvx::wizardres::UiStringId;
 
+// Names and paths in messages come from the registry, the list file and the command line: no
+// control character of theirs reaches the terminal.
 void Say(std::FILE* to, const QString& text) {
-    std::fputs(("kvxprepw: " + text + u'\n').toUtf8().constData(), to);
+    const QString shown = kvx::engine::ReplaceControlCharacters(text, false);
+    std::fputs(("kvxprepw: " + shown + u'\n').toUtf8().constData(), to);
     std::fflush(to);
 }
 
@@ -135,6 +141,23 @@ bool TakeClientChoices(const CheckOptions& options, CStoreList& list, std::FILE*
     return true;
 }
 
+// The list file leaves out an entry it cannot hold, and the transfer step would never see it:
+// a failure to record, said here once for all such entries.
+bool AllRecorded(const CStoreList& list, std::FILE* messages) {
+    const std::vector<const CStoreEntry*> left = list.EntriesNotRecorded();
+    if (left.empty())
+        return true;
+    QStringList names;
+    for (const CStoreEntry* entry : left)
+        names.push_back(CStoreList::EntryText(*entry));
+    Say(messages, QStringLiteral("the list file %1 cannot record %2: a queue manager name with a "
+                                 "comma, a line break or a character beyond U+00FF; the "
+                                 "migration will not see %3.")
+                      .arg(list.ListFile(), names.join(QStringLiteral(", ")),
+                           left.size() == 1 ? QStringLiteral("it") : QStringLiteral("them")));
+    return false;
+}
+
 // Columns in a terminal: East Asian wide characters take two cells.
 int DisplayWidth(const QString& text) {
     int width = 0;
@@ -158,25 +181,35 @@ QString HostName() {
 
 } // namespace
 
-QByteArray TextReport(const CStoreList& list, const QByteArray& codeSet) {
-    std::vector<std::array<QString, 3>> rows{{UiText(UiStringId::StatusHeader),
-                                              UiText(UiStringId::CertificateStoreHeader),
-                                              UiText(UiStringId::UsedByHeader)}};
+QString ProgressLine(int number, int total, const QString& path) {
+    return kvx::engine::ReplaceControlCharacters(
+        kvx::i18n::CheckProgressText(number, total, path).replace(u'\n', u' '), false);
+}
+
+QByteArray TextReport(const CStoreList& list, const QByteArray& codeSet,
+                      const VerifyResults* verified) {
+    std::vector<std::array<QString, 4>> rows{
+        {UiText(UiStringId::StatusHeader), UiText(UiStringId::CertificateStoreHeader),
+         UiText(UiStringId::UsedByHeader), QStringLiteral("Findings")}};
     for (const auto& entry : list.GetStoreList()) {
         if (entry->storePath == kPlaceholder)
             continue;
         rows.push_back({UiText(kvx::engine::DisplayOfState(entry->state).textId), entry->storePath,
-                        kvx::engine::UsedBy(*entry, UiText(UiStringId::ClientUser))});
+                        kvx::engine::UsedBy(*entry, UiText(UiStringId::ClientUser)),
+                        verified ? FindingsCell(*verified, *entry) : QString()});
     }
-    int widths[2] = {0, 0};
+    int widths[3] = {0, 0, 0};
     for (const auto& row : rows) {
-        widths[0] = std::max(widths[0], DisplayWidth(row[0]));
-        widths[1] = std::max(widths[1], DisplayWidth(row[1]));
+        for (int column = 0; column < 3; ++column)
+            widths[column] = std::max(widths[column], DisplayWidth(row[column]));
     }
     QString text;
-    for (const auto& row : rows)
+    for (const auto& row : rows) {
         text += Padded(row[0], widths[0]) + QStringLiteral("  ") + Padded(row[1], widths[1]) +
-                QStringLiteral("  ") + row[2] + u'\n';
+                QStringLiteral("  ");
+        text += verified ? Padded(row[2], widths[2]) + QStringLiteral("  ") + row[3] : row[2];
+        text += u'\n';
+    }
     const kvx::text::CodeSet target(codeSet.isEmpty() ? std::string("UTF-8")
                                                       : codeSet.toStdString());
     // Paths and names come from files and the registry: no control character reaches the
@@ -187,7 +220,21 @@ QByteArray TextReport(const CStoreList& list, const QByteArray& codeSet) {
     return QByteArray(encoded.data(), static_cast<qsizetype>(encoded.size()));
 }
 
-QByteArray JsonReport(const CStoreList& list, bool checked, const QStringList& withoutStore) {
+QJsonValue VerifyValue(const VerifyResults* verified, const CStoreEntry& entry) {
+    if (!verified)
+        return QJsonValue();
+    const auto found = verified->find(&entry);
+    if (found == verified->end() || !found->second.failure.isEmpty())
+        return QJsonValue();
+    QJsonObject verify;
+    verify.insert(QStringLiteral("errors"), found->second.errors);
+    verify.insert(QStringLiteral("warnings"), found->second.warnings);
+    verify.insert(QStringLiteral("findings"), found->second.findings);
+    return verify;
+}
+
+QByteArray JsonReport(const CStoreList& list, bool checked, const QStringList& withoutStore,
+                      const VerifyResults* verified) {
     QJsonArray stores;
     for (const auto& entry : list.GetStoreList()) {
         const bool usesSsl = entry->storePath != kPlaceholder;
@@ -202,10 +249,12 @@ QByteArray JsonReport(const CStoreList& list, bool checked, const QStringList& w
         store.insert(QStringLiteral("state"), kvx::engine::StateToKeyword(entry->state));
         store.insert(QStringLiteral("stateNumber"), static_cast<int>(entry->state));
         store.insert(QStringLiteral("ready"), !usesSsl || entry->IsReady());
+        store.insert(QStringLiteral("recorded"), entry->CanBeRecorded());
         store.insert(QStringLiteral("checkerExitStatus"),
                      run ? QJsonValue(entry->GetExitCode()) : QJsonValue());
         store.insert(QStringLiteral("checkerOutput"),
                      run ? QJsonValue(entry->GetStdOutText()) : QJsonValue());
+        store.insert(QStringLiteral("verify"), VerifyValue(verified, *entry));
         stores.append(store);
     }
     QJsonObject document;
@@ -229,11 +278,12 @@ int RunCheckMode(const CheckOptions& options, kvx::engine::CDAVOdeveRodizAriApp&
 
     app.LogMessage(LogMessageId::PageWelcomeActive);
     app.LogMessage(LogMessageId::PageIntroActive);
-    if (sheet.QmgrCount() > 0) {
+    // Without queue managers the wizard has no page for them, but a choice that names one is
+    // still refused: there is none of that name.
+    if (sheet.QmgrCount() > 0)
         app.LogMessage(LogMessageId::PageQmgrSelectActive);
-        if (!TakeQmgrChoices(options, list, output.messages))
-            return kUsageOrRefused;
-    }
+    if (!TakeQmgrChoices(options, list, output.messages))
+        return kUsageOrRefused;
 
     const std::vector<const CStoreEntry*> without = kvx::engine::QmgrsWithoutStore(list);
     if (!without.empty()) {
@@ -248,6 +298,7 @@ int RunCheckMode(const CheckOptions& options, kvx::engine::CDAVOdeveRodizAriApp&
             QStringLiteral("no store file for the queue manager(s) %1; nothing was checked. Give "
                            "--store QM=PATH, --not-used QM or --use-proposed.")
                 .arg(names.join(QStringLiteral(", "))));
+        written = AllRecorded(list, output.messages) && written;
         if (options.json)
             std::fputs(JsonReport(list, false, names).constData(), output.report);
         return written ? kQmgrWithoutStore : kListFileNotWritten;
@@ -262,27 +313,57 @@ int RunCheckMode(const CheckOptions& options, kvx::engine::CDAVOdeveRodizAriApp&
 
     app.LogMessage(LogMessageId::PageCheckActive);
     kvx::engine::LogCheckSummary(list, app, UiText(UiStringId::ClientUser));
+    QStringList unstarted;
     const bool passWritten = kvx::engine::RunCheckPass(
-        list, true, app, [&output](int number, int total, const CStoreEntry& entry) {
+        list, true, app,
+        [&output](int number, int total, const CStoreEntry& entry) {
             if (!output.progress)
                 return;
-            const QString line =
-                kvx::i18n::CheckProgressText(number, total, entry.storePath).replace(u'\n', u' ');
-            std::fputs((line + u'\n').toLocal8Bit().constData(), output.messages);
+            std::fputs(
+                (ProgressLine(number, total, entry.storePath) + u'\n').toLocal8Bit().constData(),
+                output.messages);
             std::fflush(output.messages);
+        },
+        [&output, &unstarted](const CStoreEntry& entry, int result) {
+            const QString program = kvx::engine::CheckerProgram(entry);
+            if (result != kvx::engine::RUNNER_START_FAILED || unstarted.contains(program))
+                return;
+            unstarted.push_back(program);
+            Say(output.messages,
+                QStringLiteral("the checker %1 cannot be started; no store was checked with it.")
+                    .arg(program));
         });
     written = passWritten && written;
+    written = AllRecorded(list, output.messages) && written;
     const bool ready = kvx::engine::AllStoresReady(list);
     if (ready)
         app.LogMessage(LogMessageId::PageCompleteActive);
 
+    // The verification reads the stores only: the list file and the log stay as the check left
+    // them.
+    std::optional<VerifyResults> verified;
+    bool verifyFailed = false;
+    if (options.verify) {
+        verified = VerifyReadyStores(
+            list, {options.level, options.warnDays, static_cast<std::int64_t>(std::time(nullptr))});
+        for (const auto& [entry, findings] : *verified) {
+            if (!findings.failure.isEmpty())
+                Say(output.messages, QStringLiteral("--verify: %1 could not be verified: %2")
+                                         .arg(entry->storePath, findings.failure));
+            verifyFailed = verifyFailed || !findings.failure.isEmpty() || findings.errors > 0;
+        }
+    }
+    const VerifyResults* shown = verified ? &*verified : nullptr;
     if (options.json)
-        std::fputs(JsonReport(list, true, {}).constData(), output.report);
+        std::fputs(JsonReport(list, true, {}, shown).constData(), output.report);
     else
-        std::fputs(TextReport(list, app.Context().checkerCodeSet).constData(), output.report);
+        std::fputs(TextReport(list, app.Context().checkerCodeSet, shown).constData(),
+                   output.report);
     std::fflush(output.report);
     if (!written)
         return kListFileNotWritten;
+    if (options.strict && verifyFailed)
+        return kNotReady;
     return ready ? kAllReady : kNotReady;
 }
 

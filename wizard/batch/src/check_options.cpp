@@ -1,15 +1,19 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "kvx/batch/check_options.h"
 
+#include "kvx/storetool/verification.h"
+
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 
+#include <tuple>
+
 namespace kvx::batch {
 
-bool WantsCommandLineMode(const QStringList& arguments) {
-    if (arguments.size() < 2)
-        return false;
-    // Qt's own options for the wizard's window, with one dash or two.
+namespace {
+
+// Qt's own options for the wizard's window, with one dash or two ("-platform", "--style=x").
+bool IsQtWindowOption(QString argument) {
     static const QStringList qtOptions{QStringLiteral("platform"),
                                        QStringLiteral("platformtheme"),
                                        QStringLiteral("platformpluginpath"),
@@ -30,10 +34,21 @@ bool WantsCommandLineMode(const QStringList& arguments) {
                                        QStringLiteral("name"),
                                        QStringLiteral("title"),
                                        QStringLiteral("visual")};
-    QString first = arguments.at(1);
-    if (first.startsWith(QStringLiteral("--")))
-        first.remove(0, 1);
-    return !(first.startsWith(u'-') && qtOptions.contains(first.mid(1).section(u'=', 0, 0)));
+    if (argument.startsWith(QStringLiteral("--")))
+        argument.remove(0, 1);
+    return argument.startsWith(u'-') && qtOptions.contains(argument.mid(1).section(u'=', 0, 0));
+}
+
+} // namespace
+
+bool WantsCommandLineMode(const QStringList& arguments) {
+    if (arguments.size() < 2)
+        return false;
+    // --check means the mode without a window wherever it stands, so that a Qt option before it
+    // is refused rather than starting a hidden wizard.
+    if (arguments.mid(1).contains(QStringLiteral("--check")))
+        return true;
+    return !IsQtWindowOption(arguments.at(1));
 }
 
 bool ParseCheckOptions(const QStringList& arguments, CheckOptions& options, QString& error) {
@@ -47,11 +62,21 @@ bool ParseCheckOptions(const QStringList& arguments, CheckOptions& options, QStr
                                           QStringLiteral("PATH"));
     const QCommandLineOption useProposed(QStringLiteral("use-proposed"));
     const QCommandLineOption json(QStringLiteral("json"));
+    const QCommandLineOption verify(QStringLiteral("verify"));
+    const QCommandLineOption level(QStringLiteral("level"), {}, QStringLiteral("N"));
+    const QCommandLineOption warnDays(QStringLiteral("warn-days"), {}, QStringLiteral("N"));
+    const QCommandLineOption strict(QStringLiteral("strict"));
 
     // Long options only: a single dash is refused before the parser reads "-check" as letters.
     bool valueFollows = false;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& argument = arguments.at(i);
+        if (!valueFollows && IsQtWindowOption(argument)) {
+            error = QStringLiteral("'%1' is an option of the wizard's window; it cannot be used "
+                                   "with --check.")
+                        .arg(argument.section(u'=', 0, 0));
+            return false;
+        }
         if (!valueFollows && argument.startsWith(u'-') &&
             !argument.startsWith(QStringLiteral("--"))) {
             error = QStringLiteral("Unknown option '%1' (the options are long ones, such as "
@@ -63,12 +88,13 @@ bool ParseCheckOptions(const QStringList& arguments, CheckOptions& options, QStr
             !valueFollows && !argument.contains(u'=') &&
             (argument == QLatin1String("--store") || argument == QLatin1String("--not-used") ||
              argument == QLatin1String("--add-client") ||
-             argument == QLatin1String("--remove-client"));
+             argument == QLatin1String("--remove-client") || argument == QLatin1String("--level") ||
+             argument == QLatin1String("--warn-days"));
     }
 
     QCommandLineParser parser;
-    parser.addOptions(
-        {help, version, check, store, notUsed, addClient, removeClient, useProposed, json});
+    parser.addOptions({help, version, check, store, notUsed, addClient, removeClient, useProposed,
+                       json, verify, level, warnDays, strict});
     if (!parser.parse(arguments)) {
         error = parser.errorText();
         return false;
@@ -85,6 +111,29 @@ bool ParseCheckOptions(const QStringList& arguments, CheckOptions& options, QStr
     options.check = parser.isSet(check);
     options.useProposed = parser.isSet(useProposed);
     options.json = parser.isSet(json);
+    options.verify = parser.isSet(verify);
+    options.strict = parser.isSet(strict);
+    for (const auto& [option, highest, value] :
+         {std::tuple{&level, kvx::storetool::kMaxSecurityLevel, &options.level},
+          std::tuple{&warnDays, kvx::storetool::kMaxWarnDays, &options.warnDays}}) {
+        if (!parser.isSet(*option))
+            continue;
+        bool number = false;
+        *value = parser.value(*option).toInt(&number);
+        if (!number || *value < 0 || *value > highest) {
+            error = QStringLiteral("--%1 needs a number from 0 to %2, not '%3'.")
+                        .arg(option->names().first())
+                        .arg(highest)
+                        .arg(parser.value(*option));
+            return false;
+        }
+    }
+    for (const QCommandLineOption* option : {&level, &warnDays, &strict}) {
+        if (parser.isSet(*option) && !options.verify) {
+            error = QStringLiteral("--%1 is used with --verify.").arg(option->names().first());
+            return false;
+        }
+    }
 
     // The parser keeps each option's values in order, but not their order among each other:
     // walk the arguments again for that.
@@ -142,6 +191,7 @@ QString UsageText() {
         "Usage: kvxprepw                 the wizard (needs a display)\n"
         "       kvxprepw --check [--store QM=PATH]... [--not-used QM]... [--add-client PATH]...\n"
         "                        [--remove-client PATH]... [--use-proposed] [--json]\n"
+        "                        [--verify [--level N] [--warn-days N] [--strict]]\n"
         "\n"
         "Prepares the certificate store files for migration without a window: finds the queue\n"
         "managers, reads the list file, makes the choices given, checks every store file and\n"
@@ -155,12 +205,18 @@ QString UsageText() {
         "  --use-proposed        each queue manager without a store takes <dir>/ssl/key.sto\n"
         "                        where that file exists\n"
         "  --json                report as one JSON document\n"
+        "  --verify              also verify every store found ready as kvxstore verify does\n"
+        "                        (OpenSSL's verifier, the store's roots as trust anchors)\n"
+        "  --level N             the security level of --verify, 0 to 5 (default 2)\n"
+        "  --warn-days N         warn of certificates that expire within N days (default 30)\n"
+        "  --strict              a store with an error found by --verify makes the status 1\n"
         "  --help                this text\n"
         "  --version             the version\n"
         "\n"
         "Exit status: 0 every store is ready, 1 a store is not ready, 2 a queue manager has no\n"
         "store and is not marked (nothing checked), 3 usage error or a choice refused, 4 the list\n"
-        "file could not be written (or another kvxprepw holds it).\n");
+        "file could not be written (or another kvxprepw holds it). --verify changes none of\n"
+        "these, and writes the list file and the log as without it, unless --strict is given.\n");
 }
 
 } // namespace kvx::batch

@@ -15,7 +15,8 @@ int StateNumber(const CStoreEntry& entry) {
 
 } // namespace
 
-bool RunCheckPass(CStoreList& list, bool fTestAll, ILogWriter& log, const CheckProgress& progress) {
+bool RunCheckPass(CStoreList& list, bool fTestAll, ILogWriter& log, const CheckProgress& progress,
+                  const CheckRunFailed& runFailed) {
     int total = 0;
     if (progress) {
         for (const auto& owned : list.GetStoreList())
@@ -42,6 +43,8 @@ bool RunCheckPass(CStoreList& list, bool fTestAll, ILogWriter& log, const CheckP
         if (result != RUNNER_OK) {
             log.LogNumbers(LogMessageId::CheckerRunFailed, result, StateNumber(entry));
             log.LogMessage(LogMessageId::CheckerCommandLine, entry.GetCommandLine());
+            if (runFailed)
+                runFailed(entry, result);
         } else if (entry.IsReady()) {
             if (entry.qmgrName != kPlaceholder)
                 log.LogMessage(LogMessageId::QmgrStoreFileValid, entry.qmgrName, entry.storePath);

@@ -106,14 +106,19 @@ int RunChecker(CStoreEntry& entry) {
 
     // One argument in a list, never a command line for a shell: whatever the store path holds
     // reaches the checker as data.
-    const int result = RunProcessCaptured(checkerDir + QString::fromUtf16(kCheckerFileName),
-                                          {storeArgument}, entry.exitCode, entry.stdOutText,
-                                          entry.stdErrText, entry.Context().checkerCodeSet);
+    const int result =
+        RunProcessCaptured(CheckerProgram(entry), {storeArgument}, entry.exitCode, entry.stdOutText,
+                           entry.stdErrText, entry.Context().checkerCodeSet);
     if (result == RUNNER_OK) {
         entry.flags |= kEntryChecked;
         entry.state = StateFromExitCode(entry.exitCode);
     }
     return result;
+}
+
+QString CheckerProgram(const CStoreEntry& entry) {
+    const QString& checkerDir = entry.fCheckerInInstall ? entry.installBinDir : entry.moduleDir;
+    return checkerDir + QString::fromUtf16(kCheckerFileName);
 }
 
 StoreState StateFromExitCode(int exitCode) {

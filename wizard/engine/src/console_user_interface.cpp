@@ -42,7 +42,7 @@ void CConsoleUserInterface::ShowFileError(UiStringId captionId, UiStringId textI
     std::fflush(m_out);
 }
 
-bool CConsoleUserInterface::OpenDocument(const QString& path) {
+bool CConsoleUserInterface::ShowHelpPage(const QString& path) {
     return QProcess::startDetached(QStringLiteral("xdg-open"), QStringList{path});
 }
 

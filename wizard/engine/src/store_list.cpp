@@ -3,6 +3,8 @@
 
 #include "regular_file.h"
 
+#include "kvx/engine/wizard_log.h"
+
 #include <QBuffer>
 #include <QFile>
 
@@ -176,6 +178,37 @@ bool CStoreList::WriteStoreList() {
     m_ui.ShowFileError(UiStringId::ListNotSavedCaption, UiStringId::ListNotSavedText, m_strListFile,
                        reason);
     return false;
+}
+
+std::vector<const CStoreEntry*> CStoreList::EntriesNotRecorded() const {
+    std::vector<const CStoreEntry*> entries;
+    for (const auto& entry : m_entries) {
+        if (!entry->storePath.isEmpty() && !entry->CanBeRecorded())
+            entries.push_back(entry.get());
+    }
+    return entries;
+}
+
+QString CStoreList::EntryText(const CStoreEntry& entry) {
+    QString text;
+    if (entry.qmgrName == kPlaceholder)
+        text = entry.storePath;
+    else if (entry.storePath == kPlaceholder || entry.storePath.isEmpty())
+        text = entry.qmgrName;
+    else
+        text = entry.qmgrName + QStringLiteral(" (") + entry.storePath + u')';
+    return ReplaceControlCharacters(text, false);
+}
+
+void CStoreList::ShowEntriesNotRecorded() const {
+    const std::vector<const CStoreEntry*> entries = EntriesNotRecorded();
+    if (entries.empty())
+        return;
+    QStringList names;
+    for (const CStoreEntry* entry : entries)
+        names.push_back(EntryText(*entry));
+    m_ui.ShowFileError(UiStringId::EntriesNotRecordedCaption, UiStringId::EntriesNotRecordedText,
+                       names.join(u'\n'), QString());
 }
 
 int CStoreList::WriteStoreLines(QIODevice& device, bool& complete) const {

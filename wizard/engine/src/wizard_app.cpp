@@ -109,7 +109,7 @@ void CDAVOdeveRodizAriApp::ShowHelpTopic(kvx::wizardres::HelpTopicId topicId) {
         QString::fromUtf16(topic->data(), static_cast<qsizetype>(topic->size()));
     const QString path = wizardDir + QStringLiteral("doc/") + LocaleName() + u'/' + topicFile;
 
-    if (QFileInfo(path).isFile() && m_environment.userInterface->OpenDocument(path))
+    if (QFileInfo(path).isFile() && m_environment.userInterface->ShowHelpPage(path))
         return;
 
     m_environment.userInterface->ShowMessageBox(UiStringId::HelpNotFoundCaption,

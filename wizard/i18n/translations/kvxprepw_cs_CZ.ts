@@ -67,10 +67,6 @@
         <source>Certificate Store Files</source>
         <translation>Soubory úložišť certifikátů</translation>
     </message>
-    <message id="367">
-        <source>All Files</source>
-        <translation>Všechny soubory</translation>
-    </message>
     <message id="368">
         <source>Tessel Client</source>
         <translation>Klient Tessel</translation>
@@ -162,6 +158,42 @@ Zobrazené stavy nebyly pro migraci zaznamenány.</translation>
     <message id="386">
         <source>its earlier content could not be restored</source>
         <translation>jeho předchozí obsah se nepodařilo obnovit</translation>
+    </message>
+    <message id="387">
+        <source>Entries left out of the list of store files</source>
+        <translation>Položky vynechané ze seznamu souborů úložišť</translation>
+    </message>
+    <message id="388">
+        <source>The list of certificate store files cannot record the following entries, so they will not be migrated:
+
+%1
+
+A queue manager name that contains a comma, a line break or a character beyond U+00FF cannot be recorded.</source>
+        <translation>Do seznamu souborů úložišť certifikátů nelze zaznamenat následující položky, a proto nebudou migrovány:
+
+%1
+
+Název správce front, který obsahuje čárku, zalomení řádku nebo znak s kódem nad U+00FF, nelze zaznamenat.</translation>
+    </message>
+    <message id="389">
+        <source>Back</source>
+        <translation>Zpět</translation>
+    </message>
+    <message id="390">
+        <source>Forward</source>
+        <translation>Vpřed</translation>
+    </message>
+    <message id="391">
+        <source>Home</source>
+        <translation>Domů</translation>
+    </message>
+    <message id="392">
+        <source>Close</source>
+        <translation>Zavřít</translation>
+    </message>
+    <message id="393">
+        <source>Help</source>
+        <translation>Nápověda</translation>
     </message>
     <message id="2200">
         <source>Introduction</source>

@@ -49,7 +49,7 @@
     </message>
     <message id="362">
         <source>No memory available</source>
-        <translation>Kein Speicher verfügbar</translation>
+        <translation>Nicht genügend Arbeitsspeicher</translation>
     </message>
     <message id="363">
         <source>Chain incomplete</source>
@@ -66,10 +66,6 @@
     <message id="366">
         <source>Certificate Store Files</source>
         <translation>Zertifikatsspeicherdateien</translation>
-    </message>
-    <message id="367">
-        <source>All Files</source>
-        <translation>Alle Dateien</translation>
     </message>
     <message id="368">
         <source>Tessel Client</source>
@@ -109,7 +105,7 @@ Weitere Unterstützung finden Sie in den Handbüchern zu Corvane Tessel.</transl
         <source>The certificate store file &apos;%1&apos; cannot be recorded in the list of store files: %2.
 
 Please choose a store file whose path holds no comma and no line break.</source>
-        <translation>Die Zertifikatsspeicherdatei &apos;%1&apos; kann nicht in die Liste der Speicherdateien aufgenommen werden: %2.
+        <translation>Die Zertifikatsspeicherdatei „%1“ kann nicht in die Liste der Speicherdateien aufgenommen werden: %2.
 
 Bitte wählen Sie eine Speicherdatei, deren Pfad weder ein Komma noch einen Zeilenumbruch enthält.</translation>
     </message>
@@ -121,9 +117,9 @@ Bitte wählen Sie eine Speicherdatei, deren Pfad weder ein Komma noch einen Zeil
         <source>The list of certificate store files could not be saved to &apos;%1&apos;: %2.
 
 The states shown have not been recorded for the migration.</source>
-        <translation>Die Liste der Zertifikatsspeicherdateien konnte nicht unter &apos;%1&apos; gespeichert werden: %2.
+        <translation>Die Liste der Zertifikatsspeicherdateien konnte nicht unter „%1“ gespeichert werden: %2.
 
-Die angezeigten Status sind für die Migration nicht festgehalten.</translation>
+Die angezeigten Status wurden für die Migration nicht festgehalten.</translation>
     </message>
     <message id="378">
         <source>Checking certificate store %1 of %2:
@@ -153,15 +149,51 @@ Die angezeigten Status sind für die Migration nicht festgehalten.</translation>
     </message>
     <message id="384">
         <source>it is a symbolic link</source>
-        <translation>es ist eine symbolische Verknüpfung</translation>
+        <translation>es handelt sich um einen symbolischen Link</translation>
     </message>
     <message id="385">
         <source>it is not a regular file</source>
-        <translation>es ist keine reguläre Datei</translation>
+        <translation>es handelt sich nicht um eine reguläre Datei</translation>
     </message>
     <message id="386">
         <source>its earlier content could not be restored</source>
-        <translation>ihr bisheriger Inhalt konnte nicht wiederhergestellt werden</translation>
+        <translation>der bisherige Inhalt der Datei konnte nicht wiederhergestellt werden</translation>
+    </message>
+    <message id="387">
+        <source>Entries left out of the list of store files</source>
+        <translation>Einträge nicht in der Liste der Speicherdateien</translation>
+    </message>
+    <message id="388">
+        <source>The list of certificate store files cannot record the following entries, so they will not be migrated:
+
+%1
+
+A queue manager name that contains a comma, a line break or a character beyond U+00FF cannot be recorded.</source>
+        <translation>Die Liste der Zertifikatsspeicherdateien kann die folgenden Einträge nicht festhalten; sie werden daher nicht migriert:
+
+%1
+
+Der Name eines Warteschlangenmanagers, der ein Komma, einen Zeilenumbruch oder ein Zeichen jenseits von U+00FF enthält, kann nicht festgehalten werden.</translation>
+    </message>
+    <message id="389">
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message id="390">
+        <source>Forward</source>
+        <translation>Vorwärts</translation>
+    </message>
+    <message id="391">
+        <source>Home</source>
+        <translation>Startseite</translation>
+    </message>
+    <message id="392">
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message id="393">
+        <source>Help</source>
+        <translation>Hilfe</translation>
     </message>
     <message id="2200">
         <source>Introduction</source>

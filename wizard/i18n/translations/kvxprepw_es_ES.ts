@@ -67,10 +67,6 @@
         <source>Certificate Store Files</source>
         <translation>Archivos de almacén de certificados</translation>
     </message>
-    <message id="367">
-        <source>All Files</source>
-        <translation>Todos los archivos</translation>
-    </message>
     <message id="368">
         <source>Tessel Client</source>
         <translation>Cliente de Tessel</translation>
@@ -163,6 +159,42 @@ Los estados mostrados no han quedado registrados para la migración.</translatio
         <source>its earlier content could not be restored</source>
         <translation>no se ha podido restaurar su contenido anterior</translation>
     </message>
+    <message id="387">
+        <source>Entries left out of the list of store files</source>
+        <translation>Entradas excluidas de la lista de archivos de almacén</translation>
+    </message>
+    <message id="388">
+        <source>The list of certificate store files cannot record the following entries, so they will not be migrated:
+
+%1
+
+A queue manager name that contains a comma, a line break or a character beyond U+00FF cannot be recorded.</source>
+        <translation>La lista de archivos de almacén de certificados no puede registrar las entradas siguientes, por lo que no se migrarán:
+
+%1
+
+No se puede registrar el nombre de un gestor de colas que contenga una coma, un salto de línea o un carácter por encima de U+00FF.</translation>
+    </message>
+    <message id="389">
+        <source>Back</source>
+        <translation>Atrás</translation>
+    </message>
+    <message id="390">
+        <source>Forward</source>
+        <translation>Adelante</translation>
+    </message>
+    <message id="391">
+        <source>Home</source>
+        <translation>Inicio</translation>
+    </message>
+    <message id="392">
+        <source>Close</source>
+        <translation>Cerrar</translation>
+    </message>
+    <message id="393">
+        <source>Help</source>
+        <translation>Ayuda</translation>
+    </message>
     <message id="2200">
         <source>Introduction</source>
         <translation>Introducción</translation>
@@ -181,7 +213,7 @@ Los estados mostrados no han quedado registrados para la migración.</translatio
     </message>
     <message id="2204">
         <source>Identify Corvane Tessel Client Certificate Stores</source>
-        <translation>Identificar los almacenes de los clientes de Corvane Tessel</translation>
+        <translation>Identificar los almacenes de certificados de los clientes de Corvane Tessel</translation>
     </message>
     <message id="2205">
         <source>Identify the certificate stores used by each Corvane Tessel client on this computer</source>

@@ -67,10 +67,6 @@
         <source>Certificate Store Files</source>
         <translation>Fichiers de magasin de certificats</translation>
     </message>
-    <message id="367">
-        <source>All Files</source>
-        <translation>Tous les fichiers</translation>
-    </message>
     <message id="368">
         <source>Tessel Client</source>
         <translation>Client Tessel</translation>
@@ -163,6 +159,42 @@ Les états affichés n&apos;ont pas été enregistrés pour la migration.</trans
         <source>its earlier content could not be restored</source>
         <translation>son contenu précédent n&apos;a pas pu être restauré</translation>
     </message>
+    <message id="387">
+        <source>Entries left out of the list of store files</source>
+        <translation>Entrées exclues de la liste des fichiers de magasin</translation>
+    </message>
+    <message id="388">
+        <source>The list of certificate store files cannot record the following entries, so they will not be migrated:
+
+%1
+
+A queue manager name that contains a comma, a line break or a character beyond U+00FF cannot be recorded.</source>
+        <translation>La liste des fichiers de magasin de certificats ne peut pas enregistrer les entrées suivantes ; elles ne seront donc pas migrées :
+
+%1
+
+Le nom d&apos;un gestionnaire de files d&apos;attente qui contient une virgule, un saut de ligne ou un caractère au-delà de U+00FF ne peut pas être enregistré.</translation>
+    </message>
+    <message id="389">
+        <source>Back</source>
+        <translation>Précédent</translation>
+    </message>
+    <message id="390">
+        <source>Forward</source>
+        <translation>Suivant</translation>
+    </message>
+    <message id="391">
+        <source>Home</source>
+        <translation>Accueil</translation>
+    </message>
+    <message id="392">
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message id="393">
+        <source>Help</source>
+        <translation>Aide</translation>
+    </message>
     <message id="2200">
         <source>Introduction</source>
         <translation>Introduction</translation>
@@ -173,7 +205,7 @@ Les états affichés n&apos;ont pas été enregistrés pour la migration.</trans
     </message>
     <message id="2202">
         <source>Identify Queue Manager Certificate Stores</source>
-        <translation>Identifier les magasins des gestionnaires de files d&apos;attente</translation>
+        <translation>Identifier les magasins de certificats des gestionnaires de files d&apos;attente</translation>
     </message>
     <message id="2203">
         <source>Identify the certificate stores used by each queue manager on this computer</source>

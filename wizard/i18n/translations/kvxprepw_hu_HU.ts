@@ -17,7 +17,7 @@
     </message>
     <message id="354">
         <source>Used By</source>
-        <translation>Használó</translation>
+        <translation>Használja</translation>
     </message>
     <message id="355">
         <source>Queue Manager</source>
@@ -66,10 +66,6 @@
     <message id="366">
         <source>Certificate Store Files</source>
         <translation>Tanúsítványtároló-fájlok</translation>
-    </message>
-    <message id="367">
-        <source>All Files</source>
-        <translation>Minden fájl</translation>
     </message>
     <message id="368">
         <source>Tessel Client</source>
@@ -162,6 +158,42 @@ A megjelenített állapotok nem lettek rögzítve a migráláshoz.</translation>
     <message id="386">
         <source>its earlier content could not be restored</source>
         <translation>a korábbi tartalmát nem sikerült visszaállítani</translation>
+    </message>
+    <message id="387">
+        <source>Entries left out of the list of store files</source>
+        <translation>A tárolófájlok listájából kimaradt bejegyzések</translation>
+    </message>
+    <message id="388">
+        <source>The list of certificate store files cannot record the following entries, so they will not be migrated:
+
+%1
+
+A queue manager name that contains a comma, a line break or a character beyond U+00FF cannot be recorded.</source>
+        <translation>A tanúsítványtároló-fájlok listája nem tudja rögzíteni az alábbi bejegyzéseket, ezért ezek nem lesznek migrálva:
+
+%1
+
+Nem rögzíthető az a sorkezelőnév, amely vesszőt, sortörést vagy U+00FF feletti karaktert tartalmaz.</translation>
+    </message>
+    <message id="389">
+        <source>Back</source>
+        <translation>Vissza</translation>
+    </message>
+    <message id="390">
+        <source>Forward</source>
+        <translation>Előre</translation>
+    </message>
+    <message id="391">
+        <source>Home</source>
+        <translation>Kezdőlap</translation>
+    </message>
+    <message id="392">
+        <source>Close</source>
+        <translation>Bezárás</translation>
+    </message>
+    <message id="393">
+        <source>Help</source>
+        <translation>Súgó</translation>
     </message>
     <message id="2200">
         <source>Introduction</source>

@@ -67,10 +67,6 @@
         <source>Certificate Store Files</source>
         <translation>File di archivio certificati</translation>
     </message>
-    <message id="367">
-        <source>All Files</source>
-        <translation>Tutti i file</translation>
-    </message>
     <message id="368">
         <source>Tessel Client</source>
         <translation>Client Tessel</translation>
@@ -162,6 +158,42 @@ Gli stati visualizzati non sono stati registrati per la migrazione.</translation
     <message id="386">
         <source>its earlier content could not be restored</source>
         <translation>non è stato possibile ripristinarne il contenuto precedente</translation>
+    </message>
+    <message id="387">
+        <source>Entries left out of the list of store files</source>
+        <translation>Voci escluse dall&apos;elenco dei file di archivio</translation>
+    </message>
+    <message id="388">
+        <source>The list of certificate store files cannot record the following entries, so they will not be migrated:
+
+%1
+
+A queue manager name that contains a comma, a line break or a character beyond U+00FF cannot be recorded.</source>
+        <translation>L&apos;elenco dei file di archivio certificati non può registrare le voci seguenti, che quindi non verranno migrate:
+
+%1
+
+Il nome di un gestore code che contiene una virgola, un&apos;interruzione di riga o un carattere oltre U+00FF non può essere registrato.</translation>
+    </message>
+    <message id="389">
+        <source>Back</source>
+        <translation>Indietro</translation>
+    </message>
+    <message id="390">
+        <source>Forward</source>
+        <translation>Avanti</translation>
+    </message>
+    <message id="391">
+        <source>Home</source>
+        <translation>Pagina iniziale</translation>
+    </message>
+    <message id="392">
+        <source>Close</source>
+        <translation>Chiudi</translation>
+    </message>
+    <message id="393">
+        <source>Help</source>
+        <translation>Guida</translation>
     </message>
     <message id="2200">
         <source>Introduction</source>

@@ -67,10 +67,6 @@
         <source>Certificate Store Files</source>
         <translation>証明書ストア・ファイル</translation>
     </message>
-    <message id="367">
-        <source>All Files</source>
-        <translation>すべてのファイル</translation>
-    </message>
     <message id="368">
         <source>Tessel Client</source>
         <translation>Tessel クライアント</translation>
@@ -128,7 +124,7 @@ The states shown have not been recorded for the migration.</source>
     <message id="378">
         <source>Checking certificate store %1 of %2:
 %3</source>
-        <translation>証明書ストアを検査しています (%1/%2):
+        <translation>証明書ストアを検査しています (%1/%2)：
 %3</translation>
     </message>
     <message id="379">
@@ -162,6 +158,42 @@ The states shown have not been recorded for the migration.</source>
     <message id="386">
         <source>its earlier content could not be restored</source>
         <translation>ファイルの元の内容を復元できませんでした</translation>
+    </message>
+    <message id="387">
+        <source>Entries left out of the list of store files</source>
+        <translation>ストア・ファイルのリストから除外された項目</translation>
+    </message>
+    <message id="388">
+        <source>The list of certificate store files cannot record the following entries, so they will not be migrated:
+
+%1
+
+A queue manager name that contains a comma, a line break or a character beyond U+00FF cannot be recorded.</source>
+        <translation>証明書ストア・ファイルのリストに次の項目を記録できないため、これらは移行されません：
+
+%1
+
+コンマ、改行、または U+00FF を超える文字を含むキュー・マネージャー名は記録できません。</translation>
+    </message>
+    <message id="389">
+        <source>Back</source>
+        <translation>戻る</translation>
+    </message>
+    <message id="390">
+        <source>Forward</source>
+        <translation>進む</translation>
+    </message>
+    <message id="391">
+        <source>Home</source>
+        <translation>ホーム</translation>
+    </message>
+    <message id="392">
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+    <message id="393">
+        <source>Help</source>
+        <translation>ヘルプ</translation>
     </message>
     <message id="2200">
         <source>Introduction</source>

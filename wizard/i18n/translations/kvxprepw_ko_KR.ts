@@ -67,10 +67,6 @@
         <source>Certificate Store Files</source>
         <translation>인증서 저장소 파일</translation>
     </message>
-    <message id="367">
-        <source>All Files</source>
-        <translation>모든 파일</translation>
-    </message>
     <message id="368">
         <source>Tessel Client</source>
         <translation>Tessel 클라이언트</translation>
@@ -163,6 +159,42 @@ The states shown have not been recorded for the migration.</source>
         <source>its earlier content could not be restored</source>
         <translation>파일의 이전 내용을 복원하지 못했습니다</translation>
     </message>
+    <message id="387">
+        <source>Entries left out of the list of store files</source>
+        <translation>저장소 파일 목록에서 제외된 항목</translation>
+    </message>
+    <message id="388">
+        <source>The list of certificate store files cannot record the following entries, so they will not be migrated:
+
+%1
+
+A queue manager name that contains a comma, a line break or a character beyond U+00FF cannot be recorded.</source>
+        <translation>인증서 저장소 파일 목록에 다음 항목을 기록할 수 없으므로 이 항목은 마이그레이션되지 않습니다:
+
+%1
+
+쉼표, 줄 바꿈 또는 코드가 U+00FF보다 큰 문자가 포함된 큐 관리자 이름은 기록할 수 없습니다.</translation>
+    </message>
+    <message id="389">
+        <source>Back</source>
+        <translation>뒤로</translation>
+    </message>
+    <message id="390">
+        <source>Forward</source>
+        <translation>앞으로</translation>
+    </message>
+    <message id="391">
+        <source>Home</source>
+        <translation>홈</translation>
+    </message>
+    <message id="392">
+        <source>Close</source>
+        <translation>닫기</translation>
+    </message>
+    <message id="393">
+        <source>Help</source>
+        <translation>도움말</translation>
+    </message>
     <message id="2200">
         <source>Introduction</source>
         <translation>소개</translation>
@@ -173,19 +205,19 @@ The states shown have not been recorded for the migration.</source>
     </message>
     <message id="2202">
         <source>Identify Queue Manager Certificate Stores</source>
-        <translation>큐 관리자 인증서 저장소 확인</translation>
+        <translation>큐 관리자 인증서 저장소 지정</translation>
     </message>
     <message id="2203">
         <source>Identify the certificate stores used by each queue manager on this computer</source>
-        <translation>이 컴퓨터에 있는 각 큐 관리자가 사용하는 인증서 저장소를 확인합니다.</translation>
+        <translation>이 컴퓨터에 있는 각 큐 관리자가 사용하는 인증서 저장소를 지정합니다.</translation>
     </message>
     <message id="2204">
         <source>Identify Corvane Tessel Client Certificate Stores</source>
-        <translation>Corvane Tessel 클라이언트 인증서 저장소 확인</translation>
+        <translation>Corvane Tessel 클라이언트 인증서 저장소 지정</translation>
     </message>
     <message id="2205">
         <source>Identify the certificate stores used by each Corvane Tessel client on this computer</source>
-        <translation>이 컴퓨터에 있는 각 Corvane Tessel 클라이언트가 사용하는 인증서 저장소를 확인합니다.</translation>
+        <translation>이 컴퓨터에 있는 각 Corvane Tessel 클라이언트가 사용하는 인증서 저장소를 지정합니다.</translation>
     </message>
     <message id="2206">
         <source>Check Certificate Stores</source>
@@ -193,7 +225,7 @@ The states shown have not been recorded for the migration.</source>
     </message>
     <message id="2207">
         <source>Check that the certificate stores identified are ready for migration.</source>
-        <translation>확인한 인증서 저장소가 마이그레이션할 준비가 되었는지 검사합니다.</translation>
+        <translation>지정한 인증서 저장소가 마이그레이션할 준비가 되었는지 검사합니다.</translation>
     </message>
     <message id="110.caption">
         <source>Check Corvane Tessel Certificate Stores Wizard</source>
@@ -257,7 +289,7 @@ The states shown have not been recorded for the migration.</source>
     </message>
     <message id="112.t2">
         <source>All of the SSL Certificate Store Files that you identified are ready to migrate when Corvane Tessel version 7.0 is installed.</source>
-        <translation>확인한 SSL 인증서 저장소 파일은 모두 Corvane Tessel 버전 7.0을 설치할 때 마이그레이션할 준비가 되었습니다.</translation>
+        <translation>지정한 SSL 인증서 저장소 파일은 모두 Corvane Tessel 버전 7.0을 설치할 때 마이그레이션할 준비가 되었습니다.</translation>
     </message>
     <message id="113.caption">
         <source>Check Corvane Tessel Certificate Stores Wizard</source>

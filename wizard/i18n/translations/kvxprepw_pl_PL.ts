@@ -67,10 +67,6 @@
         <source>Certificate Store Files</source>
         <translation>Pliki magazynów certyfikatów</translation>
     </message>
-    <message id="367">
-        <source>All Files</source>
-        <translation>Wszystkie pliki</translation>
-    </message>
     <message id="368">
         <source>Tessel Client</source>
         <translation>Klient Tessel</translation>
@@ -162,6 +158,42 @@ Wyświetlone stany nie zostały zarejestrowane na potrzeby migracji.</translatio
     <message id="386">
         <source>its earlier content could not be restored</source>
         <translation>nie udało się przywrócić jego poprzedniej zawartości</translation>
+    </message>
+    <message id="387">
+        <source>Entries left out of the list of store files</source>
+        <translation>Pozycje pominięte na liście plików magazynów</translation>
+    </message>
+    <message id="388">
+        <source>The list of certificate store files cannot record the following entries, so they will not be migrated:
+
+%1
+
+A queue manager name that contains a comma, a line break or a character beyond U+00FF cannot be recorded.</source>
+        <translation>Na liście plików magazynów certyfikatów nie można zarejestrować następujących pozycji, dlatego nie zostaną one poddane migracji:
+
+%1
+
+Nie można zarejestrować nazwy menedżera kolejek zawierającej przecinek, podział wiersza lub znak o kodzie powyżej U+00FF.</translation>
+    </message>
+    <message id="389">
+        <source>Back</source>
+        <translation>Wstecz</translation>
+    </message>
+    <message id="390">
+        <source>Forward</source>
+        <translation>Dalej</translation>
+    </message>
+    <message id="391">
+        <source>Home</source>
+        <translation>Strona główna</translation>
+    </message>
+    <message id="392">
+        <source>Close</source>
+        <translation>Zamknij</translation>
+    </message>
+    <message id="393">
+        <source>Help</source>
+        <translation>Pomoc</translation>
     </message>
     <message id="2200">
         <source>Introduction</source>

@@ -67,10 +67,6 @@
         <source>Certificate Store Files</source>
         <translation>Arquivos de repositório de certificados</translation>
     </message>
-    <message id="367">
-        <source>All Files</source>
-        <translation>Todos os arquivos</translation>
-    </message>
     <message id="368">
         <source>Tessel Client</source>
         <translation>Cliente Tessel</translation>
@@ -163,6 +159,42 @@ Os status exibidos não foram registrados para a migração.</translation>
         <source>its earlier content could not be restored</source>
         <translation>não foi possível restaurar seu conteúdo anterior</translation>
     </message>
+    <message id="387">
+        <source>Entries left out of the list of store files</source>
+        <translation>Entradas excluídas da lista de arquivos de repositório</translation>
+    </message>
+    <message id="388">
+        <source>The list of certificate store files cannot record the following entries, so they will not be migrated:
+
+%1
+
+A queue manager name that contains a comma, a line break or a character beyond U+00FF cannot be recorded.</source>
+        <translation>A lista de arquivos de repositório de certificados não pode registrar as entradas a seguir; por isso, elas não serão migradas:
+
+%1
+
+Não é possível registrar o nome de um gerenciador de filas que contenha uma vírgula, uma quebra de linha ou um caractere acima de U+00FF.</translation>
+    </message>
+    <message id="389">
+        <source>Back</source>
+        <translation>Voltar</translation>
+    </message>
+    <message id="390">
+        <source>Forward</source>
+        <translation>Avançar</translation>
+    </message>
+    <message id="391">
+        <source>Home</source>
+        <translation>Início</translation>
+    </message>
+    <message id="392">
+        <source>Close</source>
+        <translation>Fechar</translation>
+    </message>
+    <message id="393">
+        <source>Help</source>
+        <translation>Ajuda</translation>
+    </message>
     <message id="2200">
         <source>Introduction</source>
         <translation>Introdução</translation>
@@ -173,7 +205,7 @@ Os status exibidos não foram registrados para a migração.</translation>
     </message>
     <message id="2202">
         <source>Identify Queue Manager Certificate Stores</source>
-        <translation>Identificar os repositórios dos gerenciadores de filas</translation>
+        <translation>Identificar os repositórios de certificados dos gerenciadores de filas</translation>
     </message>
     <message id="2203">
         <source>Identify the certificate stores used by each queue manager on this computer</source>
@@ -181,7 +213,7 @@ Os status exibidos não foram registrados para a migração.</translation>
     </message>
     <message id="2204">
         <source>Identify Corvane Tessel Client Certificate Stores</source>
-        <translation>Identificar os repositórios dos clientes do Corvane Tessel</translation>
+        <translation>Identificar os repositórios de certificados dos clientes do Corvane Tessel</translation>
     </message>
     <message id="2205">
         <source>Identify the certificate stores used by each Corvane Tessel client on this computer</source>

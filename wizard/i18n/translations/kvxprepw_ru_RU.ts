@@ -67,10 +67,6 @@
         <source>Certificate Store Files</source>
         <translation>Файлы хранилищ сертификатов</translation>
     </message>
-    <message id="367">
-        <source>All Files</source>
-        <translation>Все файлы</translation>
-    </message>
     <message id="368">
         <source>Tessel Client</source>
         <translation>Клиент Tessel</translation>
@@ -163,6 +159,42 @@ The states shown have not been recorded for the migration.</source>
         <source>its earlier content could not be restored</source>
         <translation>не удалось восстановить его прежнее содержимое</translation>
     </message>
+    <message id="387">
+        <source>Entries left out of the list of store files</source>
+        <translation>Записи, не включённые в список файлов хранилищ</translation>
+    </message>
+    <message id="388">
+        <source>The list of certificate store files cannot record the following entries, so they will not be migrated:
+
+%1
+
+A queue manager name that contains a comma, a line break or a character beyond U+00FF cannot be recorded.</source>
+        <translation>Следующие записи невозможно зафиксировать в списке файлов хранилищ сертификатов, поэтому они не будут перенесены при миграции:
+
+%1
+
+Имя менеджера очередей, содержащее запятую, разрыв строки или символ с кодом выше U+00FF, зафиксировать невозможно.</translation>
+    </message>
+    <message id="389">
+        <source>Back</source>
+        <translation>Назад</translation>
+    </message>
+    <message id="390">
+        <source>Forward</source>
+        <translation>Вперёд</translation>
+    </message>
+    <message id="391">
+        <source>Home</source>
+        <translation>В начало</translation>
+    </message>
+    <message id="392">
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message id="393">
+        <source>Help</source>
+        <translation>Справка</translation>
+    </message>
     <message id="2200">
         <source>Introduction</source>
         <translation>Введение</translation>
@@ -173,7 +205,7 @@ The states shown have not been recorded for the migration.</source>
     </message>
     <message id="2202">
         <source>Identify Queue Manager Certificate Stores</source>
-        <translation>Хранилища сертификатов менеджеров очередей</translation>
+        <translation>Определение хранилищ сертификатов менеджеров очередей</translation>
     </message>
     <message id="2203">
         <source>Identify the certificate stores used by each queue manager on this computer</source>
@@ -181,7 +213,7 @@ The states shown have not been recorded for the migration.</source>
     </message>
     <message id="2204">
         <source>Identify Corvane Tessel Client Certificate Stores</source>
-        <translation>Хранилища сертификатов клиентов Corvane Tessel</translation>
+        <translation>Определение хранилищ сертификатов клиентов Corvane Tessel</translation>
     </message>
     <message id="2205">
         <source>Identify the certificate stores used by each Corvane Tessel client on this computer</source>
@@ -233,7 +265,7 @@ The states shown have not been recorded for the migration.</source>
     </message>
     <message id="111.t3">
         <source>This transfer process requires that the certificate store files contain full issuer certificate chains (for further details click &apos;More Information&apos;).</source>
-        <translation>Для такого переноса файлы хранилищ сертификатов должны содержать полные цепочки сертификатов издателей (подробности можно узнать, нажав кнопку «Подробнее»).</translation>
+        <translation>Для такого переноса файлы хранилищ сертификатов должны содержать полные цепочки сертификатов издателей (подробности можно узнать, нажав кнопку «Дополнительная информация»).</translation>
     </message>
     <message id="111.t4">
         <source>The following pages enable you to check that your existing Microsoft certificate store files are suitable for transfer.</source>
@@ -241,7 +273,7 @@ The states shown have not been recorded for the migration.</source>
     </message>
     <message id="111.207">
         <source>&amp;More Information...</source>
-        <translation>&amp;Подробнее...</translation>
+        <translation>Дополнительная &amp;информация...</translation>
     </message>
     <message id="112.caption">
         <source>Check Corvane Tessel Certificate Stores Wizard</source>
@@ -277,11 +309,11 @@ The states shown have not been recorded for the migration.</source>
     </message>
     <message id="113.t1">
         <source>For advice on how to locate certificate stores used by Corvane Tessel, click &apos;More Information&apos;</source>
-        <translation>Чтобы узнать, как найти хранилища сертификатов, используемые Corvane Tessel, нажмите кнопку «Подробнее»</translation>
+        <translation>Чтобы узнать, как найти хранилища сертификатов, используемые Corvane Tessel, нажмите кнопку «Дополнительная информация»</translation>
     </message>
     <message id="113.207">
         <source>&amp;More Information...</source>
-        <translation>&amp;Подробнее...</translation>
+        <translation>Дополнительная &amp;информация...</translation>
     </message>
     <message id="114.caption">
         <source>Check Corvane Tessel Certificate Stores Wizard</source>
@@ -301,11 +333,11 @@ The states shown have not been recorded for the migration.</source>
     </message>
     <message id="114.t1">
         <source>For advice on how to locate certificate stores used by Corvane Tessel, click &apos;More Information&apos;</source>
-        <translation>Чтобы узнать, как найти хранилища сертификатов, используемые Corvane Tessel, нажмите кнопку «Подробнее»</translation>
+        <translation>Чтобы узнать, как найти хранилища сертификатов, используемые Corvane Tessel, нажмите кнопку «Дополнительная информация»</translation>
     </message>
     <message id="114.207">
         <source>&amp;More Information...</source>
-        <translation>&amp;Подробнее...</translation>
+        <translation>Дополнительная &amp;информация...</translation>
     </message>
     <message id="115.caption">
         <source>Check Corvane Tessel Certificate Stores Wizard</source>
@@ -329,11 +361,11 @@ The states shown have not been recorded for the migration.</source>
     </message>
     <message id="115.t2">
         <source>For further advice click on &apos;More Information&apos;</source>
-        <translation>Дополнительные рекомендации можно получить, нажав кнопку «Подробнее»</translation>
+        <translation>Дополнительные рекомендации можно получить, нажав кнопку «Дополнительная информация»</translation>
     </message>
     <message id="115.207">
         <source>&amp;More Information...</source>
-        <translation>&amp;Подробнее...</translation>
+        <translation>Дополнительная &amp;информация...</translation>
     </message>
     <message id="104.caption">
         <source>File Details</source>

@@ -67,10 +67,6 @@
         <source>Certificate Store Files</source>
         <translation>证书存储文件</translation>
     </message>
-    <message id="367">
-        <source>All Files</source>
-        <translation>所有文件</translation>
-    </message>
     <message id="368">
         <source>Tessel Client</source>
         <translation>Tessel 客户端</translation>
@@ -162,6 +158,42 @@ The states shown have not been recorded for the migration.</source>
     <message id="386">
         <source>its earlier content could not be restored</source>
         <translation>未能恢复该文件原有的内容</translation>
+    </message>
+    <message id="387">
+        <source>Entries left out of the list of store files</source>
+        <translation>未列入存储文件列表的条目</translation>
+    </message>
+    <message id="388">
+        <source>The list of certificate store files cannot record the following entries, so they will not be migrated:
+
+%1
+
+A queue manager name that contains a comma, a line break or a character beyond U+00FF cannot be recorded.</source>
+        <translation>证书存储文件列表无法记录以下条目，因此这些条目将不会被迁移：
+
+%1
+
+包含逗号、换行符或超出 U+00FF 的字符的队列管理器名称无法记录。</translation>
+    </message>
+    <message id="389">
+        <source>Back</source>
+        <translation>后退</translation>
+    </message>
+    <message id="390">
+        <source>Forward</source>
+        <translation>前进</translation>
+    </message>
+    <message id="391">
+        <source>Home</source>
+        <translation>主页</translation>
+    </message>
+    <message id="392">
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message id="393">
+        <source>Help</source>
+        <translation>帮助</translation>
     </message>
     <message id="2200">
         <source>Introduction</source>

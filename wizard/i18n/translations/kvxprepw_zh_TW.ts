@@ -67,10 +67,6 @@
         <source>Certificate Store Files</source>
         <translation>憑證儲存庫檔案</translation>
     </message>
-    <message id="367">
-        <source>All Files</source>
-        <translation>所有檔案</translation>
-    </message>
     <message id="368">
         <source>Tessel Client</source>
         <translation>Tessel 用戶端</translation>
@@ -162,6 +158,42 @@ The states shown have not been recorded for the migration.</source>
     <message id="386">
         <source>its earlier content could not be restored</source>
         <translation>未能還原該檔案原有的內容</translation>
+    </message>
+    <message id="387">
+        <source>Entries left out of the list of store files</source>
+        <translation>未列入儲存庫檔案清單的項目</translation>
+    </message>
+    <message id="388">
+        <source>The list of certificate store files cannot record the following entries, so they will not be migrated:
+
+%1
+
+A queue manager name that contains a comma, a line break or a character beyond U+00FF cannot be recorded.</source>
+        <translation>憑證儲存庫檔案清單無法記錄下列項目，因此這些項目將不會移轉：
+
+%1
+
+含有逗號、換行字元或超出 U+00FF 字元的佇列管理程式名稱無法記錄。</translation>
+    </message>
+    <message id="389">
+        <source>Back</source>
+        <translation>上一頁</translation>
+    </message>
+    <message id="390">
+        <source>Forward</source>
+        <translation>下一頁</translation>
+    </message>
+    <message id="391">
+        <source>Home</source>
+        <translation>首頁</translation>
+    </message>
+    <message id="392">
+        <source>Close</source>
+        <translation>關閉</translation>
+    </message>
+    <message id="393">
+        <source>Help</source>
+        <translation>說明</translation>
     </message>
     <message id="2200">
         <source>Introduction</source>

@@ -32,7 +32,6 @@ constexpr std::array kUiTexts{
     UiText{"364", u"Windows error"},
     UiText{"365", u"Untested"},
     UiText{"366", u"Certificate Store Files"},
-    UiText{"367", u"All Files"},
     UiText{"368", u"Tessel Client"},
     UiText{"369", u"[Not used]"},
     UiText{"370", u"Duplicate Certificate store file selected"},
@@ -58,6 +57,15 @@ constexpr std::array kUiTexts{
     UiText{"384", u"it is a symbolic link"},
     UiText{"385", u"it is not a regular file"},
     UiText{"386", u"its earlier content could not be restored"},
+    UiText{"387", u"Entries left out of the list of store files"},
+    UiText{"388", u"The list of certificate store files cannot record the following entries, so "
+                  u"they will not be migrated:\n\n%1\n\nA queue manager name that contains a "
+                  u"comma, a line break or a character beyond U+00FF cannot be recorded."},
+    UiText{"389", u"Back"},
+    UiText{"390", u"Forward"},
+    UiText{"391", u"Home"},
+    UiText{"392", u"Close"},
+    UiText{"393", u"Help"},
     UiText{"2200", u"Introduction"},
     UiText{"2201", u"This page introduces the task to be performed by this wizard"},
     UiText{"2202", u"Identify Queue Manager Certificate Stores"},
@@ -161,7 +169,11 @@ std::u16string_view englishReasonText(UiStringId id) {
 }
 
 std::optional<std::u16string_view> englishMessageBoxText(UiStringId id) {
-    if (id < UiStringId::DuplicateStoreCaption || id > UiStringId::ListNotSavedText)
+    const bool designed =
+        id >= UiStringId::DuplicateStoreCaption && id <= UiStringId::ListNotSavedText;
+    const bool ours =
+        id == UiStringId::EntriesNotRecordedCaption || id == UiStringId::EntriesNotRecordedText;
+    if (!designed && !ours)
         return std::nullopt;
     return englishUiText(std::to_string(static_cast<unsigned>(id)));
 }

@@ -5,6 +5,7 @@
 #include "kvx/ui/dialog_units.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -16,6 +17,26 @@ namespace kvx::ui {
 using namespace kvx::i18n;
 
 namespace dialog = kvx::wizardres::dialog;
+
+namespace {
+
+// The checker's output lines up in columns only in a fixed-pitch font. Some font sets make
+// "monospace" resolve to a family that fontconfig does not mark as fixed-pitch; then the first
+// family that is marked takes its place.
+QFont FixedPitchFont() {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    if (QFontInfo(font).fixedPitch())
+        return font;
+    for (const QString& family : QFontDatabase::families()) {
+        if (QFontDatabase::isFixedPitch(family)) {
+            font.setFamilies({family});
+            break;
+        }
+    }
+    return font;
+}
+
+} // namespace
 
 CFileDetailsDlg::CFileDetailsDlg(QWidget* parent)
     : QDialog(parent), m_fileName(new QLineEdit(this)), m_details(new QPlainTextEdit(this)) {
@@ -38,7 +59,7 @@ CFileDetailsDlg::CFileDetailsDlg(QWidget* parent)
     m_details->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_details->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_details->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_details->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    m_details->setFont(FixedPitchFont());
     m_details->setMinimumSize(units.Size(391, 188));
 
     auto* ok = new QPushButton(UiText(dialog::kDetailsOk), this);

@@ -103,12 +103,16 @@ void CPageCheck::OnHelp() {
 }
 
 void CPageCheck::RunCheckPass(bool fTestAll) {
-    CCheckProgress progress(window(), m_progressDelayMs);
-    kvx::engine::RunCheckPass(
-        m_storeList, fTestAll, App(),
-        [&progress](int number, int total, const kvx::engine::CStoreEntry& entry) {
-            progress.Next(number, total, entry);
-        });
+    {
+        CCheckProgress progress(window(), m_progressDelayMs);
+        kvx::engine::RunCheckPass(
+            m_storeList, fTestAll, App(),
+            [&progress](int number, int total, const kvx::engine::CStoreEntry& entry) {
+                progress.Next(number, total, entry);
+            });
+    }
+    // Once a pass, with the progress gone: the entries the list file has just left out again.
+    m_storeList.ShowEntriesNotRecorded();
 }
 
 void CPageCheck::FillList() {

@@ -323,7 +323,9 @@ QPushButton* CPropPageEx::MakeButton(const QString& text, const char* objectName
                                      int height) {
     auto* button = new QPushButton(text, this);
     button->setObjectName(QLatin1String(objectName));
-    button->setMinimumSize(m_units.Size(width, height));
+    // The template's size, or more where a language's text needs it: a layout may squeeze a
+    // button down to its minimum, and a cut text cannot be read.
+    button->setMinimumSize(m_units.Size(width, height).expandedTo(button->sizeHint()));
     return button;
 }
 

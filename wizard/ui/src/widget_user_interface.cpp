@@ -5,10 +5,8 @@
 #include "kvx/engine/wizard_log.h"
 #include "kvx/i18n/ui_text.h"
 
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QUrl>
 
 namespace kvx::ui {
 
@@ -44,8 +42,22 @@ void CWidgetUserInterface::ShowFileError(kvx::engine::UiStringId captionId,
          kvx::engine::SubstituteInserts(UiText(textId), &path, &shownReason));
 }
 
-bool CWidgetUserInterface::OpenDocument(const QString& path) {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+CWidgetUserInterface::~CWidgetUserInterface() {
+    // A window made before there was an owner has nobody else to delete it.
+    if (m_help && !m_help->parent())
+        delete m_help;
+}
+
+bool CWidgetUserInterface::ShowHelpPage(const QString& path) {
+    if (m_help && m_help->parentWidget() != m_owner) {
+        m_help->hide();
+        if (!m_help->parent())
+            delete m_help;
+        m_help = nullptr;
+    }
+    if (!m_help)
+        m_help = new CHelpWindow(m_owner);
+    return m_help->ShowPage(path);
 }
 
 std::optional<QString> CWidgetUserInterface::ChooseStoreFile(const QString& initialPath) {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 
-// The checker's numbered messages in ten languages.
+// The checker's numbered messages in the wizard's fourteen languages.
 
 #include <array>
 #include <cstdint>
@@ -20,7 +20,14 @@ enum class Language {
     Korean,
     ChineseSimplified,
     ChineseTraditional,
+    Czech,
+    Hungarian,
+    Polish,
+    Russian,
 };
+
+/// The last language, for walking all of them.
+inline constexpr Language kLastLanguage = Language::Russian;
 
 /// The ids of the checker's messages, the same in every language.
 enum MessageId : std::uint32_t {

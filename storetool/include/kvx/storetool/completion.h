@@ -40,18 +40,25 @@ struct StillMissing {
     const certstore::Certificate* certificate = nullptr; // one of Completion::store()
     /// The certificates of the sources that have the signer's name; empty when none has.
     std::vector<Rejection> rejections;
+    /// Why no signer was looked for ("its signature algorithm fields differ"); empty when one
+    /// was.
+    std::string notCompleted;
 };
 
 /// Completes a store with the missing signers of its certificates. Which signers are missing is
 /// what kvxchain's own analysis says; a certificate of the sources is a signer when its subject
 /// is the missing issuer name as the checker compares it (the distinguished-name string for an
 /// intermediate, the display name for a personal certificate; a root must also match by display
-/// name, as the checker follows roots by that), its public key verifies the certificate's
-/// signature and it is valid at the moment the check uses. Among several, the one valid longest
-/// (the latest end of validity) is taken, then the one read first. Certificates that name the
-/// same issuer and the same issuer key (authority key identifier, where they carry one) share
-/// the signer chosen, and its signature check, for the first of them. Rounds repeat until a
-/// round finds nothing more to add, as an added certificate may miss its own signer.
+/// name, as the checker follows roots by that), it may sign certificates, its public key
+/// verifies the certificate's signature and it is valid at the moment the check uses. Among
+/// several, the one valid longest (the latest end of validity) is taken, then the one read
+/// first. Certificates that name the same issuer and the same issuer key (authority key
+/// identifier, where they carry one) share the search: the signer chosen for the first of them
+/// is tried first on each of the others, and one whose signature it does not verify is weighed
+/// on its own. A certificate that no candidate verifies keeps its signer missing, even when a
+/// signer of the same name is added for another certificate (the checker, going by names, would
+/// then pass it). Rounds repeat until a round finds nothing more to add, as an added certificate
+/// may miss its own signer.
 class Completion {
 public:
     /// Analyses `store`, read from `image`, at the moment `now`.
@@ -61,8 +68,9 @@ public:
     void addSignersFrom(const SourceCertificates& sources);
 
     /// The checker's result for the store as it stands: CHK_PASSED, CHK_SOME_FAILURES or
-    /// CHK_NO_MEMORY.
-    std::uint32_t result() const { return m_findings.result; }
+    /// CHK_NO_MEMORY; CHK_SOME_FAILURES too while a certificate the checker passes by name has no
+    /// signer whose key verifies it.
+    std::uint32_t result() const;
     std::size_t originalCount() const { return m_originalCount; }
     std::size_t missingAtStart() const { return m_missingAtStart; }
     const std::vector<Addition>& added() const { return m_added; }
@@ -94,21 +102,36 @@ private:
         const Candidate* taken = nullptr;
         std::string reason;
         std::vector<Rejection> rejections;
+        std::string notCompleted;
+    };
+    /// A certificate whose signer was not found, kept by its encoding across the rounds.
+    struct Failure {
+        std::vector<Rejection> rejections;
+        std::string notCompleted;
     };
     /// The certificates reported, grouped by what they say of their signer.
     struct Groups {
-        std::vector<const certstore::Certificate*> first; // by group, its first certificate
-        std::vector<std::size_t> members;                 // by group, how many it has
-        std::vector<std::size_t> of;                      // by certificate, its group
+        std::vector<std::size_t> first; // by group, the index of its first certificate
+        std::vector<std::size_t> of;    // by certificate, its group
     };
     static IssuerKey issuerKey(const certstore::Certificate& certificate);
-    static Groups groupByIssuer(const std::vector<const certstore::Certificate*>& reported);
+    static Groups groupByIssuer(const std::vector<const certstore::Certificate*>& certificates);
     /// The candidates named as the signer of `certificate`, weighed but for their key.
     std::vector<Weighing> candidatesFor(const certstore::Certificate& certificate,
                                         const SourceCertificates& sources) const;
+    /// Checks the key of every candidate still eligible for each certificate (side by side) and
+    /// chooses among those left.
+    static std::vector<Choice>
+    weighAll(const std::vector<const certstore::Certificate*>& certificates,
+             std::vector<std::vector<Weighing>> weighings);
     /// Whether the candidate's key verifies the certificate's signature; safe to run in parallel.
     static void checkKey(const certstore::Certificate& certificate, Weighing& weighing);
     static Choice choose(std::vector<Weighing> weighings);
+    /// What each certificate the checker reports now gets: a signer, or why none.
+    std::vector<Choice> decide(const std::vector<const certstore::Certificate*>& reported,
+                               const SourceCertificates& sources) const;
+    /// The certificates still missing their signer once the rounds are over.
+    void collectStillMissing(const std::vector<Choice>& lastRound);
     void analyse();
 
     StoreImage m_image;
@@ -122,6 +145,9 @@ private:
     std::size_t m_missingAtStart = 0;
     std::vector<Addition> m_added;
     std::vector<StillMissing> m_stillMissing;
+    /// The certificates no round found a signer for, by encoding, in the order met.
+    std::map<std::string, Failure, std::less<>> m_failures;
+    std::vector<const std::string*> m_failureOrder;
 };
 
 } // namespace kvx::storetool

@@ -26,4 +26,10 @@ EvpPkeyPtr publicKeyOf(std::span<const std::uint8_t> certificate);
 bool keyVerifiesSignature(std::span<const std::uint8_t> certificate, EVP_PKEY* key,
                           std::string& reason);
 
+/// False when the encoded certificate's two signature algorithm fields (the one inside the
+/// signed part and the one beside the signature) differ, as OpenSSL compares them; such a
+/// certificate never verifies there. True when they agree, or when they cannot be read (the
+/// signature check then says why).
+bool signatureAlgorithmsAgree(std::span<const std::uint8_t> certificate);
+
 } // namespace kvx::storetool

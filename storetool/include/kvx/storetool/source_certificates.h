@@ -32,6 +32,10 @@ public:
     const std::string& subjectDn() const { return m_subjectDn; }
     /// A root to the checker: subject and issuer display names are equal.
     bool isRoot() const { return m_isRoot; }
+    /// Why it may not sign certificates ("not a CA", "may not sign certificates"); empty when
+    /// it may: a version 3 certificate whose basic constraints say it is a CA and whose key
+    /// usage, where it has one, allows signing certificates, or a self-issued version 1 root.
+    const std::string& signingRefusal() const { return m_signingRefusal; }
     /// Its public key, read when first asked for (by any thread); nullptr when it cannot be.
     EVP_PKEY* publicKey() const;
 
@@ -41,6 +45,7 @@ private:
     std::string m_subjectDisplay;
     std::string m_subjectDn;
     bool m_isRoot = false;
+    std::string m_signingRefusal;
     mutable EvpPkeyPtr m_publicKey;
     mutable std::once_flag m_publicKeyOnce;
 };

@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kvx/certstore/openssl_ptr.h"
@@ -77,17 +78,16 @@ public:
     static std::optional<Certificate>
     fromEncoded(std::vector<std::uint8_t> encoded,
                 std::map<std::uint32_t, std::vector<std::uint8_t>> properties);
-    /// From an encoding that lies within `storage` (a store file's bytes, shared by all of its
-    /// certificates and kept as long as any of them). Returns nullopt when it is not a
-    /// certificate.
+    /// From an encoding that lies within the bytes `storage` keeps (a store file's bytes, read or
+    /// mapped, shared by all of its certificates and kept as long as any of them). Returns
+    /// nullopt when it is not a certificate.
     static std::optional<Certificate>
-    fromStorage(std::shared_ptr<const std::vector<std::uint8_t>> storage,
-                std::span<const std::uint8_t> encoded,
+    fromStorage(std::shared_ptr<const void> storage, std::span<const std::uint8_t> encoded,
                 std::map<std::uint32_t, std::vector<std::uint8_t>> properties);
 
     std::span<const std::uint8_t> encoded() const { return m_encoded; }
 
-    bool hasProperty(std::uint32_t id) const { return m_properties.contains(id); }
+    bool hasProperty(std::uint32_t id) const { return property(id) != nullptr; }
     /// Takes each property of another copy of this certificate that this one does not carry
     /// yet; a property both carry keeps this copy's value.
     void addMissingProperties(std::map<std::uint32_t, std::vector<std::uint8_t>> properties);
@@ -125,17 +125,18 @@ public:
     };
 
 private:
-    Certificate(std::shared_ptr<const std::vector<std::uint8_t>> storage,
-                std::span<const std::uint8_t> encoded, Layout layout,
-                std::map<std::uint32_t, std::vector<std::uint8_t>> properties);
+    Certificate(std::shared_ptr<const void> storage, std::span<const std::uint8_t> encoded,
+                Layout layout, std::map<std::uint32_t, std::vector<std::uint8_t>> properties);
     std::span<const std::uint8_t> bytes(Range range) const {
         return m_encoded.subspan(range.offset, range.length);
     }
 
-    std::shared_ptr<const std::vector<std::uint8_t>> m_storage;
+    std::shared_ptr<const void> m_storage;   // keeps the bytes m_encoded lies in
     std::span<const std::uint8_t> m_encoded; // within m_storage
     Layout m_layout;
-    std::map<std::uint32_t, std::vector<std::uint8_t>> m_properties;
+    // By id, ascending: most certificates carry none or one or two, where a map's nodes would
+    // cost more than the certificate's own record.
+    std::vector<std::pair<std::uint32_t, std::vector<std::uint8_t>>> m_properties;
 };
 
 /// The text of one attribute value of a name in `codeSet`: the 8-bit string types byte for
@@ -168,10 +169,13 @@ UtcTime utcTimeFromUnix(std::int64_t secondsSince1970);
 class Store {
 public:
     /// Opens a store file read-only. On failure returns nullopt and sets error to one of the
-    /// codes above.
+    /// codes above. The file is mapped, not copied (see openDescriptor).
     static std::optional<Store> open(const std::string& path, std::uint32_t& error);
     /// Reads a store from a file the caller has opened (it stays open); only a regular file is
-    /// read. Errors as for open.
+    /// read. The file is mapped read-only and its certificates keep the mapping: a large store
+    /// costs address space rather than memory. Where the file system cannot map files it is read
+    /// into memory instead. E_OUTOFMEMORY when not even the address space is to be had; other
+    /// errors as for open.
     static std::optional<Store> openDescriptor(int fd, std::uint32_t& error);
     /// Opens a store from bytes already in memory (the file's content).
     static std::optional<Store> openBytes(std::span<const std::uint8_t> bytes,
@@ -182,8 +186,10 @@ public:
     const std::vector<Certificate>& certificates() const { return m_certificates; }
 
 private:
-    /// Reads a whole file's bytes; the certificates of a serialized store keep them.
-    static std::optional<Store> read(std::vector<std::uint8_t> bytes, std::uint32_t& error);
+    /// Reads a store from a file's bytes, which `owner` keeps; the certificates of a serialized
+    /// store keep it too.
+    static std::optional<Store> read(std::shared_ptr<const void> owner,
+                                     std::span<const std::uint8_t> bytes, std::uint32_t& error);
     explicit Store(std::vector<Certificate> certificates)
         : m_certificates(std::move(certificates)) {}
     std::vector<Certificate> m_certificates;

@@ -50,6 +50,8 @@ DistinguishedName parseName(std::string_view text, StringType type = StringType:
 using Key = std::shared_ptr<EVP_PKEY>;
 /// A fresh EC P-256 key.
 Key newKey();
+/// A fresh RSA key of `bits` bits.
+Key newRsaKey(int bits);
 /// One key shared by the whole process, for tests where keys do not matter.
 const Key& sharedKey();
 
@@ -88,6 +90,19 @@ public:
     /// An alternative name extension holding one rfc822Name.
     CertificateBuilder& subjectAltEmail(std::string email);
     CertificateBuilder& issuerAltEmail(std::string email);
+    /// A critical basic constraints extension: a CA or not.
+    CertificateBuilder& ca(bool isCa = true);
+    /// A critical key usage extension, in OpenSSL's configuration words
+    /// ("keyCertSign, cRLSign", "digitalSignature").
+    CertificateBuilder& keyUsage(std::string usages);
+    /// The algorithm field inside the signed part names SHA-384, the one beside the signature
+    /// SHA-256, which made the signature: the key verifies it, yet the fields differ.
+    CertificateBuilder& differentSignatureAlgorithmFields();
+    /// Subject and authority key identifiers (the SHA-1 of the keys), as CAs usually carry them;
+    /// the authority's from the certificate given to signedBy, else from this one.
+    CertificateBuilder& keyIdentifiers();
+    /// The digest of the signature; SHA-256 by default.
+    CertificateBuilder& digest(const EVP_MD* md);
     /// The subject's key; defaults to sharedKey().
     CertificateBuilder& key(Key key);
     /// Signed with `issuerKey` instead of the subject's own key.
@@ -112,6 +127,11 @@ private:
     std::optional<std::vector<std::string>> m_eku;
     std::optional<std::string> m_subjectAltEmail;
     std::optional<std::string> m_issuerAltEmail;
+    std::optional<bool> m_ca;
+    std::optional<std::string> m_keyUsage;
+    bool m_keyIdentifiers = false;
+    const EVP_MD* m_digest = nullptr;
+    bool m_differentAlgorithmFields = false;
     Key m_key;
     Key m_signingKey;
 };

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "kvx/batch/check_options.h"
+#include "kvx/batch/store_verification.h"
 
 #include <QByteArray>
 #include <QString>
@@ -39,13 +40,20 @@ struct CheckOutput {
 int RunCheckMode(const CheckOptions& options, kvx::engine::CDAVOdeveRodizAriApp& app,
                  const CheckOutput& output);
 
+/// The progress line of store `number` of `total` at `path` in the chosen language, on one line
+/// and with control characters as '?'.
+QString ProgressLine(int number, int total, const QString& path);
+
 /// The report in the chosen language: a heading and one line per store file (status, file,
-/// user), in columns that line up in a terminal, in the code set `codeSet`.
-QByteArray TextReport(const kvx::engine::CStoreList& list, const QByteArray& codeSet);
+/// user, and with `verified` the findings), in columns that line up in a terminal, in the code
+/// set `codeSet`.
+QByteArray TextReport(const kvx::engine::CStoreList& list, const QByteArray& codeSet,
+                      const VerifyResults* verified = nullptr);
 
 /// The report as one JSON document (UTF-8), the shape the README documents. `checked` is false
-/// when nothing was checked because the queue managers in `withoutStore` have no store.
+/// when nothing was checked because the queue managers in `withoutStore` have no store. Each
+/// store's "verify" holds its findings where `verified` has them, else null.
 QByteArray JsonReport(const kvx::engine::CStoreList& list, bool checked,
-                      const QStringList& withoutStore);
+                      const QStringList& withoutStore, const VerifyResults* verified = nullptr);
 
 } // namespace kvx::batch

@@ -37,6 +37,9 @@ inline constexpr char16_t kStoreExtension[] = u".sto";
 /// sets the state with StateFromExitCode. On any other result state and flags stay as they were.
 int RunChecker(CStoreEntry& entry);
 
+/// The checker program an entry runs: the installed one, else the one beside the wizard.
+QString CheckerProgram(const CStoreEntry& entry);
+
 /// The state of a checker exit status: 0 to 8 give 10 (PASSED) to 18 (WIN_ERROR). Any other
 /// status gives a state that is not in the state table, so it is never ready or final, shows
 /// "Untested" and is written as UNKNOWN: status + 10 where that is no state of the table, else

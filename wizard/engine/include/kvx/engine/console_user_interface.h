@@ -17,7 +17,8 @@ public:
     /// escape) as "?", so that neither can break the message or drive the terminal.
     void ShowFileError(UiStringId captionId, UiStringId textId, const QString& path,
                        const QString& reason) override;
-    bool OpenDocument(const QString& path) override;
+    /// Without a window of its own, the page goes to the desktop's viewer (xdg-open).
+    bool ShowHelpPage(const QString& path) override;
     std::optional<QString> ChooseStoreFile(const QString&) override { return std::nullopt; }
 
 private:

@@ -65,6 +65,16 @@ public:
     /// the reason, StoreListNotWritten and StoreListWrittenTotal with 0 are logged, and the result
     /// is false.
     bool WriteStoreList();
+    /// The entries with a store file (or the not-used mark) that every write leaves out, as the
+    /// list file cannot record them (a queue manager name with a character beyond U+00FF, for
+    /// one). A queue manager without a store yet is not among them.
+    std::vector<const CStoreEntry*> EntriesNotRecorded() const;
+    /// How an entry is named to the user: "QM1 (/path/key.sto)", the path of a client's store,
+    /// the queue manager's name alone when it does not use SSL; control characters as '?'.
+    static QString EntryText(const CStoreEntry& entry);
+    /// Tells the user of EntriesNotRecorded in one message box naming each of them; nothing when
+    /// there are none.
+    void ShowEntriesNotRecorded() const;
 
     /// Reads list-file lines from an open device; returns the number of lines read.
     int ReadStoreLines(QIODevice& device);

@@ -11,7 +11,7 @@ namespace kvx::engine {
 
 using kvx::wizardres::UiStringId;
 
-/// What the engine asks of the user interface: its message boxes and the opening of a help
+/// What the engine asks of the user interface: its message boxes and the showing of a help
 /// page. The widgets implement it; tests replace it.
 class IUserInterface {
 public:
@@ -24,8 +24,8 @@ public:
     /// text's "%1" is replaced by the file's path and "%2" by the reason.
     virtual void ShowFileError(UiStringId captionId, UiStringId textId, const QString& path,
                                const QString& reason) = 0;
-    /// Opens a local file with the desktop's viewer; false when that fails.
-    virtual bool OpenDocument(const QString& path) = 0;
+    /// Shows an installed help page (a local HTML file); false when it cannot be shown.
+    virtual bool ShowHelpPage(const QString& path) = 0;
     /// The open-file dialog for a store file: only existing files with the extension ".sto"
     /// can be chosen; `initialPath` is offered first (empty for none). The full path chosen, or
     /// nullopt when the user cancels.

@@ -70,9 +70,9 @@ public:
     const QString& GetDataDirectory();
     /// Chooses the supported locale into `index` (row of kLocaleTable) and logs LocaleIdentified.
     void SelectLocale(int& index);
-    /// Opens help page "<wizardDir>doc/<locale>/<topic file>" of a help topic; topics without
-    /// a page (the welcome and completion pages') do nothing. A missing page, or one the desktop
-    /// cannot open, shows the "Help Topic not found" warning and logs HelpTopicNotFound.
+    /// Shows help page "<wizardDir>doc/<locale>/<topic file>" of a help topic; topics without
+    /// a page (the welcome and completion pages') do nothing. A missing page, or one that cannot
+    /// be shown, gives the "Help Topic not found" warning and logs HelpTopicNotFound.
     void ShowHelpTopic(kvx::wizardres::HelpTopicId topicId);
 
     /// The desktop's settings, read afresh at each call; false without settings.

@@ -27,7 +27,7 @@ enum class UiStringId : unsigned {
     StateSystemError = 364,
     StateUntested = 365,
     StoreFileFilter = 366,
-    AllFilesFilter = 367,
+    // 367 ("All Files") has no text here: the store file dialog offers store files only.
     ClientUser = 368,
     StoreNotUsed = 369,
     // The message boxes: a caption, then its text.
@@ -50,6 +50,15 @@ enum class UiStringId : unsigned {
     ReasonSymbolicLink = 384,
     ReasonNotRegularFile = 385,
     ReasonNotRestored = 386,
+    // The message box of the entries every write of the list file leaves out.
+    EntriesNotRecordedCaption = 387,
+    EntriesNotRecordedText = 388,
+    // The help window: its buttons, and its name while a page gives no title.
+    HelpBack = 389,
+    HelpForward = 390,
+    HelpHome = 391,
+    HelpClose = 392,
+    HelpCaption = 393,
 };
 
 /// The English text of a reason string (ReasonEmpty..ReasonNotRestored).
@@ -126,7 +135,8 @@ inline constexpr const char* kDetailsOutput = "104.214";
 inline constexpr const char* kDetailsOk = "104.1";
 } // namespace dialog
 
-/// The English text of a message-box string (DuplicateStoreCaption..ListNotSavedText), with its
+/// The English text of a message-box string (DuplicateStoreCaption..ListNotSavedText,
+/// EntriesNotRecordedCaption, EntriesNotRecordedText), with its
 /// "%1"/"%2" insert markers and "\n" line breaks; nullopt for any other id.
 std::optional<std::u16string_view> englishMessageBoxText(UiStringId id);
 

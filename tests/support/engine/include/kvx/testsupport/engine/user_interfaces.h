@@ -18,7 +18,7 @@ class NullUserInterface final : public kvx::engine::IUserInterface {
 public:
     void ShowMessageBox(UiStringId, UiStringId, Icon) override {}
     void ShowFileError(UiStringId, UiStringId, const QString&, const QString&) override {}
-    bool OpenDocument(const QString&) override { return false; }
+    bool ShowHelpPage(const QString&) override { return false; }
     std::optional<QString> ChooseStoreFile(const QString&) override { return std::nullopt; }
 };
 
@@ -50,7 +50,7 @@ public:
                        const QString& reason) override {
         boxes.push_back({caption, text, Icon::Error, true, path, reason});
     }
-    bool OpenDocument(const QString& path) override {
+    bool ShowHelpPage(const QString& path) override {
         opened.push_back(path);
         return openSucceeds;
     }
