@@ -15,6 +15,9 @@ packages=(
   clang libclang-rt-14-dev clang-format shellcheck
   locales util-linux
   desktop-file-utils lintian dpkg-dev fakeroot man-db
+  # The Ansible collection, and its end-to-end test: an sshd of the test's own for one host,
+  # a headless browser for the report page.
+  ansible-core ansible-lint openssh-server openssh-client chromium
 )
 # The locales the tests switch to, each checked on its own, and the wizard's fourteen languages,
 # so that the checker it starts answers in the same language.

@@ -17,11 +17,11 @@ certs=$PWD/samples/certs
 out=$PWD/build/samples
 mkdir -p "$out"
 
-"$bin/kvxstore" create "$out/passing.sto" \
+"$bin/kvxstore" create --force "$out/passing.sto" \
   "$certs/root-ca.pem" "$certs/issuing-ca.pem" --personal --name "QM1 certificate" "$certs/qm1.pem"
-"$bin/kvxstore" create "$out/missing-signer.sto" \
+"$bin/kvxstore" create --force "$out/missing-signer.sto" \
   "$certs/root-ca.pem" "$certs/issuing-ca.pem" --personal "$certs/qm2-partner.pem"
-"$bin/kvxstore" create "$out/expired.sto" \
+"$bin/kvxstore" create --force "$out/expired.sto" \
   "$certs/root-ca.pem" "$certs/issuing-ca.pem" --personal "$certs/qm1.pem" --personal "$certs/qm3-expired.pem"
 
 for store in passing missing-signer expired; do

@@ -84,7 +84,9 @@ int RunCommandLine(int argc, char* argv[]) {
 
     kvx::engine::CProgramEnvironment environment;
     kvx::engine::CConsoleUserInterface userInterface;
-    kvx::engine::CDAVOdeveRodizAriApp app(environment.For(userInterface, nullptr));
+    kvx::engine::WizardAppEnvironment appEnvironment = environment.For(userInterface, nullptr);
+    appEnvironment.dryRun = options.dryRun;
+    kvx::engine::CDAVOdeveRodizAriApp app(std::move(appEnvironment));
     int status = kvx::batch::kUsageOrRefused;
     app.InitInstance([&](kvx::engine::CDAVOdeveRodizAriApp& running) {
         const kvx::i18n::CWizardTranslations translations(running.LocaleName());

@@ -8,8 +8,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 
-int main(int argc, char* argv[]) {
+namespace {
+
+int Render(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
     const QGuiApplication app(argc, argv);
@@ -30,4 +33,18 @@ int main(int argc, char* argv[]) {
     renderer.render(&painter, QRectF(0, 0, size, size));
     painter.end();
     return image.save(QString::fromLocal8Bit(argv[3])) ? EXIT_SUCCESS : EXIT_FAILURE;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    // Whatever escapes is said in one sentence, never an unannounced end.
+    try {
+        return Render(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "kvx_iconrender: stopped by an unexpected error: %s.\n", e.what());
+    } catch (...) {
+        std::fputs("kvx_iconrender: stopped by an unexpected error.\n", stderr);
+    }
+    return EXIT_FAILURE;
 }

@@ -6,6 +6,7 @@
 // list selected, the File Details of the check page's last store, and last the help window with
 // the check page's topic.
 #include "kvx/engine/program_environment.h"
+#include "kvx/engine/program_guard.h"
 #include "kvx/engine/store_list.h"
 #include "kvx/engine/wizard_app.h"
 #include "kvx/i18n/translations.h"
@@ -49,7 +50,9 @@ bool Photograph(QWidget& window, const QString& path) {
 
 } // namespace
 
-int main(int argc, char* argv[]) {
+namespace {
+
+int TakeScreenshots(int argc, char* argv[]) {
     QApplication qtApp(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: kvx_wizard_screenshots OUTPUT_DIRECTORY\n");
@@ -108,4 +111,11 @@ int main(int argc, char* argv[]) {
         sheet.DeletePages();
     });
     return saved ? EXIT_SUCCESS : EXIT_FAILURE;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    return kvx::engine::RunGuarded("kvx_wizard_screenshots",
+                                   [&] { return TakeScreenshots(argc, argv); });
 }

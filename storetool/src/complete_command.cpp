@@ -164,6 +164,14 @@ int checkPaths(const Arguments& arguments, const Report& report) {
                            report.shown(arguments.store) +
                                " is a symbolic link; a store is completed in place only where "
                                "it lies: name the file it points to, or give --out NEW.sto");
+    // Said before the work rather than after it: the write would refuse it too.
+    if (!arguments.dryRun && !arguments.out &&
+        posix::TargetDirectory::open(arguments.store).directoryIsLink())
+        return report.fail(static_cast<int>(chain::CHK_WIN_ERROR),
+                           report.shown(arguments.store) +
+                               ": the directory it lies in is a symbolic link; a store is "
+                               "completed in place only where it lies: name the directory it "
+                               "points to, or give --out NEW.sto");
     return 0;
 }
 
@@ -222,14 +230,17 @@ void printOutcome(const Completion& completion, const Report& report) {
 
 // Writes what the completion made as the command line asks; 0, or the exit status of a failure.
 int write(const Arguments& arguments, const StoreFileRead& read, const Completion& completion,
-          const Report& report) {
+          const Report& report, const posix::WriteStepHook& hook) {
     std::ostream& out = report.out();
     std::string reason;
     if (arguments.dryRun) {
         out << "Dry run: nothing written.\n";
     } else if (arguments.out) {
-        if (!writeNewStoreFile(*arguments.out, completion.bytes(), read.file.st_mode & 0666,
-                               reason))
+        NewStoreFile how;
+        how.mode = read.file.st_mode & 0666;
+        how.whenTaken = "it exists (--out writes a new file)";
+        how.hook = hook;
+        if (!writeNewStoreFile(*arguments.out, completion.bytes(), how, reason))
             return report.fail(static_cast<int>(chain::CHK_WIN_ERROR),
                                "cannot write " + report.shown(*arguments.out) + ": " + reason);
         out << "Written to " << report.shown(*arguments.out) << ".\n";
@@ -237,7 +248,7 @@ int write(const Arguments& arguments, const StoreFileRead& read, const Completio
         out << "Nothing added; " << report.shown(arguments.store) << " is unchanged.\n";
     } else {
         std::string backup;
-        if (!replaceStoreFile(arguments.store, read, completion.bytes(), backup, reason))
+        if (!replaceStoreFile(arguments.store, read, completion.bytes(), backup, reason, hook))
             return report.fail(static_cast<int>(chain::CHK_WIN_ERROR),
                                "cannot write " + report.shown(arguments.store) + ": " + reason +
                                    "; the store is unchanged");
@@ -282,7 +293,8 @@ int complete(const Arguments& arguments, const Report& report, const CompleteSet
     }
     if (completion.result() == chain::CHK_NO_MEMORY)
         return report.fail(static_cast<int>(chain::CHK_NO_MEMORY), "out of memory");
-    if (const int failed = write(arguments, read, completion, report); failed != 0)
+    if (const int failed = write(arguments, read, completion, report, settings.writeHook);
+        failed != 0)
         return failed;
     return static_cast<int>(completion.result());
 }

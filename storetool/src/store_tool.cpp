@@ -3,13 +3,24 @@
 #include "kvx/text/hex.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <cstring>
+#include <new>
+#include <optional>
+#include <stdexcept>
+#include <utility>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include "kvx/certstore/store.h"
+#include "kvx/posix/read_file.h"
+#include "kvx/posix/unique_fd.h"
 #include "kvx/storetool/cert_files.h"
+#include "kvx/storetool/source_certificates.h"
+#include "kvx/storetool/store_file.h"
 #include "kvx/storetool/text_table.h"
 #include "kvx/storetool/utc_text.h"
 #include "kvx/storetool/verify_command.h"
@@ -22,7 +33,7 @@ constexpr int kUsage = 1;
 constexpr int kFailed = 2;
 
 constexpr const char* kHelp =
-    "Usage: kvxstore create OUT.sto [--personal] [--name TEXT] CERTFILE ...\n"
+    "Usage: kvxstore create OUT.sto [--force] [--personal] [--name TEXT] CERTFILE ...\n"
     "       kvxstore list STORE.sto\n"
     "       kvxstore complete STORE.sto [--from PATH]... [--out NEW.sto] [--dry-run]\n"
     "       kvxstore verify STORE.sto [--level N] [--warn-days N] [--json]\n"
@@ -32,7 +43,7 @@ constexpr const char* kHelp =
     "        certificate files (DER, or PEM with one or more certificates) in the order\n"
     "        given. --personal and --name apply to every certificate of the next file:\n"
     "        --personal gives it a key provider property (a personal certificate),\n"
-    "        --name a friendly name.\n"
+    "        --name a friendly name. OUT.sto must not exist; --force replaces it.\n"
     "list    shows the certificates of a store (serialized store, PKCS#7, DER or PEM)\n"
     "        in enumeration order with their class, names, serial number, validity (UTC),\n"
     "        SHA-1 thumbprint and whether they are personal.\n"
@@ -44,12 +55,31 @@ constexpr const char* kHelp =
     "        (.bak.1, ...), or written to --out; --dry-run writes nothing. Exit status as\n"
     "        kvxchain: 0 no signer missing, 7 some still missing.\n";
 
-bool readFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+// A certificate file is read as complete --from reads one: only a regular file of sane size, and
+// without blocking, so that a FIFO cannot hang the command nor a device feed it without end.
+bool readCertificateFile(const std::string& path, std::vector<std::uint8_t>& bytes,
+                         std::string& reason) {
+    const posix::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!fd) {
+        reason = std::strerror(errno);
         return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    }
+    const posix::ReadResult read =
+        posix::readRegularFile(fd.get(), bytes, SourceCertificates::kMaxFileSize);
+    switch (read.status) {
+    case posix::ReadStatus::Read:
+        return true;
+    case posix::ReadStatus::NotRegularFile:
+        reason = "not a regular file";
+        break;
+    case posix::ReadStatus::TooLarge:
+        reason = "larger than 64 MB";
+        break;
+    case posix::ReadStatus::SystemError:
+        reason = std::strerror(read.error);
+        break;
+    }
+    return false;
 }
 
 std::string hexCode(std::uint32_t code) {
@@ -59,6 +89,10 @@ std::string hexCode(std::uint32_t code) {
 }
 
 int create(std::span<const std::string> args, std::ostream& err) {
+    // --force may come before the output file too.
+    bool force = !args.empty() && args[0] == "--force";
+    if (force)
+        args = args.subspan(1);
     if (args.empty()) {
         err << "kvxstore create: missing output file\n" << kHelp;
         return kUsage;
@@ -67,11 +101,14 @@ int create(std::span<const std::string> args, std::ostream& err) {
     certstore::StoreWriter writer;
     bool personal = false;
     std::optional<std::string> name;
-    std::size_t files = 0;
+    std::vector<std::string> inputs;
+    std::vector<std::pair<bool, std::optional<std::string>>> properties;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--personal") {
             personal = true;
+        } else if (arg == "--force") {
+            force = true;
         } else if (arg == "--name") {
             if (i + 1 >= args.size()) {
                 err << "kvxstore create: --name needs a text\n";
@@ -82,25 +119,13 @@ int create(std::span<const std::string> args, std::ostream& err) {
             err << "kvxstore create: unknown option " << arg << "\n";
             return kUsage;
         } else {
-            std::vector<std::uint8_t> bytes;
-            if (!readFile(arg, bytes)) {
-                err << "kvxstore create: cannot read " << arg << "\n";
-                return kFailed;
-            }
-            std::string error;
-            const auto certificates = readCertificates(bytes, error);
-            if (certificates.empty()) {
-                err << "kvxstore create: " << arg << ": " << error << "\n";
-                return kFailed;
-            }
-            for (const auto& der : certificates)
-                writer.addCertificate(der, personal, name);
+            inputs.push_back(arg);
+            properties.emplace_back(personal, std::move(name));
             personal = false;
             name.reset();
-            ++files;
         }
     }
-    if (files == 0) {
+    if (inputs.empty()) {
         err << "kvxstore create: no certificate file given\n";
         return kUsage;
     }
@@ -108,12 +133,36 @@ int create(std::span<const std::string> args, std::ostream& err) {
         err << "kvxstore create: --personal or --name without a certificate file after it\n";
         return kUsage;
     }
-    const auto bytes = writer.bytes();
-    std::ofstream out(outPath, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush()) {
-        err << "kvxstore create: cannot write " << outPath << "\n";
+    struct stat existing {};
+    if (!force && ::lstat(outPath.c_str(), &existing) == 0) {
+        err << "kvxstore create: " << outPath << " exists; give --force to replace it\n";
+        return kFailed;
+    }
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        std::vector<std::uint8_t> bytes;
+        std::string reason;
+        if (!readCertificateFile(inputs[i], bytes, reason)) {
+            err << "kvxstore create: cannot read " << inputs[i] << ": " << reason << "\n";
+            return kFailed;
+        }
+        std::string error;
+        const auto certificates = readCertificates(bytes, error);
+        if (certificates.empty()) {
+            err << "kvxstore create: " << inputs[i] << ": " << error << "\n";
+            return kFailed;
+        }
+        for (const auto& der : certificates)
+            writer.addCertificate(der, properties[i].first, properties[i].second);
+    }
+
+    // A new file made beside the name and placed under it whole: never written through a link
+    // planted at the name, and an existing file is replaced only when --force says so.
+    NewStoreFile how;
+    how.replace = force;
+    how.whenTaken = "it exists; give --force to replace it";
+    std::string reason;
+    if (!writeNewStoreFile(outPath, writer.bytes(), how, reason)) {
+        err << "kvxstore create: cannot write " << outPath << ": " << reason << "\n";
         return kFailed;
     }
     return kOk;
@@ -169,10 +218,18 @@ int runStoreTool(std::span<const std::string> args, std::ostream& out, std::ostr
         out << kHelp;
         return kOk;
     }
-    if (command == "create")
-        return create(args.subspan(1), err);
-    if (command == "list")
-        return list(args.subspan(1), out, err, codeSet);
+    try {
+        if (command == "create")
+            return create(args.subspan(1), err);
+        if (command == "list")
+            return list(args.subspan(1), out, err, codeSet);
+    } catch (const std::bad_alloc&) {
+        err << "kvxstore " << command << ": out of memory\n";
+        return kFailed;
+    } catch (const std::exception& e) {
+        err << "kvxstore " << command << ": stopped by an unexpected error: " << e.what() << "\n";
+        return kFailed;
+    }
     if (command == "complete")
         return runComplete(args.subspan(1), out, err, codeSet);
     if (command == "verify")

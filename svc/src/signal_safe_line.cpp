@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "signal_safe_line.h"
 
-#include <cerrno>
 #include <chrono>
 #include <ctime>
 
@@ -101,21 +100,6 @@ SignalSafeLine& SignalSafeLine::utcStamp() noexcept {
 SignalSafeLine& SignalSafeLine::endLine() noexcept {
     m_buffer[m_size++] = '\n';
     return *this;
-}
-
-bool writeAll(int fd, const char* bytes, std::size_t size) noexcept {
-    while (size > 0) {
-        const ssize_t done = ::write(fd, bytes, size);
-        if (done < 0 && errno == EINTR) {
-            continue;
-        }
-        if (done <= 0) {
-            return false;
-        }
-        bytes += done;
-        size -= static_cast<std::size_t>(done);
-    }
-    return true;
 }
 
 } // namespace kvx::svc

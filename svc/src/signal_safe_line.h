@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "kvx/posix/write_all.h"
+
 namespace kvx::svc {
 
 class SignalSafeLine {
@@ -38,7 +40,7 @@ private:
 };
 
 /// Writes all of `size` bytes to `fd` with write(2), retrying after an interruption; false when
-/// the descriptor refuses them.
-bool writeAll(int fd, const char* bytes, std::size_t size) noexcept;
+/// the descriptor refuses them. Async-signal-safe.
+using posix::writeAll;
 
 } // namespace kvx::svc

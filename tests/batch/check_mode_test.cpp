@@ -116,6 +116,7 @@ TEST_F(CheckModeTest, CommandLineErrorsHelpAndVersion) {
         {{"--check", "--frobnicate"}, 3, "Unknown option 'frobnicate'."},
         {{"-check"}, 3, "Unknown option '-check'"},
         {{"--json"}, 3, "--json is used with --check."},
+        {{"--dry-run"}, 3, "--dry-run is used with --check."},
         {{"--check", "--store", "QM1"}, 3, "--store needs QM=PATH, not 'QM1'."},
         {{"--check", "--not-used"}, 3, "Missing value after '--not-used'."},
         {{"--check", "stray"}, 3, "Unexpected argument 'stray'."},
@@ -200,14 +201,19 @@ TEST_F(CheckModeTest, JsonReportHasItsDocumentedShape) {
     EXPECT_EQ(report.value("listFile").toString(), Path("work/KVXPREPW.lst"));
     EXPECT_TRUE(report.value("checked").toBool());
     EXPECT_FALSE(report.value("ready").toBool());
+    ASSERT_TRUE(report.contains("dryRun"));
+    EXPECT_FALSE(report.value("dryRun").toBool());
+    EXPECT_TRUE(report.contains("listFileWouldChange"));
+    EXPECT_TRUE(report.value("listFileWouldChange").isNull());
     const QJsonArray stores = report.value("stores").toArray();
     ASSERT_EQ(stores.size(), 2);
     const QJsonObject qm2 = stores.at(1).toObject();
     EXPECT_EQ(qm2.keys(),
               (QStringList{"checkerExitStatus", "checkerOutput", "path", "queueManager", "ready",
-                           "recorded", "state", "stateNumber", "usesSsl", "verify"}));
+                           "recorded", "state", "stateNumber", "status", "usesSsl", "verify"}));
     EXPECT_TRUE(qm2.value("recorded").toBool());
     EXPECT_TRUE(qm2.value("verify").isNull()); // not asked for
+    EXPECT_EQ(qm2.value("status").toString(), QStringLiteral("Chain incomplete"));
     EXPECT_EQ(qm2.value("queueManager").toString(), QStringLiteral("QM2"));
     EXPECT_EQ(qm2.value("path").toString(), Qm(2));
     EXPECT_EQ(qm2.value("state").toString(), QStringLiteral("SOME_FAILURES"));
@@ -216,6 +222,52 @@ TEST_F(CheckModeTest, JsonReportHasItsDocumentedShape) {
     EXPECT_EQ(qm2.value("checkerExitStatus").toInt(), 7);
     EXPECT_EQ(qm2.value("checkerOutput").toString(), "checked " + Path("Qmgrs/QM2/ssl/key"));
     EXPECT_TRUE(stores.at(0).toObject().value("ready").toBool());
+}
+
+TEST_F(CheckModeTest, DryRunReportsAsARunWouldButWritesNothingAndStillTakesTheLock) {
+    // On a data directory no run has used yet: not even the lock file is made.
+    EXPECT_EQ(Run({"--check", "--use-proposed", "--dry-run"}), 1);
+    EXPECT_TRUE(out.contains("Chain incomplete     " + Qm(2).toLatin1())) << out.toStdString();
+    EXPECT_TRUE(err.contains("dry run: neither the list file nor the log was written."));
+    EXPECT_TRUE(QDir(Path("work")).isEmpty());
+    EXPECT_EQ(Run({"--check", "--use-proposed", "--json", "--dry-run"}), 1);
+    EXPECT_TRUE(QJsonDocument::fromJson(out).object().value("listFileWouldChange").toBool());
+
+    EXPECT_EQ(Run({"--check", "--use-proposed"}), 1);
+    const QByteArray list = ListFile();
+    const QByteArray log = ReadFileBytes(Path("work/kvxprepw.txt"));
+    ASSERT_FALSE(list.isEmpty());
+    ASSERT_FALSE(log.isEmpty());
+    // The same run again would write the same bytes.
+    EXPECT_EQ(Run({"--check", "--use-proposed", "--json", "--dry-run"}), 1);
+    QJsonObject report = QJsonDocument::fromJson(out).object();
+    ASSERT_TRUE(report.value("listFileWouldChange").isBool());
+    EXPECT_FALSE(report.value("listFileWouldChange").toBool());
+
+    // Choices that would change the list file, and a queue manager without a store: the report
+    // says what a run would, and neither file changes.
+    EXPECT_EQ(Run({"--check", "--not-used", "QM2", "--json", "--dry-run"}), 0);
+    report = QJsonDocument::fromJson(out).object();
+    EXPECT_TRUE(report.value("dryRun").toBool());
+    EXPECT_TRUE(report.value("listFileWouldChange").toBool());
+    EXPECT_TRUE(report.value("ready").toBool());
+    EXPECT_EQ(report.value("listFile").toString(), Path("work/KVXPREPW.lst"));
+    EXPECT_FALSE(report.value("stores").toArray().at(1).toObject().value("usesSsl").toBool());
+    ASSERT_TRUE(QFile::remove(Qm(1)));
+    ASSERT_TRUE(QFile::remove(Path("work/KVXPREPW.lst")));
+    EXPECT_EQ(Run({"--check", "--use-proposed", "--json", "--dry-run"}), 2);
+    report = QJsonDocument::fromJson(out).object();
+    EXPECT_TRUE(report.value("dryRun").toBool());
+    EXPECT_EQ(report.value("queueManagersWithoutStore").toArray(), QJsonArray{"QM1"});
+    EXPECT_FALSE(QFile::exists(Path("work/KVXPREPW.lst")));
+    EXPECT_EQ(ReadFileBytes(Path("work/kvxprepw.txt")), log);
+
+    // A wizard running there is not disturbed.
+    QFile lock(Path("work/KVXPREPW.lst.lock"));
+    ASSERT_TRUE(lock.open(QIODevice::ReadWrite));
+    ASSERT_EQ(::flock(lock.handle(), LOCK_EX | LOCK_NB), 0);
+    EXPECT_EQ(Run({"--check", "--use-proposed", "--dry-run"}), 4);
+    EXPECT_TRUE(err.contains("another kvxprepw is running")) << err.toStdString();
 }
 
 // A real store (the stand-in checker answers from its side files): a root, and below it a

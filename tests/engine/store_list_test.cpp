@@ -14,7 +14,9 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -448,6 +450,27 @@ TEST_F(StoreListTest, ListFileThatIsNoRegularFileIsNeitherReadNorWritten) {
         QFile::remove(list.ListFile());
         QDir(dir.path()).rmdir("KVXPREPW.lst");
     }
+}
+
+TEST_F(StoreListTest, ListFileInADirectoryReachedThroughALinkIsNotWritten) {
+    // The data directory's last component swapped for a link to another directory: neither the
+    // list file nor a temporary file is made there.
+    const QString elsewhere = dir.filePath("elsewhere");
+    ASSERT_TRUE(QDir(dir.path()).mkdir("elsewhere"));
+    ASSERT_TRUE(QFile::link(elsewhere, dir.filePath("data")));
+    list.SetListFile(CStoreList::MakeListFilePath(dir.filePath("data") + '/'));
+    ASSERT_TRUE(list.AddStoreFile(Client("/c/a.sto"), true));
+    log.entries.clear();
+
+    EXPECT_FALSE(list.WriteStoreList());
+    EXPECT_THAT(log.entries,
+                ElementsAre(LogEntry(LogMessageId::WritingStoreList, list.ListFile()),
+                            LogEntry(LogMessageId::StoreListNotWritten, list.ListFile(),
+                                     QString::fromLocal8Bit(std::strerror(ELOOP))),
+                            LogEntry(LogMessageId::StoreListWrittenTotal, "0")));
+    EXPECT_EQ(QDir(elsewhere).entryList(QDir::AllEntries | QDir::System | QDir::Hidden |
+                                        QDir::NoDotAndDotDot),
+              QStringList());
 }
 
 TEST_F(StoreListTest, NewListFileIsAtMost0644AndAnExistingOneKeepsItsMode) {

@@ -308,6 +308,22 @@ TEST_F(WizardLogTest, LogThatIsNoRegularFileIsNotOpenedAndNothingIsWrittenThroug
     }
 }
 
+TEST_F(WizardLogTest, LogInADirectoryReachedThroughALinkIsNotOpened) {
+    // The data directory's last component swapped for a link to another directory: the log is
+    // neither made nor appended to there.
+    const QString elsewhere = dir.filePath("elsewhere");
+    ASSERT_TRUE(QDir(dir.path()).mkdir("elsewhere"));
+    ASSERT_TRUE(QFile::link(elsewhere, dir.filePath("data")));
+    CWizardLog log(Options());
+    log.SetEnabled(true);
+    log.LogMessage(LogMessageId::EnumeratingQmgrs);
+    log.Open(dir.filePath("data/kvxprepw.txt"));
+    EXPECT_FALSE(log.IsFileOpen());
+    EXPECT_EQ(QDir(elsewhere).entryList(QDir::AllEntries | QDir::System | QDir::Hidden |
+                                        QDir::NoDotAndDotDot),
+              QStringList());
+}
+
 TEST_F(WizardLogTest, FailedOpenReturnsToTheEarlierLogFile) {
     CWizardLog log(Options());
     log.SetEnabled(true);

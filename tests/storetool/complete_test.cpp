@@ -16,6 +16,7 @@
 #include "kvx/storetool/store_file.h"
 #include "kvx/storetool/store_image.h"
 #include "kvx/storetool/store_tool.h"
+#include "kvx/testsupport/unprivileged_user.h"
 #include "kvx/text/hex.h"
 
 namespace kvx::storetool {
@@ -313,25 +314,6 @@ TEST_F(CompleteTest, LoopsOfIssuersAndRepeatedSourcesEndTheRounds) {
     EXPECT_EQ(certificateCount(sto), 3u);
 }
 
-// Runs with the effective user "nobody" while it lives, when the tests run as root, so that
-// file permissions apply.
-class AsUnprivilegedUser {
-public:
-    AsUnprivilegedUser() : m_wasRoot(::geteuid() == 0) {
-        if (m_wasRoot && ::seteuid(65534) != 0)
-            throw std::runtime_error("seteuid");
-    }
-    ~AsUnprivilegedUser() {
-        if (m_wasRoot && ::seteuid(0) != 0)
-            std::abort();
-    }
-    AsUnprivilegedUser(const AsUnprivilegedUser&) = delete;
-    AsUnprivilegedUser& operator=(const AsUnprivilegedUser&) = delete;
-
-private:
-    bool m_wasRoot;
-};
-
 // Files written by this process end at `bytes` while it lives, as on a full disk.
 class FileSizeLimit {
 public:
@@ -353,7 +335,7 @@ private:
     void (*m_handler)(int) = nullptr;
 };
 
-enum class Fault { ReadOnlyDirectory, DiskFull, SymbolicLink, OutExists };
+enum class Fault { ReadOnlyDirectory, DiskFull, SymbolicLink, LinkedDirectory, OutExists };
 
 struct WriteCase {
     const char* name;
@@ -385,6 +367,10 @@ TEST_P(WriteFailure, LeavesTheOriginalWholeAndSaysWhy) {
         fs::create_symlink(sto, folder / "link.sto");
         args[0] = (folder / "link.sto").string();
         break;
+    case Fault::LinkedDirectory:
+        fs::create_directory_symlink(folder, dir.path() / "link");
+        args[0] = (dir.path() / "link" / "key.sto").string();
+        break;
     case Fault::OutExists:
         std::ofstream(folder / "new.sto") << "someone's file";
         args.insert(args.end(), {"--out", (folder / "new.sto").string()});
@@ -396,7 +382,7 @@ TEST_P(WriteFailure, LeavesTheOriginalWholeAndSaysWhy) {
 
     Result run;
     if (c.fault == Fault::ReadOnlyDirectory) {
-        const AsUnprivilegedUser nobody;
+        const testsupport::AsUnprivilegedUser nobody;
         run = complete(args);
     } else if (c.fault == Fault::DiskFull) {
         const FileSizeLimit full(original.size() + 16);
@@ -421,8 +407,50 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"SymbolicLink", Fault::SymbolicLink, 8,
                   "is a symbolic link; a store is completed in place only where "
                   "it lies"},
+        WriteCase{"LinkedDirectory", Fault::LinkedDirectory, 8,
+                  "the directory it lies in is a symbolic link; a store is completed in place "
+                  "only where it lies"},
         WriteCase{"OutExists", Fault::OutExists, 1, "exists; --out writes a new file"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
+
+// Someone who owns a directory on the store's path swaps it for a link to another directory while
+// root completes the store: the backup and the new store are still made beside the file that was
+// read, and nothing is made or replaced in the other directory.
+TEST_F(CompleteTest, ADirectorySwappedForALinkMidWriteDoesNotMoveTheWrite) {
+    const Bytes original = storeBytes({{&chain.root}, {&chain.leaf}});
+    const fs::path src = sources({{"mid.pem", pemOf({&chain.mid})}});
+    for (const posix::WriteStep when :
+         {posix::WriteStep::DirectoryOpened, posix::WriteStep::TemporaryWritten}) {
+        SCOPED_TRACE(static_cast<int>(when));
+        const fs::path home = dir.path() / ("home" + std::to_string(static_cast<int>(when)));
+        const fs::path qm = home / "qm";
+        const fs::path away = home / "qm.away";
+        const fs::path target = home / "target";
+        fs::create_directories(qm);
+        fs::create_directories(target);
+        const fs::path sto = qm / "key.sto";
+        std::ofstream(sto, std::ios::binary)
+            .write(reinterpret_cast<const char*>(original.data()),
+                   static_cast<std::streamsize>(original.size()));
+        std::ofstream(target / "key.sto") << "root's own file";
+
+        CompleteSettings settings;
+        settings.writeHook = [&](posix::WriteStep step) {
+            if (step != when)
+                return;
+            fs::rename(qm, away);
+            fs::create_directory_symlink(target, qm);
+        };
+        const Result run = complete({sto.string(), "--from", src.string()}, settings);
+
+        EXPECT_EQ(run.status, 0) << run.out << run.err;
+        EXPECT_EQ(namesIn(target), std::vector<std::string>{"key.sto"});
+        EXPECT_EQ(testsupport::readFile(target / "key.sto").size(), 15u);
+        EXPECT_EQ(namesIn(away), (std::vector<std::string>{"key.sto", "key.sto.bak"}));
+        EXPECT_EQ(testsupport::readFile(away / "key.sto.bak"), original);
+        EXPECT_EQ(certificateCount(away / "key.sto"), 3u);
+    }
+}
 
 struct BadCall {
     const char* name;

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: Apache-2.0
+#include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -115,6 +118,10 @@ class StoreToolErrors : public StoreToolTest, public ::testing::WithParamInterfa
 
 TEST_P(StoreToolErrors, FailsWithClearMessage) {
     dir.write("garbage.pem", "hello");
+    // Inputs that are no certificate file: one that would block a reader, one over the size
+    // limit (sparse, so it costs no disk).
+    ASSERT_EQ(::mkfifo(dir.file("fifo.pem").c_str(), 0600), 0);
+    std::filesystem::resize_file(dir.write("huge.pem", ""), 65 * 1024 * 1024);
     dir.write("root.der", root.der);
     using namespace std::string_literals;
     dir.write("bad.sto", "\0\0\0\0CERT\x20\0\0\0"s);
@@ -127,6 +134,7 @@ TEST_P(StoreToolErrors, FailsWithClearMessage) {
     const auto result = run(args);
     EXPECT_EQ(result.status, GetParam().status);
     EXPECT_NE(result.err.find(GetParam().message), std::string::npos) << result.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("x.sto"))) << "no output is made";
 }
 
 using namespace std::string_literals;
@@ -137,6 +145,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadCall{"UnknownCommand", {"frobnicate"}, 1, "unknown command frobnicate"},
         BadCall{"CreateWithoutFiles", {"create", "@/x.sto"}, 1, "no certificate file given"},
         BadCall{"CreateMissingInput", {"create", "@/x.sto", "@/none.pem"}, 2, "cannot read"},
+        BadCall{"CreateFifoInput",
+                {"create", "@/x.sto", "@/fifo.pem"},
+                2,
+                "fifo.pem: not a regular file"},
+        BadCall{"CreateDeviceInput",
+                {"create", "@/x.sto", "/dev/zero"},
+                2,
+                "cannot read /dev/zero: not a regular file"},
+        BadCall{"CreateHugeInput", {"create", "@/x.sto", "@/huge.pem"}, 2, "larger than 64 MB"},
         BadCall{
             "CreateGarbageInput", {"create", "@/x.sto", "@/garbage.pem"}, 2, "not a certificate"},
         BadCall{"NameWithoutText", {"create", "@/x.sto", "--name"}, 1, "--name needs a text"},
@@ -146,6 +163,85 @@ INSTANTIATE_TEST_SUITE_P(
         BadCall{"ListMissing", {"list", "@/none.sto"}, 2, "error 0x80092003"},
         BadCall{"ListBroken", {"list", "@/bad.sto"}, 2, "error 0x80093102"},
         BadCall{"ListTwoFiles", {"list", "a", "b"}, 1, "exactly one store file"}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+// What lies at the output's name before create: an earlier store, or a link someone planted
+// there (in a sticky world-writable directory, to a file only the caller may write).
+struct OutputCase {
+    const char* name;
+    enum Existing { File, LinkToFile, LinkToNothing } existing;
+    bool force;
+    int status;
+    const char* message;
+    friend std::ostream& operator<<(std::ostream& out, const OutputCase& c) {
+        return out << c.name;
+    }
+};
+
+class CreateOutput : public StoreToolTest, public ::testing::WithParamInterface<OutputCase> {};
+
+TEST_P(CreateOutput, IsANewFileNeverWrittenThroughALink) {
+    namespace fs = std::filesystem;
+    const OutputCase& c = GetParam();
+    const auto der = dir.write("root.der", root.der);
+    const fs::path precious = dir.write("precious", "only root may write this");
+    const fs::path sto = dir.file("new.sto");
+    switch (c.existing) {
+    case OutputCase::File:
+        dir.write("new.sto", "an earlier store");
+        break;
+    case OutputCase::LinkToFile:
+        fs::create_symlink(precious, sto);
+        break;
+    case OutputCase::LinkToNothing:
+        fs::create_symlink(dir.file("absent"), sto);
+        break;
+    }
+    struct stat before {};
+    ASSERT_EQ(::lstat(sto.c_str(), &before), 0);
+    std::vector<std::string> args{"create", sto.string(), der.string()};
+    if (c.force)
+        args.insert(args.begin() + 2, "--force");
+
+    const auto result = run(args);
+    EXPECT_EQ(result.status, c.status) << result.err;
+    EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+    EXPECT_EQ(testsupport::readFile(precious).size(), 24u) << "the link's target is untouched";
+    EXPECT_FALSE(fs::exists(dir.file("absent")));
+    struct stat after {};
+    ASSERT_EQ(::lstat(sto.c_str(), &after), 0);
+    if (c.status == 0) {
+        EXPECT_TRUE(S_ISREG(after.st_mode)) << "the name now holds a regular file";
+        EXPECT_NE(after.st_ino, before.st_ino);
+        std::uint32_t error = 0;
+        const auto store = certstore::Store::open(sto.string(), error);
+        ASSERT_TRUE(store);
+        EXPECT_EQ(store->certificates().size(), 1u);
+    } else {
+        EXPECT_EQ(after.st_ino, before.st_ino) << "what was there stays";
+        EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"new.sto", "precious", "root.der"}))
+        << "no temporary file is left";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CreateOutput,
+    ::testing::Values(OutputCase{"ExistingFileRefused", OutputCase::File, false, 2,
+                                 "new.sto exists; give --force to replace it"},
+                      OutputCase{"ExistingFileReplacedWithForce", OutputCase::File, true, 0, ""},
+                      OutputCase{"PlantedLinkRefused", OutputCase::LinkToFile, false, 2,
+                                 "new.sto exists; give --force to replace it"},
+                      OutputCase{"PlantedLinkReplacedNotFollowedWithForce", OutputCase::LinkToFile,
+                                 true, 0, ""},
+                      OutputCase{"DanglingLinkRefused", OutputCase::LinkToNothing, false, 2,
+                                 "new.sto exists; give --force to replace it"},
+                      OutputCase{"DanglingLinkReplacedNotFollowedWithForce",
+                                 OutputCase::LinkToNothing, true, 0, ""}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(StoreToolTest, CreateRefusesFlagWithoutFollowingFileAndWritesNothing) {
@@ -177,6 +273,14 @@ TEST_F(StoreToolTest, ProgramEndToEnd) {
     output.clear();
     EXPECT_EQ(exitStatus(std::string(KVX_STORE_TOOL_PATH) + " list '" + sto + "'", output), 0);
     EXPECT_NE(output.find("Root CA"), std::string::npos) << output;
+    output.clear();
+    // A device as input is refused with a sentence, not ended by running out of memory.
+    EXPECT_EQ(
+        exitStatus(std::string(KVX_STORE_TOOL_PATH) + " create '" + sto + ".2' /dev/zero 2>&1",
+                   output),
+        2);
+    EXPECT_NE(output.find("cannot read /dev/zero: not a regular file"), std::string::npos)
+        << output;
     output.clear();
     EXPECT_EQ(exitStatus(std::string(KVX_STORE_TOOL_PATH) + " list /nonexistent 2>&1", output), 2);
     EXPECT_NE(output.find("0x80092003"), std::string::npos) << output;

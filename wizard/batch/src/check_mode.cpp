@@ -172,6 +172,11 @@ QString Padded(const QString& text, int width) {
     return text + QString(std::max(0, width - DisplayWidth(text)), u' ');
 }
 
+void SayIfDryRun(const CheckOptions& options, std::FILE* messages) {
+    if (options.dryRun)
+        Say(messages, QStringLiteral("dry run: neither the list file nor the log was written."));
+}
+
 QString HostName() {
     char name[256] = {};
     if (::gethostname(name, sizeof name - 1) != 0)
@@ -234,7 +239,7 @@ QJsonValue VerifyValue(const VerifyResults* verified, const CStoreEntry& entry) 
 }
 
 QByteArray JsonReport(const CStoreList& list, bool checked, const QStringList& withoutStore,
-                      const VerifyResults* verified) {
+                      bool dryRun, const VerifyResults* verified) {
     QJsonArray stores;
     for (const auto& entry : list.GetStoreList()) {
         const bool usesSsl = entry->storePath != kPlaceholder;
@@ -247,6 +252,9 @@ QByteArray JsonReport(const CStoreList& list, bool checked, const QStringList& w
                                                  : QJsonValue());
         store.insert(QStringLiteral("usesSsl"), usesSsl);
         store.insert(QStringLiteral("state"), kvx::engine::StateToKeyword(entry->state));
+        // The words the check page shows for the state, in the run's language.
+        store.insert(QStringLiteral("status"),
+                     UiText(kvx::engine::DisplayOfState(entry->state).textId));
         store.insert(QStringLiteral("stateNumber"), static_cast<int>(entry->state));
         store.insert(QStringLiteral("ready"), !usesSsl || entry->IsReady());
         store.insert(QStringLiteral("recorded"), entry->CanBeRecorded());
@@ -262,6 +270,10 @@ QByteArray JsonReport(const CStoreList& list, bool checked, const QStringList& w
     document.insert(QStringLiteral("host"), HostName());
     document.insert(QStringLiteral("listFile"), list.ListFile());
     document.insert(QStringLiteral("checked"), checked);
+    document.insert(QStringLiteral("dryRun"), dryRun);
+    // Only a dry run can tell: a run has already written it.
+    document.insert(QStringLiteral("listFileWouldChange"),
+                    dryRun ? QJsonValue(list.DryRunWouldChangeListFile()) : QJsonValue());
     document.insert(QStringLiteral("ready"), checked && kvx::engine::AllStoresReady(list));
     document.insert(QStringLiteral("queueManagersWithoutStore"),
                     QJsonArray::fromStringList(withoutStore));
@@ -274,6 +286,7 @@ int RunCheckMode(const CheckOptions& options, kvx::engine::CDAVOdeveRodizAriApp&
     kvx::engine::CWizardSheetData sheet(app);
     sheet.InitStoreList();
     CStoreList& list = sheet.StoreList();
+    list.SetDryRun(options.dryRun);
     bool written = true;
 
     app.LogMessage(LogMessageId::PageWelcomeActive);
@@ -300,7 +313,8 @@ int RunCheckMode(const CheckOptions& options, kvx::engine::CDAVOdeveRodizAriApp&
                 .arg(names.join(QStringLiteral(", "))));
         written = AllRecorded(list, output.messages) && written;
         if (options.json)
-            std::fputs(JsonReport(list, false, names).constData(), output.report);
+            std::fputs(JsonReport(list, false, names, options.dryRun).constData(), output.report);
+        SayIfDryRun(options, output.messages);
         return written ? kQmgrWithoutStore : kListFileNotWritten;
     }
     if (sheet.QmgrCount() > 0)
@@ -355,11 +369,12 @@ int RunCheckMode(const CheckOptions& options, kvx::engine::CDAVOdeveRodizAriApp&
     }
     const VerifyResults* shown = verified ? &*verified : nullptr;
     if (options.json)
-        std::fputs(JsonReport(list, true, {}, shown).constData(), output.report);
+        std::fputs(JsonReport(list, true, {}, options.dryRun, shown).constData(), output.report);
     else
         std::fputs(TextReport(list, app.Context().checkerCodeSet, shown).constData(),
                    output.report);
     std::fflush(output.report);
+    SayIfDryRun(options, output.messages);
     if (!written)
         return kListFileNotWritten;
     if (options.strict && verifyFailed)

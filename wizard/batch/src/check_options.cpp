@@ -62,6 +62,7 @@ bool ParseCheckOptions(const QStringList& arguments, CheckOptions& options, QStr
                                           QStringLiteral("PATH"));
     const QCommandLineOption useProposed(QStringLiteral("use-proposed"));
     const QCommandLineOption json(QStringLiteral("json"));
+    const QCommandLineOption dryRun(QStringLiteral("dry-run"));
     const QCommandLineOption verify(QStringLiteral("verify"));
     const QCommandLineOption level(QStringLiteral("level"), {}, QStringLiteral("N"));
     const QCommandLineOption warnDays(QStringLiteral("warn-days"), {}, QStringLiteral("N"));
@@ -94,7 +95,7 @@ bool ParseCheckOptions(const QStringList& arguments, CheckOptions& options, QStr
 
     QCommandLineParser parser;
     parser.addOptions({help, version, check, store, notUsed, addClient, removeClient, useProposed,
-                       json, verify, level, warnDays, strict});
+                       json, dryRun, verify, level, warnDays, strict});
     if (!parser.parse(arguments)) {
         error = parser.errorText();
         return false;
@@ -111,6 +112,7 @@ bool ParseCheckOptions(const QStringList& arguments, CheckOptions& options, QStr
     options.check = parser.isSet(check);
     options.useProposed = parser.isSet(useProposed);
     options.json = parser.isSet(json);
+    options.dryRun = parser.isSet(dryRun);
     options.verify = parser.isSet(verify);
     options.strict = parser.isSet(strict);
     for (const auto& [option, highest, value] :
@@ -190,7 +192,7 @@ QString UsageText() {
     return QStringLiteral(
         "Usage: kvxprepw                 the wizard (needs a display)\n"
         "       kvxprepw --check [--store QM=PATH]... [--not-used QM]... [--add-client PATH]...\n"
-        "                        [--remove-client PATH]... [--use-proposed] [--json]\n"
+        "                        [--remove-client PATH]... [--use-proposed] [--json] [--dry-run]\n"
         "                        [--verify [--level N] [--warn-days N] [--strict]]\n"
         "\n"
         "Prepares the certificate store files for migration without a window: finds the queue\n"
@@ -205,6 +207,8 @@ QString UsageText() {
         "  --use-proposed        each queue manager without a store takes <dir>/ssl/key.sto\n"
         "                        where that file exists\n"
         "  --json                report as one JSON document\n"
+        "  --dry-run             the same walk, check and report, but neither the list file\n"
+        "                        nor the log is written\n"
         "  --verify              also verify every store found ready as kvxstore verify does\n"
         "                        (OpenSSL's verifier, the store's roots as trust anchors)\n"
         "  --level N             the security level of --verify, 0 to 5 (default 2)\n"

@@ -25,15 +25,10 @@ void CConsoleUserInterface::ShowMessageBox(UiStringId captionId, UiStringId text
 
 void CConsoleUserInterface::ShowFileError(UiStringId captionId, UiStringId textId,
                                           const QString& path, const QString& reason) {
-    const auto printable = [](QString text) {
-        for (QChar& c : text) {
-            if (c.category() == QChar::Other_Control)
-                c = u'?';
-        }
-        return text;
-    };
-    const QString shownPath = printable(path);
-    const QString shownReason = printable(reason);
+    // The path and the reason come from files and the system: no control character of theirs
+    // reaches the terminal.
+    const QString shownPath = ReplaceControlCharacters(path, false);
+    const QString shownReason = ReplaceControlCharacters(reason, false);
     const QString text =
         SubstituteInserts(EnglishMessageBoxString(textId), &shownPath, &shownReason);
     std::fprintf(m_out, "Error: %s\n%s\n",

@@ -2,14 +2,16 @@
 #include "regular_file.h"
 
 #include "kvx/engine/store_entry.h"
+#include "kvx/posix/atomic_file.h"
 #include "kvx/posix/read_file.h"
+#include "kvx/posix/write_all.h"
 
 #include <QFile>
-#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,10 +26,16 @@ QString NotRegularText() {
     return ReasonText(UiStringId::ReasonNotRegularFile);
 }
 
-// Why `name` could not be opened: what lies there when that is the reason, else the error.
-QString OpenFailureText(const QByteArray& name, int error) {
+// Why the directory of a file could not be opened. A directory reached through a link in its last
+// component is refused as a file there would be.
+QString DirectoryFailureText(const posix::TargetDirectory& directory) {
+    return SystemErrorText(directory.directoryIsLink() ? ELOOP : directory.error());
+}
+
+// Why the file could not be opened: what lies there when that is the reason, else the error.
+QString OpenFailureText(const posix::TargetDirectory& directory, int error) {
     struct stat status {};
-    if (::lstat(name.constData(), &status) == 0) {
+    if (directory.status(directory.name(), status)) {
         if (S_ISLNK(status.st_mode))
             return SymbolicLinkText();
         if (!S_ISREG(status.st_mode))
@@ -36,22 +44,23 @@ QString OpenFailureText(const QByteArray& name, int error) {
     return SystemErrorText(error);
 }
 
-posix::UniqueFd OpenRegular(const QByteArray& name, int flags, QString& reason, mode_t mode,
-                            bool* created = nullptr) {
-    constexpr int kSafe = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+posix::UniqueFd OpenRegular(const posix::TargetDirectory& directory, int flags, QString& reason,
+                            mode_t mode) {
+    constexpr int kSafe = O_NONBLOCK; // the directory adds O_NOFOLLOW and O_CLOEXEC
     const int access = flags & ~O_CREAT;
-    posix::UniqueFd fd(::open(name.constData(), access | kSafe));
+    const std::string& name = directory.name();
+    posix::UniqueFd fd = directory.openFile(name, access | kSafe);
     bool made = false;
     // Created only where nothing is yet, so that the cap on the mode below never touches an
     // existing file's.
     if (!fd.isOpen() && errno == ENOENT && (flags & O_CREAT) != 0) {
-        fd = posix::UniqueFd(::open(name.constData(), access | O_CREAT | O_EXCL | kSafe, mode));
+        fd = directory.openFile(name, access | O_CREAT | O_EXCL | kSafe, mode);
         made = fd.isOpen();
         if (!fd.isOpen() && errno == EEXIST) // made by someone else in the meantime
-            fd = posix::UniqueFd(::open(name.constData(), access | kSafe));
+            fd = directory.openFile(name, access | kSafe);
     }
     if (!fd.isOpen()) {
-        reason = OpenFailureText(name, errno);
+        reason = OpenFailureText(directory, errno);
         return {};
     }
     struct stat status {};
@@ -67,60 +76,11 @@ posix::UniqueFd OpenRegular(const QByteArray& name, int flags, QString& reason, 
         ::fchmod(fd.get(), status.st_mode & 0644);
     // A regular file never blocks; the flag only kept the open from waiting.
     ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
-    if (created != nullptr)
-        *created = made;
     return fd;
 }
 
 bool WriteAllAt(int fd, const QByteArray& bytes, off_t offset) {
-    const char* data = bytes.constData();
-    auto left = static_cast<std::size_t>(bytes.size());
-    while (left > 0) {
-        const ssize_t done = ::pwrite(fd, data, left, offset);
-        if (done < 0 && errno == EINTR)
-            continue;
-        if (done <= 0) {
-            if (done == 0)
-                errno = EIO;
-            return false;
-        }
-        data += done;
-        offset += done;
-        left -= static_cast<std::size_t>(done);
-    }
-    return true;
-}
-
-QByteArray DirectoryOf(const QByteArray& name) {
-    const qsizetype slash = name.lastIndexOf('/');
-    if (slash < 0)
-        return QByteArrayLiteral(".");
-    return slash == 0 ? QByteArrayLiteral("/") : name.left(slash);
-}
-
-// Makes a rename in the directory last through a crash; where the directory cannot be synced
-// the rename has still happened, so a failure here is not one of the write.
-void SyncDirectory(const QByteArray& name) {
-    const posix::UniqueFd dir(
-        ::open(DirectoryOf(name).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.isOpen())
-        ::fsync(dir.get());
-}
-
-// "<name>.XXXXXX" beside the file, created new (never through a link), mode 0644 less the umask.
-posix::UniqueFd CreateTemporaryBeside(const QByteArray& name, QByteArray& tempName) {
-    static constexpr char kLetters[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        tempName = name + '.';
-        for (int i = 0; i < 6; ++i)
-            tempName += kLetters[QRandomGenerator::global()->bounded(int{sizeof kLetters - 1})];
-        posix::UniqueFd fd(::open(tempName.constData(),
-                                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
-        if (fd.isOpen() || errno != EEXIST)
-            return fd;
-    }
-    return {};
+    return posix::writeAllAt(fd, bytes.constData(), static_cast<std::size_t>(bytes.size()), offset);
 }
 
 // The fallback for a directory in which the wizard may not create files: the file is written
@@ -130,8 +90,9 @@ posix::UniqueFd CreateTemporaryBeside(const QByteArray& name, QByteArray& tempNa
 // crash, a kill or a power loss between the first byte and the final truncation and sync leaves
 // new lines followed by the rest of the old ones, and the undoing can itself fail. Only a
 // data directory that the wizard may not write to takes this road.
-bool OverwriteInPlace(const QByteArray& name, const QByteArray& content, QString& reason) {
-    const posix::UniqueFd fd = OpenRegular(name, O_RDWR, reason, 0);
+bool OverwriteInPlace(const posix::TargetDirectory& directory, const QByteArray& content,
+                      QString& reason) {
+    const posix::UniqueFd fd = OpenRegular(directory, O_RDWR, reason, 0);
     if (!fd.isOpen())
         return false;
     QByteArray old;
@@ -165,14 +126,27 @@ QString SystemErrorText(int error) {
 }
 
 posix::UniqueFd OpenRegularFile(const QString& path, int flags, QString& reason, mode_t mode) {
-    return OpenRegular(QFile::encodeName(path), flags, reason, mode);
+    const posix::TargetDirectory directory =
+        posix::TargetDirectory::open(QFile::encodeName(path).toStdString());
+    if (!directory) {
+        reason = DirectoryFailureText(directory);
+        return {};
+    }
+    return OpenRegular(directory, flags, reason, mode);
 }
 
 bool ReplaceRegularFile(const QString& path, const QByteArray& content, QString& reason) {
-    const QByteArray name = QFile::encodeName(path);
+    // Every step below names files relative to this one handle, so that all of them happen in
+    // the directory opened here even if a directory on the path is swapped meanwhile.
+    const posix::TargetDirectory directory =
+        posix::TargetDirectory::open(QFile::encodeName(path).toStdString());
+    if (!directory) {
+        reason = DirectoryFailureText(directory);
+        return false;
+    }
     struct stat old {};
     bool exists = false;
-    if (::lstat(name.constData(), &old) == 0) {
+    if (directory.status(directory.name(), old)) {
         if (S_ISLNK(old.st_mode)) {
             reason = SymbolicLinkText();
             return false;
@@ -187,52 +161,36 @@ bool ReplaceRegularFile(const QString& path, const QByteArray& content, QString&
         return false;
     }
 
-    QByteArray tempName;
-    posix::UniqueFd temp = CreateTemporaryBeside(name, tempName);
-    if (!temp.isOpen()) {
-        const int error = errno;
+    int error = 0;
+    // Mode 0644 less the umask for a new file.
+    std::optional<posix::TemporaryFile> temp = posix::TemporaryFile::create(directory, 0644, error);
+    if (!temp) {
         if (exists && (error == EACCES || error == EPERM))
-            return OverwriteInPlace(name, content, reason);
+            return OverwriteInPlace(directory, content, reason);
         reason = SystemErrorText(error);
         return false;
     }
-
-    struct stat made {};
-    const bool madeKnown = ::fstat(temp.get(), &made) == 0;
-    mode_t mode = madeKnown ? made.st_mode & 0644 : 0644;
     if (exists) {
-        // The replacement stands in for the old file: same owner and group where the system
-        // lets us give them, same mode. Where the group cannot be kept, the file would be the
-        // writer's group's, and the old group's write permission is not handed to that one.
-        mode = old.st_mode & 07777;
-        if (::fchown(temp.get(), old.st_uid, old.st_gid) != 0 &&
-            ::fchown(temp.get(), static_cast<uid_t>(-1), old.st_gid) != 0 &&
-            (!madeKnown || made.st_gid != old.st_gid))
-            mode &= ~mode_t{S_IWGRP};
+        // The replacement stands in for the old file: same owner, group and mode.
+        posix::takeOwnerAndMode(temp->fd(), old);
+    } else {
+        struct stat made {};
+        ::fchmod(temp->fd(), ::fstat(temp->fd(), &made) == 0 ? made.st_mode & 0644 : 0644);
     }
-    ::fchmod(temp.get(), mode);
 
-    const auto discard = [&tempName](int error) {
-        ::unlink(tempName.constData());
-        return error;
-    };
-    if (!WriteAllAt(temp.get(), content, 0) || ::fsync(temp.get()) != 0) {
-        reason = SystemErrorText(discard(errno));
+    if (!temp->finish(content.constData(), static_cast<std::size_t>(content.size()))) {
+        reason = SystemErrorText(errno);
         return false;
     }
-    if (::close(temp.release()) != 0) {
-        reason = SystemErrorText(discard(errno));
-        return false;
-    }
-    if (::rename(tempName.constData(), name.constData()) != 0) {
-        const int error = discard(errno);
+    if (!temp->place(posix::Placement::Replace)) {
+        error = errno;
+        temp.reset();
         // A directory with the sticky bit lets only the file's owner replace it.
         if (exists && (error == EPERM || error == EACCES))
-            return OverwriteInPlace(name, content, reason);
+            return OverwriteInPlace(directory, content, reason);
         reason = SystemErrorText(error);
         return false;
     }
-    SyncDirectory(name);
     return true;
 }
 

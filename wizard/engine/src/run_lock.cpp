@@ -9,9 +9,9 @@
 
 namespace kvx::engine {
 
-CRunLock::Result CRunLock::Acquire(const QString& path, QString& reason) {
+CRunLock::Result CRunLock::Acquire(const QString& path, QString& reason, bool create) {
     m_file.reset();
-    posix::UniqueFd file = OpenRegularFile(path, O_RDWR | O_CREAT, reason);
+    posix::UniqueFd file = OpenRegularFile(path, create ? O_RDWR | O_CREAT : O_RDWR, reason);
     if (!file.isOpen()) {
         // Someone else's lock file that we may only read still takes a lock.
         QString readOnlyReason;

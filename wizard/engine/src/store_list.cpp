@@ -169,6 +169,10 @@ bool CStoreList::WriteStoreList() {
     // All lines or none: a failure part way (a full disk, a crash) leaves the list file as the
     // last successful write made it, never a list that reads back otherwise.
     QString reason;
+    if (complete && m_dryRun) {
+        m_dryRunContent = content.data();
+        return true;
+    }
     if (complete && ReplaceRegularFile(m_strListFile, content.data(), reason)) {
         m_log.LogNumber(LogMessageId::StoreListWrittenTotal, lines);
         return true;
@@ -178,6 +182,17 @@ bool CStoreList::WriteStoreList() {
     m_ui.ShowFileError(UiStringId::ListNotSavedCaption, UiStringId::ListNotSavedText, m_strListFile,
                        reason);
     return false;
+}
+
+bool CStoreList::DryRunWouldChangeListFile() const {
+    if (!m_dryRunContent)
+        return false;
+    QString reason;
+    const posix::UniqueFd fd = OpenRegularFile(m_strListFile, O_RDONLY, reason);
+    QFile file;
+    if (!fd.isOpen() || !file.open(fd.get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+        return true;
+    return file.readAll() != *m_dryRunContent;
 }
 
 std::vector<const CStoreEntry*> CStoreList::EntriesNotRecorded() const {

@@ -28,7 +28,7 @@ CDAVOdeveRodizAriApp::CDAVOdeveRodizAriApp(WizardAppEnvironment environment)
 
 bool CDAVOdeveRodizAriApp::InitInstance(const WizardRunner& runWizard) {
     // Hosting controls needs no set-up on this platform.
-    log.SetEnabled(true);
+    log.SetEnabled(!m_environment.dryRun);
     LogMessage(LogMessageId::RunBanner);
     log.WriteDate(m_environment.clock());
     LogMessage(LogMessageId::WizardStarting);
@@ -39,7 +39,8 @@ bool CDAVOdeveRodizAriApp::InitInstance(const WizardRunner& runWizard) {
     // running leaves the log as well as the list file alone; its entries so far are in its
     // temporary file, which goes with it.
     QString reason;
-    switch (m_runLock.Acquire(dataDirectory + QString::fromUtf16(kRunLockFileName), reason)) {
+    switch (m_runLock.Acquire(dataDirectory + QString::fromUtf16(kRunLockFileName), reason,
+                              !m_environment.dryRun)) {
     case CRunLock::Result::Acquired:
         break;
     case CRunLock::Result::HeldByAnother:
@@ -50,7 +51,8 @@ bool CDAVOdeveRodizAriApp::InitInstance(const WizardRunner& runWizard) {
         break;
     }
 
-    log.Open(dataDirectory + QString::fromUtf16(kLogFileName));
+    if (!m_environment.dryRun)
+        log.Open(dataDirectory + QString::fromUtf16(kLogFileName));
     SelectLocale(localeIndex);
 
     if (!m_environment.context.executablePath.isEmpty())

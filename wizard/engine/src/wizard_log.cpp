@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "kvx/engine/wizard_log.h"
 
+#include "kvx/posix/write_all.h"
 #include "kvx/text/code_set.h"
 #include "kvx/wizardres/neutral_strings.h"
 #include "regular_file.h"
@@ -32,20 +33,8 @@ constexpr std::size_t kCopyBlockSize = 256;
 
 // Writes all of `bytes`; failures are ignored, as everywhere in the log.
 void WriteAll(int fd, const char* bytes, std::size_t size) {
-    if (fd < 0) {
-        return;
-    }
-    while (size > 0) {
-        const ssize_t done = ::write(fd, bytes, size);
-        if (done < 0 && errno == EINTR) {
-            continue;
-        }
-        if (done <= 0) {
-            return;
-        }
-        bytes += done;
-        size -= static_cast<std::size_t>(done);
-    }
+    if (fd >= 0)
+        posix::writeAll(fd, bytes, size);
 }
 
 QString FormatTime(std::time_t time, const char* format, locale_t locale) {

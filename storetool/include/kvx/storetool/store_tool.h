@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "kvx/posix/atomic_file.h"
 #include "kvx/text/code_set.h"
 
 namespace kvx::storetool {
@@ -20,6 +21,9 @@ int runStoreTool(std::span<const std::string> args, std::ostream& out, std::ostr
 struct CompleteSettings {
     /// Looked in when no --from is given: the system's trust store.
     std::string defaultSource = "/etc/ssl/certs";
+    /// Told of each step of writing the store (tests only: it may change the file system
+    /// between two steps, as someone else could).
+    posix::WriteStepHook writeHook;
 };
 
 /// `kvxstore complete STORE [--from PATH]... [--out NEW] [--dry-run]`; `args` after "complete".

@@ -51,9 +51,11 @@ QByteArray TextReport(const kvx::engine::CStoreList& list, const QByteArray& cod
                       const VerifyResults* verified = nullptr);
 
 /// The report as one JSON document (UTF-8), the shape the README documents. `checked` is false
-/// when nothing was checked because the queue managers in `withoutStore` have no store. Each
-/// store's "verify" holds its findings where `verified` has them, else null.
+/// when nothing was checked because the queue managers in `withoutStore` have no store;
+/// `dryRun` says that nothing was written. Each store's "verify" holds its findings where
+/// `verified` has them, else null.
 QByteArray JsonReport(const kvx::engine::CStoreList& list, bool checked,
-                      const QStringList& withoutStore, const VerifyResults* verified = nullptr);
+                      const QStringList& withoutStore, bool dryRun,
+                      const VerifyResults* verified = nullptr);
 
 } // namespace kvx::batch

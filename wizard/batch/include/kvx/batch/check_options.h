@@ -27,6 +27,8 @@ struct CheckOptions {
     bool check = false;
     bool useProposed = false;
     bool json = false;
+    /// The walk, the check and the report, but neither the list file nor the log is written.
+    bool dryRun = false;
     /// --verify: the stores found ready are verified as `kvxstore verify` does, at `level`,
     /// warning of what expires within `warnDays`; --strict makes an error found status 1.
     bool verify = false;

@@ -29,8 +29,9 @@ public:
         Unavailable,
     };
 
-    /// Locks `path` without waiting. On Unavailable, `reason` says why.
-    Result Acquire(const QString& path, QString& reason);
+    /// Locks `path` without waiting, creating the file when missing unless `create` is false
+    /// (a missing file is then Unavailable). On Unavailable, `reason` says why.
+    Result Acquire(const QString& path, QString& reason, bool create = true);
 
 private:
     posix::UniqueFd m_file;

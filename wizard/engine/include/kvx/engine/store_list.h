@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace kvx::engine {
@@ -65,6 +66,12 @@ public:
     /// the reason, StoreListNotWritten and StoreListWrittenTotal with 0 are logged, and the result
     /// is false.
     bool WriteStoreList();
+    /// In a dry run WriteStoreList makes the lines (and logs what it would leave out) but leaves
+    /// the list file as it is, and succeeds.
+    void SetDryRun(bool dryRun) { m_dryRun = dryRun; }
+    /// In a dry run: whether the list file's bytes differ from what the last WriteStoreList would
+    /// have written (a missing or unreadable file differs); false when nothing would be written.
+    bool DryRunWouldChangeListFile() const;
     /// The entries with a store file (or the not-used mark) that every write leaves out, as the
     /// list file cannot record them (a queue manager name with a character beyond U+00FF, for
     /// one). A queue manager without a store yet is not among them.
@@ -89,6 +96,9 @@ private:
     StoreEntryContext m_context;
     Entries m_entries;
     QString m_strListFile;
+    bool m_dryRun = false;
+    /// What the dry run's last WriteStoreList would have written.
+    std::optional<QByteArray> m_dryRunContent;
 };
 
 } // namespace kvx::engine

@@ -36,6 +36,9 @@ struct WizardAppEnvironment {
     std::function<std::time_t()> clock;
     /// Options of the diagnostics log.
     WizardLogOptions logOptions;
+    /// A run that writes nothing: the log stays disabled, and the run lock is taken only on a
+    /// lock file that exists (a wizard running there has made it; none is made for a dry run).
+    bool dryRun = false;
 };
 
 /// The wizard's application object: owns the diagnostics log for the whole process, finds the
