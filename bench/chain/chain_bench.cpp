@@ -33,12 +33,12 @@
 #include <string_view>
 
 #include "kvx/certstore/store.h"
-#include "kvx/storetool/store_writer.h"
+#include "kvx/certstore/store_writer.h"
 #include "kvx/testsupport/cert_factory.h"
 
 namespace fs = std::filesystem;
-using kvx::storetool::Bytes;
-using kvx::testsupport::CertSpec;
+using kvx::certstore::Bytes;
+using kvx::testsupport::CertificateBuilder;
 using kvx::testsupport::IssuedCert;
 
 namespace {
@@ -56,7 +56,7 @@ std::string seqName(const char* prefix, std::size_t i) {
 
 IssuedCert issue(const kvx::testsupport::DistinguishedName& subject, const IssuedCert* issuer,
                  std::size_t serial) {
-    CertSpec spec;
+    CertificateBuilder spec;
     // Minimal big-endian serial (a leading zero octet would be refused), never zero.
     std::vector<std::uint8_t> serialBytes;
     for (std::size_t v = serial + 1; v != 0; v >>= 8)
@@ -349,7 +349,7 @@ private:
             unsetenv("KVX_TRACE");
             if (verify) {
                 const std::string store = storeWithoutExtension + ".sto";
-                execl(KVXSTORE_PATH, "kvxstore", "verify", store.c_str(), "--json",
+                execl(KVX_STORE_TOOL_PATH, "kvxstore", "verify", store.c_str(), "--json",
                       static_cast<char*>(nullptr));
             } else {
                 execl(KVX_CHECKER_PATH, "kvxchain", storeWithoutExtension.c_str(),
@@ -429,7 +429,7 @@ int main(int argc, char** argv) {
             fs::path file = base;
             file += ".sto";
             if (!fs::exists(file)) {
-                kvx::storetool::StoreWriter writer;
+                kvx::certstore::StoreWriter writer;
                 for (const Entry& e : build(shape, n))
                     writer.addCertificate(e.der, e.personal);
                 Bytes bytes = writer.bytes();

@@ -28,11 +28,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include "kvx/storetool/store_writer.h"
+#include "kvx/certstore/store_writer.h"
 #include "kvx/testsupport/cert_factory.h"
+#include "kvx/testsupport/certificate_files.h"
 
 namespace fs = std::filesystem;
-using kvx::testsupport::CertSpec;
+using kvx::testsupport::CertificateBuilder;
 using kvx::testsupport::IssuedCert;
 
 namespace {
@@ -57,7 +58,7 @@ IssuedCert issue(const std::string& subject, const IssuedCert* issuer, std::size
                  bool ownKey = false) {
     char name[96];
     std::snprintf(name, sizeof name, "CN=%s, O=Bench", subject.c_str());
-    CertSpec spec;
+    CertificateBuilder spec;
     if (ownKey)
         spec.key(kvx::testsupport::newKey()).ca();
     spec.subject(name).serial(serialOf(serial)).notBeforeIn(-86400).notAfterIn(20LL * 365 * 86400);
@@ -90,9 +91,9 @@ void buildFiles(std::size_t perSigner) {
     for (std::size_t i = 0; i < kMissingSigners; ++i) {
         signers.push_back(issue(numbered("Bench CA", i), &root, i + 1, true));
         writeFile(dir / "signers" / (numbered("ca", i) + ".pem"),
-                  kvx::storetool::certificatePem(signers.back().der));
+                  kvx::testsupport::certificatePem(signers.back().der));
     }
-    kvx::storetool::StoreWriter writer;
+    kvx::certstore::StoreWriter writer;
     writer.addCertificate(root.der);
     const std::size_t below = std::min(kMissingSigners * perSigner, kStoreSize - 1);
     for (std::size_t i = 1; i < kStoreSize; ++i) {

@@ -2,15 +2,14 @@
 // The command frame: main sequence, guarded region, argument and file checks, messages, trace.
 #include "kvx/chain/checker.h"
 
-#include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <ostream>
+#include <utility>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
+
+#include "kvx/certstore/store_file.h"
 
 namespace kvx::chain {
 
@@ -188,47 +187,38 @@ std::uint32_t Checker::CheckStoreFile() {
     const std::string path = m_szFileName + ".sto";
     const char* nameInsert[] = {m_szFileName.c_str()};
 
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0 && (errno == ENOENT || errno == ENOTDIR)) {
+    using Status = certstore::OpenedStoreFile::Status;
+    certstore::OpenedStoreFile opened = certstore::openStoreFile(path);
+    if (opened.status == Status::NotFound) {
         ShowMessage(MSG_FILE_NOT_FOUND, nameInsert);
         return m_trace.exit(TraceFunction::CheckStoreFile, CHK_FILE_NOT_FOUND);
     }
-    // Opened once and read from this descriptor only: the name may be swapped for something
-    // else while the check runs. Non-blocking, so that a FIFO named like a store cannot hang it.
-    m_storeFile.reset(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    struct stat opened {};
-    const bool haveStatus = m_storeFile && ::fstat(m_storeFile.get(), &opened) == 0;
-    if (haveStatus && S_ISDIR(opened.st_mode)) {
-        // A directory opens for reading here, but it is no file: fail as opening it would.
-        m_storeFile.reset();
-        errno = EISDIR;
-    }
-    m_trace.data(TraceFunction::CheckStoreFile, "_open Completed: fd=%d", m_storeFile.get());
-    if (!m_storeFile) {
-        const int error = errno;
-        m_trace.data(TraceFunction::CheckStoreFile, "_open Failed: errno=%d", error);
-        const std::string number = std::to_string(error);
+    m_trace.data(TraceFunction::CheckStoreFile, "_open Completed: fd=%d", opened.fd.get());
+    if (opened.status == Status::OpenFailed) {
+        m_trace.data(TraceFunction::CheckStoreFile, "_open Failed: errno=%d", opened.error);
+        const std::string number = std::to_string(opened.error);
         const char* inserts[] = {"_open", number.c_str()};
         ShowMessage(MSG_OPERATION_FAILED, inserts);
         return m_trace.exit(TraceFunction::CheckStoreFile, CHK_WIN_ERROR);
     }
     std::uint32_t rc = 0;
-    if (!haveStatus) {
-        const int error = errno;
+    if (opened.status == Status::StatusFailed) {
         m_trace.data(TraceFunction::CheckStoreFile, "_filelength Completed: result=%ld", -1L);
-        m_trace.data(TraceFunction::CheckStoreFile, "_filelength Failed: errno=%d", error);
-        const std::string number = std::to_string(error);
+        m_trace.data(TraceFunction::CheckStoreFile, "_filelength Failed: errno=%d", opened.error);
+        const std::string number = std::to_string(opened.error);
         const char* inserts[] = {"_filelength", number.c_str()};
         ShowMessage(MSG_OPERATION_FAILED, inserts);
         rc = CHK_WIN_ERROR;
     } else {
         m_trace.data(TraceFunction::CheckStoreFile, "_filelength Completed: result=%ld",
-                     static_cast<long>(opened.st_size));
-        if (opened.st_size == 0) {
+                     static_cast<long>(opened.file.st_size));
+        if (opened.file.st_size == 0) {
             ShowMessage(MSG_FILE_EMPTY, nameInsert);
             rc = CHK_EMPTY_FILE;
         }
     }
+    // CheckChains reads the store from this descriptor.
+    m_storeFile = std::move(opened.fd);
     return m_trace.exit(TraceFunction::CheckStoreFile, rc);
 }
 

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: Apache-2.0
-#include <algorithm>
 #include <climits>
-#include <stdexcept>
+#include <iterator>
+#include <memory>
 #include <string_view>
 
 #include <openssl/err.h>
 #include <openssl/pem.h>
 
 #include "kvx/certstore/openssl_ptr.h"
-#include "kvx/storetool/store_writer.h"
+#include "kvx/storetool/cert_files.h"
 #include "kvx/text/hex.h"
 
 namespace kvx::storetool {
@@ -19,33 +19,6 @@ struct OpenSslFree {
     void operator()(void* p) const noexcept { OPENSSL_free(p); }
 };
 template <typename T> using OpenSslOwned = std::unique_ptr<T, OpenSslFree>;
-
-ossl::X509Ptr parseDer(std::span<const std::uint8_t> der) {
-    const unsigned char* p = der.data();
-    ossl::X509Ptr x509(d2i_X509(nullptr, &p, static_cast<long>(der.size())));
-    if (!x509 || p != der.data() + der.size()) {
-        const auto reason = ossl::takeErrors();
-        throw std::invalid_argument("not a DER certificate: " + reason);
-    }
-    return x509;
-}
-
-ossl::Pkcs7Ptr makePkcs7(const std::vector<Bytes>& certificates) {
-    ossl::Pkcs7Ptr pkcs7(PKCS7_new());
-    if (!pkcs7 || PKCS7_set_type(pkcs7.get(), NID_pkcs7_signed) != 1 ||
-        PKCS7_content_new(pkcs7.get(), NID_pkcs7_data) != 1)
-        throw std::runtime_error("PKCS#7: " + ossl::takeErrors());
-    for (const auto& der : certificates)
-        if (PKCS7_add_certificate(pkcs7.get(), parseDer(der).get()) != 1)
-            throw std::runtime_error("PKCS#7: " + ossl::takeErrors());
-    return pkcs7;
-}
-
-std::string memText(BIO* bio) {
-    char* data = nullptr;
-    const long size = BIO_get_mem_data(bio, &data);
-    return std::string(data, static_cast<std::size_t>(size));
-}
 
 // The certificates of a PKCS#7 signed-data message, encoded as the store reader encodes them;
 // nullopt when the bytes are no such message.
@@ -122,32 +95,6 @@ std::optional<std::vector<Bytes>> pemCertificates(std::span<const std::uint8_t> 
 
 } // namespace
 
-Bytes pkcs7Der(const std::vector<Bytes>& certificates) {
-    const auto pkcs7 = makePkcs7(certificates);
-    const int size = i2d_PKCS7(pkcs7.get(), nullptr);
-    if (size <= 0)
-        throw std::runtime_error("PKCS#7: " + ossl::takeErrors());
-    Bytes der(static_cast<std::size_t>(size));
-    unsigned char* out = der.data();
-    i2d_PKCS7(pkcs7.get(), &out);
-    return der;
-}
-
-std::string pkcs7Pem(const std::vector<Bytes>& certificates) {
-    const auto pkcs7 = makePkcs7(certificates);
-    ossl::BioPtr bio(BIO_new(BIO_s_mem()));
-    if (PEM_write_bio_PKCS7(bio.get(), pkcs7.get()) != 1)
-        throw std::runtime_error("PKCS#7: " + ossl::takeErrors());
-    return memText(bio.get());
-}
-
-std::string certificatePem(std::span<const std::uint8_t> der) {
-    ossl::BioPtr bio(BIO_new(BIO_s_mem()));
-    if (PEM_write_bio_X509(bio.get(), parseDer(der).get()) != 1)
-        throw std::runtime_error("PEM: " + ossl::takeErrors());
-    return memText(bio.get());
-}
-
 std::optional<std::vector<certstore::Certificate>>
 readCertificateFile(std::span<const std::uint8_t> fileBytes, std::string& error) {
     // The memory BIOs and OpenSSL's decoders take int and long lengths.
@@ -176,7 +123,7 @@ readCertificateFile(std::span<const std::uint8_t> fileBytes, std::string& error)
 
     // Read back by the store reader itself: what it refuses here would make a store written with
     // it fail to open.
-    StoreWriter writer;
+    certstore::StoreWriter writer;
     for (const Bytes& der : encodings)
         writer.addCertificate(der);
     std::uint32_t code = 0;

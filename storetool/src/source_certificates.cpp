@@ -14,7 +14,7 @@
 
 #include "kvx/posix/read_file.h"
 #include "kvx/posix/unique_fd.h"
-#include "kvx/storetool/store_writer.h"
+#include "kvx/storetool/cert_files.h"
 
 namespace kvx::storetool {
 namespace {

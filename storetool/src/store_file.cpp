@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "kvx/certstore/store_file.h"
 #include "kvx/posix/read_file.h"
 #include "kvx/posix/unique_fd.h"
 #include "kvx/posix/write_all.h"
@@ -58,23 +59,19 @@ bool keepOriginal(const posix::TargetDirectory& directory, const StoreFileRead& 
 
 StoreFileRead readStoreFile(const std::string& path) {
     StoreFileRead read;
-    struct stat named {};
-    if (::stat(path.c_str(), &named) != 0 && (errno == ENOENT || errno == ENOTDIR)) {
+    using Opened = certstore::OpenedStoreFile::Status;
+    const certstore::OpenedStoreFile opened = certstore::openStoreFile(path);
+    if (opened.status == Opened::NotFound) {
         read.status = StoreFileRead::Status::NotFound;
         return read;
     }
-    const posix::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (!fd || ::fstat(fd.get(), &read.file) != 0) {
+    if (opened.status != Opened::Opened) {
         read.status = StoreFileRead::Status::SystemError;
-        read.error = errno;
+        read.error = opened.error;
         return read;
     }
-    if (S_ISDIR(read.file.st_mode)) {
-        read.status = StoreFileRead::Status::SystemError;
-        read.error = EISDIR;
-        return read;
-    }
-    const posix::ReadResult result = posix::readRegularFile(fd.get(), read.bytes);
+    read.file = opened.file;
+    const posix::ReadResult result = posix::readRegularFile(opened.fd.get(), read.bytes);
     if (result.status == posix::ReadStatus::NotRegularFile) {
         read.status = StoreFileRead::Status::NotRegularFile;
     } else if (!result) {

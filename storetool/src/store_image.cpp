@@ -50,7 +50,7 @@ StoreImage::StoreImage(Bytes bytes, const certstore::Store& store)
 }
 
 Bytes StoreImage::withCertificates(const std::vector<std::span<const std::uint8_t>>& added) const {
-    StoreWriter writer;
+    certstore::StoreWriter writer;
     if (!m_insertAt) {
         for (const auto& der : m_fileOrder)
             writer.addCertificate(der);

@@ -18,9 +18,9 @@
 #include "kvx/certstore/store.h"
 #include "kvx/posix/read_file.h"
 #include "kvx/posix/unique_fd.h"
+#include "kvx/storetool/cert_files.h"
 #include "kvx/storetool/source_certificates.h"
 #include "kvx/storetool/store_file.h"
-#include "kvx/storetool/store_writer.h"
 #include "kvx/storetool/text_table.h"
 #include "kvx/storetool/utc_text.h"
 #include "kvx/storetool/verify_command.h"
@@ -98,7 +98,7 @@ int create(std::span<const std::string> args, std::ostream& err) {
         return kUsage;
     }
     const std::string& outPath = args[0];
-    StoreWriter writer;
+    certstore::StoreWriter writer;
     bool personal = false;
     std::optional<std::string> name;
     std::vector<std::string> inputs;

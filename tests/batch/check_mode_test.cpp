@@ -5,7 +5,7 @@
 #include "kvx/batch/check_mode.h"
 #include "kvx/testsupport/engine/files.h"
 
-#include "kvx/storetool/store_writer.h"
+#include "kvx/certstore/store_writer.h"
 #include "kvx/testsupport/cert_factory.h"
 
 #include <gtest/gtest.h>
@@ -273,11 +273,15 @@ TEST_F(CheckModeTest, DryRunReportsAsARunWouldButWritesNothingAndStillTakesTheLo
 // A real store (the stand-in checker answers from its side files): a root, and below it a
 // personal certificate signed with SHA-1, which OpenSSL refuses from security level 1.
 QByteArray WeakStore() {
-    using kvx::testsupport::CertSpec;
-    const auto root = CertSpec{}.subject("CN=Root CA").ca(true).build();
-    const auto leaf =
-        CertSpec{}.subject("CN=QM1").serial({0x02}).digest(EVP_sha1()).signedBy(root).build();
-    const auto bytes = kvx::storetool::StoreWriter{}
+    using kvx::testsupport::CertificateBuilder;
+    const auto root = CertificateBuilder{}.subject("CN=Root CA").ca(true).build();
+    const auto leaf = CertificateBuilder{}
+                          .subject("CN=QM1")
+                          .serial({0x02})
+                          .digest(EVP_sha1())
+                          .signedBy(root)
+                          .build();
+    const auto bytes = kvx::certstore::StoreWriter{}
                            .addCertificate(root.der)
                            .addCertificate(leaf.der, true)
                            .bytes();

@@ -14,7 +14,7 @@ namespace kvx::certstore {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-using testsupport::CertSpec;
+using testsupport::CertificateBuilder;
 
 Certificate certificateOf(const testsupport::IssuedCert& issued,
                           std::map<std::uint32_t, Bytes> properties = {}) {
@@ -40,7 +40,7 @@ struct SerialCase {
 class SerialNumber : public ::testing::TestWithParam<SerialCase> {};
 
 TEST_P(SerialNumber, StoredLeastSignificantFirst) {
-    const auto der = CertSpec{}.serial(GetParam().bigEndian).build().der;
+    const auto der = CertificateBuilder{}.serial(GetParam().bigEndian).build().der;
     std::uint32_t error = 0;
     const auto store = Store::openBytes(der, error);
     ASSERT_TRUE(store) << std::hex << error;
@@ -81,8 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(Certificate, VersionAndSignatureAlgorithm) {
-    EXPECT_EQ(certificateOf(CertSpec{}.version(1).build()).version(), 0);
-    const auto v3 = certificateOf(CertSpec{}.build());
+    EXPECT_EQ(certificateOf(CertificateBuilder{}.version(1).build()).version(), 0);
+    const auto v3 = certificateOf(CertificateBuilder{}.build());
     EXPECT_EQ(v3.version(), 2);
     EXPECT_EQ(v3.signatureAlgorithmOid(), "1.2.840.10045.4.3.2");
 }
@@ -101,7 +101,7 @@ class Validity : public ::testing::TestWithParam<ValidityCase> {};
 
 TEST_P(Validity, CalendarFieldsAndFileTime) {
     const auto& c = GetParam();
-    const auto cert = certificateOf(CertSpec{}.notAfterText(c.notAfterText).build());
+    const auto cert = certificateOf(CertificateBuilder{}.notAfterText(c.notAfterText).build());
     const UtcTime t = cert.notAfter();
     EXPECT_EQ(
         std::tuple(t.year, t.month, t.day, t.dayOfWeek, t.hour, t.minute, t.second, t.milliseconds),
@@ -171,7 +171,7 @@ class EnhancedKeyUsageCases : public ::testing::TestWithParam<UsageCase> {};
 
 TEST_P(EnhancedKeyUsageCases, ExtensionAndPropertyTogether) {
     const auto& c = GetParam();
-    CertSpec spec;
+    CertificateBuilder spec;
     if (c.extension)
         spec.extendedKeyUsage(*c.extension);
     std::map<std::uint32_t, Bytes> properties;

@@ -12,7 +12,7 @@ namespace kvx::certstore {
 namespace {
 
 using testsupport::Attribute;
-using testsupport::CertSpec;
+using testsupport::CertificateBuilder;
 using testsupport::DistinguishedName;
 using testsupport::parseName;
 using ST = testsupport::StringType;
@@ -45,7 +45,7 @@ TEST_P(NameRendering, SubjectAndIssuer) {
     const auto& c = GetParam();
     const text::CodeSet codeSet(c.codeSet);
 
-    auto subjectSpec = CertSpec{}.subject(c.dn).issuer("CN=Other");
+    auto subjectSpec = CertificateBuilder{}.subject(c.dn).issuer("CN=Other");
     if (c.altEmail)
         subjectSpec.subjectAltEmail(*c.altEmail);
     // Through the store, which also admits the string types OpenSSL refuses in names.
@@ -55,7 +55,7 @@ TEST_P(NameRendering, SubjectAndIssuer) {
     EXPECT_EQ(nameString(asSubject, NameKind::Subject, codeSet), c.nameString);
 
     // The same name as issuer takes its alternative name from the issuer alternative name.
-    auto issuerSpec = CertSpec{}.subject("CN=Other").issuer(c.dn);
+    auto issuerSpec = CertificateBuilder{}.subject("CN=Other").issuer(c.dn);
     if (c.altEmail)
         issuerSpec.issuerAltEmail(*c.altEmail).subjectAltEmail("wrong@example.org");
     const auto issuerStore = storeOf(issuerSpec.build());
@@ -229,7 +229,7 @@ TEST(NameRendering, OddValuesRenderWithoutOverrun) {
 }
 
 TEST(FriendlyDisplayName, PropertyForSubjectOnly) {
-    const auto issued = CertSpec{}.subject("CN=Subject").issuer("CN=Issuer").build();
+    const auto issued = CertificateBuilder{}.subject("CN=Subject").issuer("CN=Issuer").build();
     const text::CodeSet utf8("UTF-8");
     const std::vector<std::uint8_t> friendly{'M', 0, 0xE9, 0, 0x3D, 0xD8, 0x00, 0xDE, 0, 0, 'x', 0};
     const auto named =

@@ -11,29 +11,28 @@
 #include <gtest/gtest.h>
 
 #include "kvx/certstore/store.h"
-#include "kvx/storetool/store_writer.h"
+#include "kvx/certstore/store_writer.h"
 #include "kvx/testsupport/cert_factory.h"
+#include "kvx/testsupport/certificate_files.h"
 #include "kvx/testsupport/temp_dir.h"
 
 namespace kvx::certstore {
 namespace {
 
-using storetool::Bytes;
-using storetool::StoreWriter;
-using testsupport::CertSpec;
+using testsupport::CertificateBuilder;
 
 const text::CodeSet kUtf8("UTF-8");
 
 const testsupport::IssuedCert& certA() {
-    static const auto cert = CertSpec{}.subject("CN=A").build();
+    static const auto cert = CertificateBuilder{}.subject("CN=A").build();
     return cert;
 }
 const testsupport::IssuedCert& certB() {
-    static const auto cert = CertSpec{}.subject("CN=B").signedBy(certA()).build();
+    static const auto cert = CertificateBuilder{}.subject("CN=B").signedBy(certA()).build();
     return cert;
 }
 const testsupport::IssuedCert& certC() {
-    static const auto cert = CertSpec{}.subject("CN=C").signedBy(certB()).build();
+    static const auto cert = CertificateBuilder{}.subject("CN=C").signedBy(certB()).build();
     return cert;
 }
 
@@ -48,7 +47,7 @@ Bytes cut(Bytes bytes, std::size_t size) {
 
 // A certificate whose notBefore text is no time: d2i accepts it, the store must not.
 Bytes certWithBrokenTime() {
-    auto der = CertSpec{}.subject("CN=Broken").notBeforeText("200101000000Z").build().der;
+    auto der = CertificateBuilder{}.subject("CN=Broken").notBeforeText("200101000000Z").build().der;
     const std::string_view time = "200101000000Z";
     const auto at = std::search(der.begin(), der.end(), time.begin(), time.end());
     EXPECT_NE(at, der.end());
@@ -162,10 +161,9 @@ INSTANTIATE_TEST_SUITE_P(
                       return bytes;
                   },
                   CRYPT_E_ASN1_EOD},
-        Malformed{
-            "PropertiesWithoutTheirCertificate",
-            [] { return StoreWriter{}.addElement(11, storetool::utf16leZ("x")).bytes(false); },
-            CRYPT_E_ASN1_EOD},
+        Malformed{"PropertiesWithoutTheirCertificate",
+                  [] { return StoreWriter{}.addElement(11, utf16leZ("x")).bytes(false); },
+                  CRYPT_E_ASN1_EOD},
         Malformed{"UnparsableCertificateElement",
                   [] {
                       return StoreWriter{}
@@ -214,7 +212,7 @@ struct NameValue {
 class NameValueBytes : public ::testing::TestWithParam<NameValue> {};
 
 TEST_P(NameValueBytes, OpenAsOpenSslDecodesTheCertificate) {
-    auto der = CertSpec{}.subject("CN=qz").build().der;
+    auto der = CertificateBuilder{}.subject("CN=qz").build().der;
     const Bytes value{V_ASN1_UTF8STRING, 2, 'q', 'z'};
     const auto at = std::search(der.begin(), der.end(), value.begin(), value.end());
     ASSERT_NE(at, der.end());
@@ -241,7 +239,7 @@ TEST_P(NameValueBytes, OpenAsOpenSslDecodesTheCertificate) {
 Bytes certWithNameGrownBy(std::size_t extraRelativeNames) {
     const testsupport::DistinguishedName name(
         17000, {{"O", std::string(50, 'n'), testsupport::StringType::Utf8}});
-    auto der = CertSpec{}.subject(name).build().der;
+    auto der = CertificateBuilder{}.subject(name).build().der;
     const Bytes firstRdn{0x31, 59, 0x30, 57, 0x06, 0x03, 0x55, 0x04, 0x0A, V_ASN1_UTF8STRING, 50};
     const auto rdn = std::search(der.begin(), der.end(), firstRdn.begin(), firstRdn.end());
     EXPECT_NE(rdn, der.end());
@@ -365,15 +363,15 @@ INSTANTIATE_TEST_SUITE_P(
                  {"C", "B", "A"}},
         Accepted{"Pkcs7Der",
                  [] {
-                     return storetool::pkcs7Der({certA().der, certB().der});
+                     return testsupport::pkcs7Der({certA().der, certB().der});
                  },
                  {"B", "A"}},
         Accepted{"Pkcs7Pem",
                  [] {
-                     return bytesOf(storetool::pkcs7Pem({certA().der, certB().der, certA().der}));
+                     return bytesOf(testsupport::pkcs7Pem({certA().der, certB().der, certA().der}));
                  },
                  {"B", "A"}},
-        Accepted{"Pkcs7WithoutCertificates", [] { return storetool::pkcs7Der({}); }, {}},
+        Accepted{"Pkcs7WithoutCertificates", [] { return testsupport::pkcs7Der({}); }, {}},
         Accepted{"Der", [] { return certB().der; }, {"B"}},
         // Nothing reads the public key, so a key OpenSSL cannot decode is no reason to refuse.
         Accepted{
@@ -416,7 +414,7 @@ TEST(Store, KeepsPropertiesAndComputesThumbprint) {
                            .addElement(CERT_ENHKEY_USAGE_PROP_ID, usage)
                            .addElement(5, bytesOf("dropped"))
                            .addCertificate(certA().der, true)
-                           .addElement(CERT_FRIENDLY_NAME_PROP_ID, storetool::utf16leZ("lost"))
+                           .addElement(CERT_FRIENDLY_NAME_PROP_ID, utf16leZ("lost"))
                            .addElement(CERT_CRL_PROP_ID, bytesOf("crl"))
                            .addCertificate(certB().der)
                            .bytes();
@@ -428,7 +426,7 @@ TEST(Store, KeepsPropertiesAndComputesThumbprint) {
 
     EXPECT_EQ(a.thumbprint(), givenHash);
     EXPECT_EQ(*a.property(CERT_ENHKEY_USAGE_PROP_ID), usage);
-    EXPECT_EQ(*a.property(CERT_KEY_PROV_INFO_PROP_ID), storetool::keyProviderInfo("kvx-key"));
+    EXPECT_EQ(*a.property(CERT_KEY_PROV_INFO_PROP_ID), keyProviderInfo("kvx-key"));
     EXPECT_FALSE(a.hasProperty(5));
     EXPECT_EQ(a.property(CERT_FRIENDLY_NAME_PROP_ID), nullptr);
 
@@ -486,7 +484,7 @@ namespace kvx::certstore {
 namespace {
 
 TEST(Store, NameTypesOpenSslRefusesKeepTheirEncoding) {
-    const auto issued = CertSpec{}
+    const auto issued = CertificateBuilder{}
                             .subject({{{"CN", "visible", testsupport::StringType::Visible}}})
                             .issuer("CN=Issuer")
                             .build();

@@ -16,7 +16,7 @@ using testing::FakeServices;
 using testing::makeCert;
 using testing::openStore;
 using testing::StoreCert;
-using testsupport::CertSpec;
+using testsupport::CertificateBuilder;
 
 struct AnalysisRun {
     std::uint32_t rc;
@@ -64,7 +64,7 @@ std::vector<StoreCert> randomStore(std::mt19937& random) {
     std::vector<StoreCert> certs;
     const std::size_t count = size(random);
     for (std::size_t i = 0; i < count; ++i) {
-        CertSpec spec;
+        CertificateBuilder spec;
         spec.subject(names[pickName(random)]).issuer(names[pickName(random)]);
         spec.serial({static_cast<std::uint8_t>(i + 1), static_cast<std::uint8_t>(random())});
         if (percent(random) < 12) {
@@ -114,7 +114,7 @@ TEST(ChainLookups, DeepChainInReverseStoreOrderPassesInBothLookups) {
 
 TEST(ChainLookups, TracedScansWriteTheirComparisonLines) {
     const certstore::Store store = openStore({
-        {CertSpec{}
+        {CertificateBuilder{}
              .subject("CN=Leaf")
              .issuer("CN=Other")
              .extendedKeyUsage({"1.3.6.1.5.5.7.3.1", "1.2.3.9"})
@@ -148,7 +148,8 @@ TEST(ChainLookups, TracedScansWriteTheirComparisonLines) {
 // had printed, the same way in both lookups.
 TEST(ChainMemory, EveryTableAllocationFailureEndsWith107) {
     const certstore::Store store = openStore({
-        {CertSpec{}.subject("CN=Old").notBeforeIn(-7200).notAfterIn(-3600).build(), false},
+        {CertificateBuilder{}.subject("CN=Old").notBeforeIn(-7200).notAfterIn(-3600).build(),
+         false},
         {makeCert("CN=Leaf", "CN=I2"), true},
         {makeCert("CN=I3", "CN=Missing"), false},
         {makeCert("CN=I2", "CN=I1"), false},

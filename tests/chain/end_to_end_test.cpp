@@ -28,7 +28,7 @@ namespace kvx::chain {
 namespace {
 
 using testing::StoreCert;
-using testsupport::CertSpec;
+using testsupport::CertificateBuilder;
 using testsupport::TempDir;
 
 const std::string kBanner = "Corvane Tessel - kvxchain: Check Certificate Chains";
@@ -138,7 +138,7 @@ const std::int64_t kOldTo = 1009843199;  // 2001-12-31 23:59:59 UTC
 
 testsupport::IssuedCert cert(const std::string& subject, const std::string& issuer,
                              std::uint8_t serial, bool expired = false) {
-    return CertSpec{}
+    return CertificateBuilder{}
         .subject(subject)
         .issuer(issuer)
         .serial({serial})

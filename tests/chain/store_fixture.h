@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "kvx/certstore/store.h"
-#include "kvx/storetool/store_writer.h"
+#include "kvx/certstore/store_writer.h"
 #include "kvx/testsupport/cert_factory.h"
 
 namespace kvx::chain::testing {
@@ -18,8 +18,8 @@ struct StoreCert {
 };
 
 /// The serialized store whose enumeration order is `certs` (the file holds them reversed).
-inline storetool::Bytes storeBytes(const std::vector<StoreCert>& certs) {
-    storetool::StoreWriter writer;
+inline certstore::Bytes storeBytes(const std::vector<StoreCert>& certs) {
+    certstore::StoreWriter writer;
     for (auto it = certs.rbegin(); it != certs.rend(); ++it) {
         writer.addCertificate(it->cert.der, it->personal);
     }
@@ -28,7 +28,7 @@ inline storetool::Bytes storeBytes(const std::vector<StoreCert>& certs) {
 
 inline certstore::Store openStore(const std::vector<StoreCert>& certs) {
     std::uint32_t error = 0;
-    const storetool::Bytes bytes = storeBytes(certs);
+    const certstore::Bytes bytes = storeBytes(certs);
     auto store = certstore::Store::openBytes(bytes, error);
     if (!store) {
         throw std::runtime_error("test store does not open: " + std::to_string(error));
@@ -39,7 +39,7 @@ inline certstore::Store openStore(const std::vector<StoreCert>& certs) {
 /// A certificate with the given subject and issuer names (signed with the shared key).
 inline testsupport::IssuedCert makeCert(const std::string& subject, const std::string& issuer,
                                         std::vector<std::uint8_t> serial = {0x01}) {
-    return testsupport::CertSpec{}
+    return testsupport::CertificateBuilder{}
         .subject(subject)
         .issuer(issuer)
         .serial(std::move(serial))

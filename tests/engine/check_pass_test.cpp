@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "kvx/engine/check_pass.h"
 
+#include "kvx/certstore/store_writer.h"
 #include "kvx/engine/checker_runner.h"
 #include "kvx/engine/log_writer.h"
 #include "kvx/engine/store_entry.h"
 #include "kvx/engine/store_list.h"
 #include "kvx/engine/user_interface.h"
 #include "kvx/registry/registry.h"
-#include "kvx/storetool/store_writer.h"
 #include "kvx/testsupport/cert_factory.h"
 #include "kvx/testsupport/checker_access.h"
 #include "kvx/testsupport/ci.h"
@@ -175,10 +175,10 @@ TEST_F(CheckPassTest, AStopEndsTheRunningCheckerAndWritesNothing) {
 }
 
 void WriteStore(const QString& path, const std::vector<testsupport::IssuedCert>& certs) {
-    storetool::StoreWriter writer;
+    certstore::StoreWriter writer;
     for (const auto& cert : certs)
         writer.addCertificate(cert.der);
-    const storetool::Bytes bytes = writer.bytes();
+    const certstore::Bytes bytes = writer.bytes();
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
@@ -226,10 +226,12 @@ protected:
         list = std::make_unique<CStoreList>(log, ui, context);
         list->SetListFile(CStoreList::MakeListFilePath(root + '/'));
 
-        const auto ca = testsupport::CertSpec{}.subject("CN=Pass Root CA").build();
-        const auto server = testsupport::CertSpec{}.subject("CN=Server").signedBy(ca).build();
-        const auto orphanCa = testsupport::CertSpec{}.subject("CN=Absent CA").build();
-        const auto orphan = testsupport::CertSpec{}.subject("CN=Orphan").signedBy(orphanCa).build();
+        const auto ca = testsupport::CertificateBuilder{}.subject("CN=Pass Root CA").build();
+        const auto server =
+            testsupport::CertificateBuilder{}.subject("CN=Server").signedBy(ca).build();
+        const auto orphanCa = testsupport::CertificateBuilder{}.subject("CN=Absent CA").build();
+        const auto orphan =
+            testsupport::CertificateBuilder{}.subject("CN=Orphan").signedBy(orphanCa).build();
         WriteStore(root + "/good.sto", {ca, server});
         WriteStore(root + "/good client.sto", {ca});
         WriteStore(root + "/broken.sto", {orphan});

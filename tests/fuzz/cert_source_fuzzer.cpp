@@ -11,9 +11,9 @@
 #include <openssl/evp.h>
 #include <openssl/x509.h>
 
+#include "kvx/certstore/store_writer.h"
 #include "kvx/storetool/signature.h"
 #include "kvx/storetool/store_image.h"
-#include "kvx/storetool/store_writer.h"
 
 using namespace kvx;
 

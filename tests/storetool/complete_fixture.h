@@ -13,35 +13,45 @@
 #include <gtest/gtest.h>
 
 #include "kvx/certstore/store.h"
-#include "kvx/storetool/store_writer.h"
+#include "kvx/certstore/store_writer.h"
+#include "kvx/storetool/cert_files.h"
 #include "kvx/testsupport/cert_factory.h"
+#include "kvx/testsupport/certificate_files.h"
 #include "kvx/testsupport/checker_access.h"
 #include "kvx/testsupport/temp_dir.h"
 
 namespace kvx::storetool::testing {
 
-using testsupport::CertSpec;
+using certstore::keyProviderInfo;
+using certstore::StoreWriter;
+using certstore::utf16leZ;
+using testsupport::CertificateBuilder;
+using testsupport::certificatePem;
 using testsupport::IssuedCert;
+using testsupport::pkcs7Der;
 
 /// A root, an issuing CA below it and two end certificates below that, each with a key of its
 /// own, valid from yesterday for a year.
 struct Chain {
-    IssuedCert root =
-        CertSpec{}.subject("CN=Root CA, O=Example").key(testsupport::newKey()).ca().build();
-    IssuedCert mid = CertSpec{}
+    IssuedCert root = CertificateBuilder{}
+                          .subject("CN=Root CA, O=Example")
+                          .key(testsupport::newKey())
+                          .ca()
+                          .build();
+    IssuedCert mid = CertificateBuilder{}
                          .subject("CN=Mid CA, O=Example")
                          .key(testsupport::newKey())
                          .ca()
                          .serial({0x02})
                          .signedBy(root)
                          .build();
-    IssuedCert leaf = CertSpec{}
+    IssuedCert leaf = CertificateBuilder{}
                           .subject("CN=Server, O=Example")
                           .key(testsupport::newKey())
                           .serial({0x03})
                           .signedBy(mid)
                           .build();
-    IssuedCert client = CertSpec{}
+    IssuedCert client = CertificateBuilder{}
                             .subject("CN=Client, O=Example")
                             .key(testsupport::newKey())
                             .serial({0x04})

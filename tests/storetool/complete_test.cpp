@@ -69,8 +69,9 @@ protected:
 
 TEST_F(CompleteTest, FindsAMissingIntermediateInADirectory) {
     // An expired certificate is reported by the check, but is no missing signer.
-    const auto expired = CertSpec{}.subject("CN=Old").notBeforeIn(-7200).notAfterIn(-3600).build();
-    const auto unrelated = CertSpec{}.subject("CN=Unrelated").build();
+    const auto expired =
+        CertificateBuilder{}.subject("CN=Old").notBeforeIn(-7200).notAfterIn(-3600).build();
+    const auto unrelated = CertificateBuilder{}.subject("CN=Unrelated").build();
     const Bytes original = storeBytes({{&chain.root}, {&expired}, {&chain.leaf, true}});
     const fs::path sto = dir.write("key.sto", original);
     const fs::path src = sources({{"mid.pem", pemOf({&chain.mid})},
@@ -165,12 +166,11 @@ TEST_F(CompleteTest, KeepsEveryElementOfTheOriginalByteForByte) {
     // A key provider property that belongs to no certificate, the end marker and bytes after
     // it: an added certificate goes before them, or it would take the key and become personal.
     StoreWriter tail;
-    tail.addElement(certstore::CERT_KEY_PROV_INFO_PROP_ID, keyProviderInfo("stray"))
-        .addRaw(Bytes(12, 0))
-        .addRaw(Bytes{'t', 'a', 'i', 'l'});
+    tail.addElement(certstore::CERT_KEY_PROV_INFO_PROP_ID, keyProviderInfo("stray"));
+    Bytes tailBytes = tail.bytes(); // the stray property, then the end marker
+    tailBytes.insert(tailBytes.end(), {'t', 'a', 'i', 'l'});
     const Bytes headBytes = head.bytes(false);
     Bytes original = headBytes;
-    const Bytes tailBytes = tail.bytes(false);
     original.insert(original.end(), tailBytes.begin() + 8, tailBytes.end());
     const fs::path sto = dir.write("key.sto", original);
     const fs::path src = sources({{"mid.pem", pemOf({&chain.mid})}});
@@ -282,11 +282,22 @@ TEST_F(CompleteTest, LoopsOfIssuersAndRepeatedSourcesEndTheRounds) {
     // Two CAs that certify each other, and no root: each is the other's signer.
     const auto keyA = testsupport::newKey();
     const auto keyB = testsupport::newKey();
-    const auto a =
-        CertSpec{}.subject("CN=CA A").issuer("CN=CA B").key(keyA).ca().signedBy(keyB).build();
-    const auto b =
-        CertSpec{}.subject("CN=CA B").issuer("CN=CA A").key(keyB).ca().signedBy(keyA).build();
-    const auto leaf = CertSpec{}.subject("CN=Leaf").issuer("CN=CA A").signedBy(keyA).build();
+    const auto a = CertificateBuilder{}
+                       .subject("CN=CA A")
+                       .issuer("CN=CA B")
+                       .key(keyA)
+                       .ca()
+                       .signedBy(keyB)
+                       .build();
+    const auto b = CertificateBuilder{}
+                       .subject("CN=CA B")
+                       .issuer("CN=CA A")
+                       .key(keyB)
+                       .ca()
+                       .signedBy(keyA)
+                       .build();
+    const auto leaf =
+        CertificateBuilder{}.subject("CN=Leaf").issuer("CN=CA A").signedBy(keyA).build();
     const fs::path sto = dir.write("key.sto", storeBytes({{&leaf}}));
     // The same CA twice, and the certificate itself among the sources.
     const fs::path src = sources({{"a.pem", pemOf({&a})},

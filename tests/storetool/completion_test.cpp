@@ -60,7 +60,7 @@ protected:
     const std::int64_t until = testsupport::unixNow() + 365 * 86400;
 
     IssuedCert offered(Offer offer) const {
-        CertSpec spec;
+        CertificateBuilder spec;
         spec.subject("CN=Mid CA, O=Example").key(chain.mid.key).ca().signedBy(chain.root);
         spec.serial({0x10}).notBefore(from).notAfter(until);
         switch (offer) {
@@ -85,7 +85,7 @@ protected:
             spec.ca(false).notAfter(until + 4 * 365 * 86400);
             break;
         case Offer::NoConstraints:
-            spec = CertSpec{};
+            spec = CertificateBuilder{};
             spec.subject("CN=Mid CA, O=Example").key(chain.mid.key).signedBy(chain.root);
             spec.serial({0x12}).notBefore(from).notAfter(until + 4 * 365 * 86400);
             break;
@@ -106,7 +106,7 @@ protected:
 TEST_P(SignerChoice, TakesTheSignerWhoseKeyVerifiesAndThatIsValidLongest) {
     const ChoiceCase& c = GetParam();
     // The issuing CA gets the same validity as the offers, so that only the offers differ.
-    chain.mid = CertSpec{}
+    chain.mid = CertificateBuilder{}
                     .subject("CN=Mid CA, O=Example")
                     .key(chain.mid.key)
                     .ca()
@@ -264,9 +264,15 @@ class SameIssuerNameOtherKey : public ::testing::TestWithParam<bool> {};
 
 TEST_P(SameIssuerNameOtherKey, EachSignatureIsCheckedAgainstTheSigner) {
     testsupport::TempDir dir;
-    const IssuedCert ca = CertSpec{}.subject("CN=G CA").key(testsupport::newKey()).ca().build();
+    const IssuedCert ca =
+        CertificateBuilder{}.subject("CN=G CA").key(testsupport::newKey()).ca().build();
     const auto issuedBy = [&ca](const char* subject, std::uint8_t serial, testsupport::Key key) {
-        return CertSpec{}.subject(subject).issuer("CN=G CA").serial({serial}).signedBy(key).build();
+        return CertificateBuilder{}
+            .subject(subject)
+            .issuer("CN=G CA")
+            .serial({serial})
+            .signedBy(key)
+            .build();
     };
     const IssuedCert genuine = issuedBy("CN=Genuine", 1, ca.key);
     const IssuedCert forged = issuedBy("CN=Forged", 2, testsupport::newKey());
@@ -298,8 +304,8 @@ INSTANTIATE_TEST_SUITE_P(Orders, SameIssuerNameOtherKey, ::testing::Bool(), [](c
 TEST(SignerEligibility, AVersion1RootIsTakenAsOpenSSLTakesIt) {
     testsupport::TempDir dir;
     const IssuedCert root =
-        CertSpec{}.subject("CN=Old Root").version(1).key(testsupport::newKey()).build();
-    const IssuedCert leaf = CertSpec{}.subject("CN=Server").signedBy(root).build();
+        CertificateBuilder{}.subject("CN=Old Root").version(1).key(testsupport::newKey()).build();
+    const IssuedCert leaf = CertificateBuilder{}.subject("CN=Server").signedBy(root).build();
     ASSERT_EQ(opensslVerdict(leaf, root), X509_V_OK);
 
     Completion completion = completionOf(storeBytes({{&leaf, true}}));
@@ -311,7 +317,7 @@ TEST(SignerEligibility, AVersion1RootIsTakenAsOpenSSLTakesIt) {
 TEST(SignerEligibility, ACertificateWhoseSignatureAlgorithmFieldsDifferIsNeverCompleted) {
     testsupport::TempDir dir;
     const Chain chain;
-    const IssuedCert leaf = CertSpec{}
+    const IssuedCert leaf = CertificateBuilder{}
                                 .subject("CN=Server, O=Example")
                                 .differentSignatureAlgorithmFields()
                                 .signedBy(chain.mid)

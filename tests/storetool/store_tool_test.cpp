@@ -10,15 +10,18 @@
 #include <gtest/gtest.h>
 
 #include "kvx/certstore/store.h"
+#include "kvx/certstore/store_writer.h"
 #include "kvx/storetool/store_tool.h"
-#include "kvx/storetool/store_writer.h"
 #include "kvx/testsupport/cert_factory.h"
+#include "kvx/testsupport/certificate_files.h"
 #include "kvx/testsupport/temp_dir.h"
 
 namespace kvx::storetool {
 namespace {
 
-using testsupport::CertSpec;
+using certstore::StoreWriter;
+using testsupport::CertificateBuilder;
+using testsupport::certificatePem;
 using testsupport::TempDir;
 
 struct Run {
@@ -43,14 +46,14 @@ std::vector<std::string> lines(const std::string& text) {
 class StoreToolTest : public ::testing::Test {
 protected:
     TempDir dir;
-    testsupport::IssuedCert root = CertSpec{}
+    testsupport::IssuedCert root = CertificateBuilder{}
                                        .subject("CN=Root CA")
                                        .serial({0x0A, 0x0B})
                                        .notBefore(1'600'000'000)
                                        .notAfter(4'102'444'800)
                                        .build();
-    testsupport::IssuedCert mid = CertSpec{}.subject("CN=Mid CA").signedBy(root).build();
-    testsupport::IssuedCert leaf = CertSpec{}.subject("CN=Leaf").signedBy(mid).build();
+    testsupport::IssuedCert mid = CertificateBuilder{}.subject("CN=Mid CA").signedBy(root).build();
+    testsupport::IssuedCert leaf = CertificateBuilder{}.subject("CN=Leaf").signedBy(mid).build();
 };
 
 TEST_F(StoreToolTest, CreateThenListShowsEnumerationOrderAndClasses) {
@@ -95,7 +98,7 @@ TEST_F(StoreToolTest, IntermediateClassWhenIssuerDiffers) {
 }
 
 TEST_F(StoreToolTest, ListShowsControlCharactersOfNamesAsQuestionMarks) {
-    const auto forged = CertSpec{}.subject("CN=Evil\nCA\x1b[2J").build();
+    const auto forged = CertificateBuilder{}.subject("CN=Evil\nCA\x1b[2J").build();
     const auto sto = dir.file("evil.sto").string();
     ASSERT_EQ(run({"create", sto, dir.write("evil.der", forged.der).string()}).status, 0);
     const auto rows = lines(run({"list", sto}).out);

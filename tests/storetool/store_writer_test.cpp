@@ -3,15 +3,23 @@
 #include <openssl/pem.h>
 
 #include "kvx/certstore/store.h"
-#include "kvx/storetool/store_writer.h"
+#include "kvx/certstore/store_writer.h"
+#include "kvx/storetool/cert_files.h"
 #include "kvx/testsupport/cert_factory.h"
+#include "kvx/testsupport/certificate_files.h"
 #include "kvx/testsupport/temp_dir.h"
 
 namespace kvx::storetool {
 namespace {
 
+using certstore::keyProviderInfo;
 using certstore::NameKind;
-using testsupport::CertSpec;
+using certstore::StoreWriter;
+using certstore::utf16leZ;
+using testsupport::CertificateBuilder;
+using testsupport::certificatePem;
+using testsupport::pkcs7Der;
+using testsupport::pkcs7Pem;
 
 const text::CodeSet kUtf8("UTF-8");
 
@@ -42,8 +50,8 @@ TEST(StoreWriter, FriendlyNameIsUtf16LeWithSurrogatesAndZero) {
 }
 
 TEST(StoreWriter, RoundTripsThroughStoreOpen) {
-    const auto root = CertSpec{}.subject("CN=Root CA").build();
-    const auto leaf = CertSpec{}.subject("CN=Leaf").signedBy(root).build();
+    const auto root = CertificateBuilder{}.subject("CN=Root CA").build();
+    const auto leaf = CertificateBuilder{}.subject("CN=Leaf").signedBy(root).build();
     testsupport::TempDir dir;
     const auto path = dir.write(
         "key.sto",
@@ -64,8 +72,8 @@ TEST(StoreWriter, RoundTripsThroughStoreOpen) {
 }
 
 TEST(CertificateFiles, PemAndPkcs7AndDerRoundTrip) {
-    const auto a = CertSpec{}.subject("CN=A").build();
-    const auto b = CertSpec{}.subject("CN=B").build();
+    const auto a = CertificateBuilder{}.subject("CN=A").build();
+    const auto b = CertificateBuilder{}.subject("CN=B").build();
     std::string error;
 
     const std::string pem = certificatePem(a.der) + certificatePem(b.der);
@@ -96,8 +104,8 @@ Bytes bytesOf(const std::string& text) {
 }
 
 TEST(CertificateFiles, ReadsEveryFormInFileOrderEachCertificateOnce) {
-    const auto a = CertSpec{}.subject("CN=A").build();
-    const auto b = CertSpec{}.subject("CN=B").build();
+    const auto a = CertificateBuilder{}.subject("CN=A").build();
+    const auto b = CertificateBuilder{}.subject("CN=B").build();
     const std::string key = "-----BEGIN PRIVATE KEY-----\nAAAA\n-----END PRIVATE KEY-----\n";
     // A certificate with trust settings after it, as OpenSSL's trusted form writes it.
     const auto parsed = a.parse();

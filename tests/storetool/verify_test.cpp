@@ -11,19 +11,24 @@
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 
-#include "kvx/storetool/store_writer.h"
+#include "kvx/certstore/store_writer.h"
 #include "kvx/storetool/verification.h"
 #include "kvx/storetool/verify_command.h"
 #include "kvx/storetool/verify_report.h"
 #include "kvx/testsupport/cert_factory.h"
+#include "kvx/testsupport/certificate_files.h"
 #include "kvx/testsupport/temp_dir.h"
 
 namespace kvx::storetool {
 namespace {
 
-using testsupport::CertSpec;
+using certstore::Bytes;
+using certstore::StoreWriter;
+using testsupport::CertificateBuilder;
 using testsupport::IssuedCert;
 using testsupport::newKey;
+using testsupport::pkcs7Der;
+using testsupport::pkcs7Pem;
 using testsupport::unixNow;
 
 constexpr std::int64_t kDay = 86400;
@@ -39,7 +44,7 @@ using Certs = std::vector<StoreCert>;
 using Findings = std::map<std::string, std::set<std::string>>;
 
 IssuedCert rootCa(const std::string& name, testsupport::Key key = newKey()) {
-    return CertSpec{}
+    return CertificateBuilder{}
         .subject(name)
         .key(std::move(key))
         .ca(true)
@@ -47,7 +52,7 @@ IssuedCert rootCa(const std::string& name, testsupport::Key key = newKey()) {
         .build();
 }
 IssuedCert subCa(const std::string& name, const IssuedCert& issuer) {
-    return CertSpec{}
+    return CertificateBuilder{}
         .subject(name)
         .key(newKey())
         .ca(true)
@@ -57,7 +62,7 @@ IssuedCert subCa(const std::string& name, const IssuedCert& issuer) {
         .build();
 }
 IssuedCert endCert(const std::string& name, const IssuedCert& issuer) {
-    return CertSpec{}.subject(name).key(newKey()).serial({0x03}).signedBy(issuer).build();
+    return CertificateBuilder{}.subject(name).key(newKey()).serial({0x03}).signedBy(issuer).build();
 }
 
 // A root, an issuing CA and a personal end certificate, all as a TLS stack wants them.
@@ -68,14 +73,14 @@ Certs cleanChain() {
 }
 
 // root -> ca1 -> ca2 -> ca3 -> leaf; `changeCa1` alters the first issuing CA.
-Certs depthFive(const std::function<void(CertSpec&)>& changeCa1 = {}) {
+Certs depthFive(const std::function<void(CertificateBuilder&)>& changeCa1 = {}) {
     const IssuedCert root = rootCa("CN=Deep Root");
-    CertSpec spec = CertSpec{}
-                        .subject("CN=Deep CA 1")
-                        .key(newKey())
-                        .ca(true)
-                        .keyUsage("keyCertSign, cRLSign")
-                        .signedBy(root);
+    CertificateBuilder spec = CertificateBuilder{}
+                                  .subject("CN=Deep CA 1")
+                                  .key(newKey())
+                                  .ca(true)
+                                  .keyUsage("keyCertSign, cRLSign")
+                                  .signedBy(root);
     if (changeCa1)
         changeCa1(spec);
     const IssuedCert ca1 = spec.build();
@@ -89,13 +94,14 @@ Certs depthFive(const std::function<void(CertSpec&)>& changeCa1 = {}) {
 }
 
 // The CA at the top is given by `root`; below it an issuing CA and a personal leaf.
-Certs below(const IssuedCert& root, const std::function<void(CertSpec&)>& changeLeaf) {
+Certs below(const IssuedCert& root, const std::function<void(CertificateBuilder&)>& changeLeaf) {
     const IssuedCert ca = subCa("CN=Issuing CA", root);
-    CertSpec leaf = CertSpec{}.subject("CN=Server").key(newKey()).serial({0x03}).signedBy(ca);
+    CertificateBuilder leaf =
+        CertificateBuilder{}.subject("CN=Server").key(newKey()).serial({0x03}).signedBy(ca);
     changeLeaf(leaf);
     return {{"root", root}, {"ca", ca}, {"leaf", leaf.build(), true}};
 }
-Certs leafWith(const std::function<void(CertSpec&)>& changeLeaf) {
+Certs leafWith(const std::function<void(CertificateBuilder&)>& changeLeaf) {
     return below(rootCa("CN=Root CA"), changeLeaf);
 }
 
@@ -112,7 +118,7 @@ Certs replacedRoot() {
 // verifier choose the right root, as real CAs' certificates do.
 Certs twoRoots(bool verifyingFirst) {
     const auto root = [](const char* serialName) {
-        return CertSpec{}
+        return CertificateBuilder{}
             .subject("CN=Shared Root")
             .key(newKey())
             .ca(true)
@@ -123,7 +129,7 @@ Certs twoRoots(bool verifyingFirst) {
     };
     const IssuedCert good = root("A");
     const IssuedCert other = root("B");
-    const IssuedCert ca = CertSpec{}
+    const IssuedCert ca = CertificateBuilder{}
                               .subject("CN=Issuing CA")
                               .key(newKey())
                               .ca(true)
@@ -131,8 +137,12 @@ Certs twoRoots(bool verifyingFirst) {
                               .keyIdentifiers()
                               .signedBy(good)
                               .build();
-    const IssuedCert leaf =
-        CertSpec{}.subject("CN=Server").key(newKey()).keyIdentifiers().signedBy(ca).build();
+    const IssuedCert leaf = CertificateBuilder{}
+                                .subject("CN=Server")
+                                .key(newKey())
+                                .keyIdentifiers()
+                                .signedBy(ca)
+                                .build();
     Certs certs{{"good-root", good}, {"other-root", other}, {"ca", ca}, {"leaf", leaf, true}};
     if (!verifyingFirst)
         std::swap(certs[0], certs[1]);
@@ -141,7 +151,7 @@ Certs twoRoots(bool verifyingFirst) {
 
 Certs selfSignedIssuer() {
     // A personal self-signed certificate that also issued a certificate.
-    const IssuedCert own = CertSpec{}
+    const IssuedCert own = CertificateBuilder{}
                                .subject("CN=Own Issuer")
                                .key(newKey())
                                .ca(true)
@@ -159,9 +169,11 @@ struct Case {
 };
 
 std::vector<Case> cases() {
-    const auto expiredSpec = [](CertSpec& s) { s.notBeforeIn(-20 * kDay).notAfterIn(-kDay); };
-    const auto sha1 = [](CertSpec& s) { s.digest(EVP_sha1()); };
-    const auto rsa1024 = [](CertSpec& s) { s.key(testsupport::newRsaKey(1024)); };
+    const auto expiredSpec = [](CertificateBuilder& s) {
+        s.notBeforeIn(-20 * kDay).notAfterIn(-kDay);
+    };
+    const auto sha1 = [](CertificateBuilder& s) { s.digest(EVP_sha1()); };
+    const auto rsa1024 = [](CertificateBuilder& s) { s.key(testsupport::newRsaKey(1024)); };
     return {
         {"clean", cleanChain, 2, 30, {}},
         {"depth_five", [] { return depthFive(); }, 2, 30, {}},
@@ -194,20 +206,23 @@ std::vector<Case> cases() {
         {"expired_leaf", [=] { return leafWith(expiredSpec); }, 2, 30, {{"leaf", {"expired"}}}},
         {"expired_root",
          [] {
-             return below(CertSpec{}
+             return below(CertificateBuilder{}
                               .subject("CN=Old Root")
                               .key(newKey())
                               .ca(true)
                               .notBeforeIn(-400 * kDay)
                               .notAfterIn(-kDay)
                               .build(),
-                          [](CertSpec&) {});
+                          [](CertificateBuilder&) {});
          },
          2,
          30,
          {{"root", {"expired"}}, {"ca", {"expired@root"}}, {"leaf", {"expired@root"}}}},
         {"not_yet_valid",
-         [] { return leafWith([](CertSpec& s) { s.notBeforeIn(kDay).notAfterIn(400 * kDay); }); },
+         [] {
+             return leafWith(
+                 [](CertificateBuilder& s) { s.notBeforeIn(kDay).notAfterIn(400 * kDay); });
+         },
          2,
          30,
          {{"leaf", {"not-yet-valid"}}}},
@@ -219,7 +234,7 @@ std::vector<Case> cases() {
         {"rsa1024_issuing_ca",
          [] {
              const IssuedCert root = rootCa("CN=Root CA");
-             const IssuedCert ca = CertSpec{}
+             const IssuedCert ca = CertificateBuilder{}
                                        .subject("CN=Small CA")
                                        .key(testsupport::newRsaKey(1024))
                                        .ca(true)
@@ -234,7 +249,7 @@ std::vector<Case> cases() {
          [] {
              const IssuedCert root = rootCa("CN=Root CA");
              const IssuedCert ca =
-                 CertSpec{}.subject("CN=Not A CA").key(newKey()).signedBy(root).build();
+                 CertificateBuilder{}.subject("CN=Not A CA").key(newKey()).signedBy(root).build();
              return Certs{{"root", root}, {"ca", ca}, {"leaf", endCert("CN=Server", ca)}};
          },
          2,
@@ -243,7 +258,7 @@ std::vector<Case> cases() {
         {"issuer_key_usage_without_cert_sign",
          [] {
              const IssuedCert root = rootCa("CN=Root CA");
-             const IssuedCert ca = CertSpec{}
+             const IssuedCert ca = CertificateBuilder{}
                                        .subject("CN=Signing Only")
                                        .key(newKey())
                                        .ca(true)
@@ -256,18 +271,19 @@ std::vector<Case> cases() {
          30,
          {{"leaf", {"issuer-not-ca@ca"}}}},
         {"expires_soon",
-         [] { return leafWith([](CertSpec& s) { s.notAfterIn(10 * kDay); }); },
+         [] { return leafWith([](CertificateBuilder& s) { s.notAfterIn(10 * kDay); }); },
          2,
          30,
          {{"leaf", {"expires-soon"}}}},
         {"expires_soon_warn_days_0",
-         [] { return leafWith([](CertSpec& s) { s.notAfterIn(10 * kDay); }); },
+         [] { return leafWith([](CertificateBuilder& s) { s.notAfterIn(10 * kDay); }); },
          2,
          0,
          {}},
         {"self_signed_personal",
          [] {
-             return Certs{{"own", CertSpec{}.subject("CN=Own").key(newKey()).build(), true}};
+             return Certs{
+                 {"own", CertificateBuilder{}.subject("CN=Own").key(newKey()).build(), true}};
          },
          2,
          30,
@@ -341,8 +357,8 @@ INSTANTIATE_TEST_SUITE_P(Stores, VerifyCases, ::testing::ValuesIn(cases()),
 
 TEST(Verify, TheSameCertificatesGiveTheSameFindingsAsSerializedStoreAndAsPkcs7) {
     for (const Certs& certs :
-         {replacedRoot(), depthFive([](CertSpec& s) { s.digest(EVP_sha1()); }),
-          below(rootCa("CN=Root CA"), [](CertSpec& s) { s.notAfterIn(3 * kDay); })}) {
+         {replacedRoot(), depthFive([](CertificateBuilder& s) { s.digest(EVP_sha1()); }),
+          below(rootCa("CN=Root CA"), [](CertificateBuilder& s) { s.notAfterIn(3 * kDay); })}) {
         std::vector<Bytes> ders;
         for (const StoreCert& c : certs)
             ders.push_back(c.cert.der);
@@ -370,8 +386,9 @@ TEST(Verify, ALargeStoreIsVerifiedInPartsWithTheSameFindings) {
     Findings expected;
     for (int i = 0; i < 300; ++i) {
         const std::string label = "leaf" + std::to_string(i);
-        CertSpec leaf =
-            CertSpec{}.subject("CN=" + label).serial({0x10, static_cast<std::uint8_t>(i)});
+        CertificateBuilder leaf = CertificateBuilder{}
+                                      .subject("CN=" + label)
+                                      .serial({0x10, static_cast<std::uint8_t>(i)});
         if (i % 7 == 0) {
             leaf.digest(EVP_sha1());
             expected[label].insert("weak-signature");
@@ -387,7 +404,7 @@ TEST(Verify, ALargeStoreIsVerifiedInPartsWithTheSameFindings) {
 
 TEST(Verify, ACertificateOpenSslCannotDecodeIsReportedNotDropped) {
     // A VisibleString in a name: the store reader takes it, OpenSSL's decoder does not.
-    const IssuedCert odd = CertSpec{}
+    const IssuedCert odd = CertificateBuilder{}
                                .subject(testsupport::DistinguishedName{
                                    {{"CN", "Odd", testsupport::StringType::Visible}}})
                                .build();
@@ -411,7 +428,7 @@ TEST(Verify, ALoopOfIssuersWithoutRootIsAnErrorInOpenSslsWords) {
     const auto keyB = newKey();
     const auto make = [](const char* subject, const char* issuer, testsupport::Key own,
                          testsupport::Key signer) {
-        return CertSpec{}
+        return CertificateBuilder{}
             .subject(subject)
             .issuer(issuer)
             .key(std::move(own))
@@ -543,10 +560,12 @@ protected:
 
 TEST_F(VerifyCommand, ExitStatusSaysWhetherAnErrorWasFound) {
     EXPECT_EQ(verify({store("clean.sto", cleanChain())}).status, 0);
-    EXPECT_EQ(
-        verify({store("soon.sto", leafWith([](CertSpec& s) { s.notAfterIn(10 * kDay); }))}).status,
-        0); // a warning only
-    const std::string weak = store("weak.sto", leafWith([](CertSpec& s) { s.digest(EVP_sha1()); }));
+    EXPECT_EQ(verify({store("soon.sto",
+                            leafWith([](CertificateBuilder& s) { s.notAfterIn(10 * kDay); }))})
+                  .status,
+              0); // a warning only
+    const std::string weak =
+        store("weak.sto", leafWith([](CertificateBuilder& s) { s.digest(EVP_sha1()); }));
     EXPECT_EQ(verify({weak}).status, 7);
     EXPECT_EQ(verify({weak, "--level", "0"}).status, 0);
 }
@@ -599,7 +618,7 @@ TEST_F(VerifyCommand, TableAndJsonNameTheCertificateAndTheOneConcerned) {
 TEST_F(VerifyCommand, NamesCannotForgeLinesOrEscapeFromJsonStrings) {
     const IssuedCert root = rootCa("CN=Root CA");
     const IssuedCert odd =
-        CertSpec{}.subject("CN=Evil\n\x1b[2J\"x\\").key(newKey()).signedBy(root).build();
+        CertificateBuilder{}.subject("CN=Evil\n\x1b[2J\"x\\").key(newKey()).signedBy(root).build();
     const std::string path = store("odd.sto", Certs{{"odd", odd}});
     const Outcome table = verify({path});
     EXPECT_NE(table.out.find("Evil??[2J\"x\\  Root CA"), std::string::npos) << table.out;

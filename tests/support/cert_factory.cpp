@@ -280,87 +280,87 @@ std::string IssuedCert::pem() const {
     return std::string(data, static_cast<std::size_t>(size));
 }
 
-CertSpec& CertSpec::subject(DistinguishedName dn) {
+CertificateBuilder& CertificateBuilder::subject(DistinguishedName dn) {
     m_subject = std::move(dn);
     return *this;
 }
-CertSpec& CertSpec::issuer(DistinguishedName dn) {
+CertificateBuilder& CertificateBuilder::issuer(DistinguishedName dn) {
     m_issuer = std::move(dn);
     m_issuerCertDer.clear();
     return *this;
 }
-CertSpec& CertSpec::serial(std::vector<std::uint8_t> bigEndian) {
+CertificateBuilder& CertificateBuilder::serial(std::vector<std::uint8_t> bigEndian) {
     m_serial = std::move(bigEndian);
     return *this;
 }
-CertSpec& CertSpec::notBefore(std::int64_t unixSeconds) {
+CertificateBuilder& CertificateBuilder::notBefore(std::int64_t unixSeconds) {
     m_notBefore = {unixSeconds, {}};
     return *this;
 }
-CertSpec& CertSpec::notAfter(std::int64_t unixSeconds) {
+CertificateBuilder& CertificateBuilder::notAfter(std::int64_t unixSeconds) {
     m_notAfter = {unixSeconds, {}};
     return *this;
 }
-CertSpec& CertSpec::notBeforeText(std::string asn1Time) {
+CertificateBuilder& CertificateBuilder::notBeforeText(std::string asn1Time) {
     m_notBefore = {std::nullopt, std::move(asn1Time)};
     return *this;
 }
-CertSpec& CertSpec::notAfterText(std::string asn1Time) {
+CertificateBuilder& CertificateBuilder::notAfterText(std::string asn1Time) {
     m_notAfter = {std::nullopt, std::move(asn1Time)};
     return *this;
 }
-CertSpec& CertSpec::version(int version) {
+CertificateBuilder& CertificateBuilder::version(int version) {
     m_version = version;
     return *this;
 }
-CertSpec& CertSpec::extendedKeyUsage(std::vector<std::string> oids) {
+CertificateBuilder& CertificateBuilder::extendedKeyUsage(std::vector<std::string> oids) {
     m_eku = std::move(oids);
     return *this;
 }
-CertSpec& CertSpec::subjectAltEmail(std::string email) {
+CertificateBuilder& CertificateBuilder::subjectAltEmail(std::string email) {
     m_subjectAltEmail = std::move(email);
     return *this;
 }
-CertSpec& CertSpec::issuerAltEmail(std::string email) {
+CertificateBuilder& CertificateBuilder::issuerAltEmail(std::string email) {
     m_issuerAltEmail = std::move(email);
     return *this;
 }
-CertSpec& CertSpec::ca(bool isCa) {
+CertificateBuilder& CertificateBuilder::ca(bool isCa) {
     m_ca = isCa;
     return *this;
 }
-CertSpec& CertSpec::keyUsage(std::string usages) {
+CertificateBuilder& CertificateBuilder::keyUsage(std::string usages) {
     m_keyUsage = std::move(usages);
     return *this;
 }
-CertSpec& CertSpec::keyIdentifiers() {
+CertificateBuilder& CertificateBuilder::keyIdentifiers() {
     m_keyIdentifiers = true;
     return *this;
 }
-CertSpec& CertSpec::digest(const EVP_MD* md) {
+CertificateBuilder& CertificateBuilder::digest(const EVP_MD* md) {
     m_digest = md;
     return *this;
 }
-CertSpec& CertSpec::differentSignatureAlgorithmFields() {
+CertificateBuilder& CertificateBuilder::differentSignatureAlgorithmFields() {
     m_differentAlgorithmFields = true;
     return *this;
 }
-CertSpec& CertSpec::key(Key key) {
+CertificateBuilder& CertificateBuilder::key(Key key) {
     m_key = std::move(key);
     return *this;
 }
-CertSpec& CertSpec::signedBy(Key issuerKey) {
+CertificateBuilder& CertificateBuilder::signedBy(Key issuerKey) {
     m_signingKey = std::move(issuerKey);
     return *this;
 }
-CertSpec& CertSpec::signedBy(const IssuedCert& issuer) {
+CertificateBuilder& CertificateBuilder::signedBy(const IssuedCert& issuer) {
     m_issuer.reset();
     m_issuerCertDer = issuer.der;
     m_signingKey = issuer.key;
     return *this;
 }
 
-IssuedCert CertSpec::build() const {
+IssuedCert CertificateBuilder::build() const {
     const Key subjectKey = m_key ? m_key : sharedKey();
     const Key signingKey = m_signingKey ? m_signingKey : subjectKey;
 

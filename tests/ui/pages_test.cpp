@@ -2,9 +2,9 @@
 // The store pages as an administrator works them: locating and marking queue managers' stores,
 // adding and removing clients, the check page's rows, buttons, retest, details and progress, and
 // a whole walk with the real checker.
+#include "kvx/certstore/store_writer.h"
 #include "kvx/engine/store_choices.h"
 #include "kvx/engine/store_list.h"
-#include "kvx/storetool/store_writer.h"
 #include "kvx/testsupport/cert_factory.h"
 #include "kvx/testsupport/checker_access.h"
 #include "kvx/ui/check_progress.h"
@@ -75,7 +75,7 @@ struct Wizard {
     void Press(const char* button) const {
         QTest::mouseClick(Find<QPushButton>(button), Qt::LeftButton);
     }
-    bool NextEnabled() const { return sheet.NextButton()->isEnabled(); }
+    bool NextEnabled() const { return NextButton(sheet)->isEnabled(); }
 
     CDAVOdeveRodizAriSheet sheet;
 };
@@ -234,7 +234,7 @@ TEST_F(PagesTest, QueueManagerRowsMoveBetweenNoStoreAPathAndNotUsed) {
                 EXPECT_EQ(wizard.Column(0), (QStringList{"QM1", "QM2"}));
                 EXPECT_EQ(wizard.Column(1), s.cells);
                 EXPECT_EQ(wizard.NextEnabled(), s.next);
-                EXPECT_TRUE(wizard.sheet.BackButton()->isEnabled());
+                EXPECT_TRUE(BackButton(wizard.sheet)->isEnabled());
                 EXPECT_EQ(locate->isEnabled(), s.locateEnabled);
                 EXPECT_EQ(notUsed->isEnabled(), s.boxEnabled);
                 EXPECT_EQ(notUsed->isChecked(), s.boxChecked);
@@ -252,10 +252,10 @@ TEST_F(PagesTest, QueueManagerRowsMoveBetweenNoStoreAPathAndNotUsed) {
                                                             Path("inst/Qmgrs/QM1/ssl/key.sto")}));
 
             // Back and Cancel leave the list file as it was; Next writes the choices.
-            QTest::mouseClick(wizard.sheet.BackButton(), Qt::LeftButton);
+            QTest::mouseClick(BackButton(wizard.sheet), Qt::LeftButton);
             EXPECT_EQ(ListFile(), "UNKNOWN,/c/client.sto,-\r\n");
-            QTest::mouseClick(wizard.sheet.NextButton(), Qt::LeftButton);
-            QTest::mouseClick(wizard.sheet.NextButton(), Qt::LeftButton);
+            QTest::mouseClick(NextButton(wizard.sheet), Qt::LeftButton);
+            QTest::mouseClick(NextButton(wizard.sheet), Qt::LeftButton);
             EXPECT_EQ(wizard.sheet.GetActivePage()->objectName(),
                       QStringLiteral("CPageClientSelect"));
             EXPECT_EQ(ListFile(),
@@ -329,7 +329,7 @@ TEST_F(PagesTest, CheckPageShowsEachStoreWithItsStatusAndHoldsNextUntilAllAreRea
                     << row;
             }
             EXPECT_FALSE(wizard.NextEnabled());
-            EXPECT_TRUE(wizard.sheet.BackButton()->isEnabled());
+            EXPECT_TRUE(BackButton(wizard.sheet)->isEnabled());
             EXPECT_FALSE(wizard.Find<QPushButton>("details")->isEnabled());
 
             // The failing store is mended outside the wizard; Retest leaves the ready one be.
@@ -628,10 +628,10 @@ TEST_F(PagesTest, EachCheckPassTellsOnceOfTheEntriesTheListFileCannotHold) {
 }
 
 void WriteStore(const QString& path, const std::vector<testsupport::IssuedCert>& certs) {
-    storetool::StoreWriter writer;
+    certstore::StoreWriter writer;
     for (const auto& cert : certs)
         writer.addCertificate(cert.der);
-    const storetool::Bytes bytes = writer.bytes();
+    const certstore::Bytes bytes = writer.bytes();
     ASSERT_TRUE(WriteFileBytes(path, QByteArray(reinterpret_cast<const char*>(bytes.data()),
                                                 static_cast<qsizetype>(bytes.size()))));
 }
@@ -641,10 +641,12 @@ TEST_F(PagesTest, AWholeWalkWithTheRealCheckerEndsWithAListFileTheTransferCanTru
     std::filesystem::remove(Path("bin/kvxchain").toStdString());
     std::filesystem::copy_file(KVX_CHECKER_PATH, Path("bin/kvxchain").toStdString());
     unsetenv("KVX_FAKE_EXIT");
-    const auto ca = testsupport::CertSpec{}.subject("CN=Walk Root CA").build();
-    const auto server = testsupport::CertSpec{}.subject("CN=QM1 server").signedBy(ca).build();
-    const auto clientCa = testsupport::CertSpec{}.subject("CN=Elsewhere CA").build();
-    const auto orphan = testsupport::CertSpec{}.subject("CN=Client").signedBy(clientCa).build();
+    const auto ca = testsupport::CertificateBuilder{}.subject("CN=Walk Root CA").build();
+    const auto server =
+        testsupport::CertificateBuilder{}.subject("CN=QM1 server").signedBy(ca).build();
+    const auto clientCa = testsupport::CertificateBuilder{}.subject("CN=Elsewhere CA").build();
+    const auto orphan =
+        testsupport::CertificateBuilder{}.subject("CN=Client").signedBy(clientCa).build();
     const QString qmStore = Path("inst/Qmgrs/QM1/ssl/key.sto");
     const QString client = Path("client é.sto");
     ASSERT_TRUE(QDir().mkpath(Path("inst/Qmgrs/QM1/ssl")));
@@ -653,7 +655,7 @@ TEST_F(PagesTest, AWholeWalkWithTheRealCheckerEndsWithAListFileTheTransferCanTru
     RunApp(
         [&](CDAVOdeveRodizAriApp& app) {
             Wizard wizard(app, QStringLiteral("CPageWelcome"));
-            const auto next = [&] { QTest::mouseClick(wizard.sheet.NextButton(), Qt::LeftButton); };
+            const auto next = [&] { QTest::mouseClick(NextButton(wizard.sheet), Qt::LeftButton); };
             next();
             next();
             ASSERT_EQ(wizard.sheet.GetActivePage()->objectName(),
@@ -675,7 +677,7 @@ TEST_F(PagesTest, AWholeWalkWithTheRealCheckerEndsWithAListFileTheTransferCanTru
             EXPECT_EQ(wizard.Column(0), (QStringList(2, "Ready for migration")));
             next();
             ASSERT_EQ(wizard.sheet.GetActivePage()->objectName(), QStringLiteral("CPageComplete"));
-            QTest::mouseClick(wizard.sheet.FinishButton(), Qt::LeftButton);
+            QTest::mouseClick(FinishButton(wizard.sheet), Qt::LeftButton);
             EXPECT_EQ(wizard.sheet.result(), QDialog::Accepted);
         },
         0x0409, 1);

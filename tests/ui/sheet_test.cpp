@@ -34,8 +34,7 @@ const QString kCancelled = QStringLiteral("Cancel button pressed, ending wizard"
 /// A page that asks for the given wizard buttons and counts its cancels.
 class FlagsPage final : public CPropPageEx {
 public:
-    FlagsPage(CDAVOdeveRodizAriApp& app, unsigned flags)
-        : CPropPageEx(app, 900, 0, 0), m_flags(flags) {
+    FlagsPage(CDAVOdeveRodizAriApp& app, unsigned flags) : CPropPageEx(app, 0, 0), m_flags(flags) {
         new QVBoxLayout(this);
     }
     bool OnSetActive() override {
@@ -93,23 +92,23 @@ TEST_F(SheetTest, PagesButtonsAndFlowWithAndWithoutQueueManagers) {
                           QStringLiteral("Prepare SSL Certificate Stores for Migration Wizard"));
 
                 EXPECT_EQ(Active(sheet), QStringLiteral("CPageWelcome"));
-                EXPECT_FALSE(sheet.BackButton()->isEnabled());
-                EXPECT_TRUE(sheet.NextButton()->isEnabled() && sheet.NextButton()->isVisible());
-                EXPECT_FALSE(sheet.FinishButton()->isVisible());
-                EXPECT_TRUE(sheet.CancelButton()->isEnabled());
+                EXPECT_FALSE(BackButton(sheet)->isEnabled());
+                EXPECT_TRUE(NextButton(sheet)->isEnabled() && NextButton(sheet)->isVisible());
+                EXPECT_FALSE(FinishButton(sheet)->isVisible());
+                EXPECT_TRUE(CancelButton(sheet)->isEnabled());
 
-                Click(sheet.NextButton());
+                Click(NextButton(sheet));
                 EXPECT_EQ(Active(sheet), QStringLiteral("CPageIntro"));
-                EXPECT_TRUE(sheet.BackButton()->isEnabled());
-                EXPECT_TRUE(sheet.NextButton()->isEnabled());
+                EXPECT_TRUE(BackButton(sheet)->isEnabled());
+                EXPECT_TRUE(NextButton(sheet)->isEnabled());
 
                 // Queue managers without a store hold Next back; the client page never does.
-                Click(sheet.NextButton());
+                Click(NextButton(sheet));
                 EXPECT_EQ(Active(sheet), c.pages[2]);
-                EXPECT_EQ(sheet.NextButton()->isEnabled(), c.queueManagers == 0);
+                EXPECT_EQ(NextButton(sheet)->isEnabled(), c.queueManagers == 0);
 
-                Click(sheet.BackButton());
-                Click(sheet.BackButton());
+                Click(BackButton(sheet));
+                Click(BackButton(sheet));
                 EXPECT_EQ(Active(sheet), QStringLiteral("CPageWelcome"));
                 sheet.DeletePages();
                 EXPECT_EQ(sheet.GetPageCount(), 0);
@@ -132,17 +131,17 @@ TEST_F(SheetTest, SetWizardButtonsAloneDecidesTheButtons) {
                 sheet.AddPage(new FlagsPage(app, flags));
             Start(sheet, 1);
             const bool finish = (flags & kvx::ui::PSWIZB_FINISH) != 0;
-            EXPECT_EQ(sheet.BackButton()->isEnabled(), (flags & kvx::ui::PSWIZB_BACK) != 0);
-            EXPECT_EQ(sheet.NextButton()->isVisible(), !finish);
-            EXPECT_EQ(sheet.NextButton()->isEnabled(), !finish && (flags & kvx::ui::PSWIZB_NEXT));
-            EXPECT_EQ(sheet.FinishButton()->isVisible(), finish);
-            EXPECT_EQ(sheet.FinishButton()->isEnabled(), finish);
+            EXPECT_EQ(BackButton(sheet)->isEnabled(), (flags & kvx::ui::PSWIZB_BACK) != 0);
+            EXPECT_EQ(NextButton(sheet)->isVisible(), !finish);
+            EXPECT_EQ(NextButton(sheet)->isEnabled(), !finish && (flags & kvx::ui::PSWIZB_NEXT));
+            EXPECT_EQ(FinishButton(sheet)->isVisible(), finish);
+            EXPECT_EQ(FinishButton(sheet)->isEnabled(), finish);
             // Enter presses Next or Finish where enabled, else the button that has the focus.
-            QPushButton* defaultButton = finish ? sheet.FinishButton() : sheet.NextButton();
+            QPushButton* defaultButton = finish ? FinishButton(sheet) : NextButton(sheet);
             if (defaultButton->isEnabled()) {
                 EXPECT_TRUE(defaultButton->isDefault());
             }
-            EXPECT_TRUE(sheet.CancelButton()->isEnabled());
+            EXPECT_TRUE(CancelButton(sheet)->isEnabled());
         }
     });
 }
@@ -151,7 +150,7 @@ TEST_F(SheetTest, CancelEscapeAndCloseEndTheWizardThroughTheActivePageAndLeaveTh
     const QByteArray listFile = "PASSED,/c/client.sto,-\r\n";
     ASSERT_TRUE(kvx::testsupport::WriteFileBytes(Path("work/KVXPREPW.lst"), listFile));
     const std::vector<std::pair<const char*, std::function<void(CPropSheetEx&)>>> ways{
-        {"Cancel", [](CPropSheetEx& sheet) { Click(sheet.CancelButton()); }},
+        {"Cancel", [](CPropSheetEx& sheet) { Click(CancelButton(sheet)); }},
         {"Escape", [](CPropSheetEx& sheet) { QTest::keyClick(&sheet, Qt::Key_Escape); }},
         {"close button", [](CPropSheetEx& sheet) { sheet.close(); }},
     };
@@ -183,14 +182,14 @@ TEST_F(SheetTest, CompletionPageOffersBackAndFinishAndFinishEndsWithoutCancel) {
         sheet.AddPage(new kvx::ui::CPageWelcome(app));
         sheet.AddPage(new kvx::ui::CPageComplete(app));
         Start(sheet, 1);
-        EXPECT_TRUE(sheet.BackButton()->isEnabled());
-        EXPECT_FALSE(sheet.NextButton()->isVisible());
-        EXPECT_TRUE(sheet.FinishButton()->isVisible() && sheet.FinishButton()->isEnabled());
-        EXPECT_TRUE(sheet.FinishButton()->isDefault());
+        EXPECT_TRUE(BackButton(sheet)->isEnabled());
+        EXPECT_FALSE(NextButton(sheet)->isVisible());
+        EXPECT_TRUE(FinishButton(sheet)->isVisible() && FinishButton(sheet)->isEnabled());
+        EXPECT_TRUE(FinishButton(sheet)->isDefault());
 
-        Click(sheet.BackButton());
+        Click(BackButton(sheet));
         EXPECT_EQ(Active(sheet), QStringLiteral("CPageWelcome"));
-        Click(sheet.NextButton());
+        Click(NextButton(sheet));
         EXPECT_EQ(Active(sheet), QStringLiteral("CPageComplete"));
         QTest::keyClick(&sheet, Qt::Key_Return);
         EXPECT_EQ(sheet.result(), QDialog::Accepted);
@@ -228,7 +227,7 @@ TEST_F(SheetTest, EnterAndMnemonicsWorkTheButtonsAndTabReachesEveryNamedControl)
                 SCOPED_TRACE(Active(sheet).toStdString());
                 // Walk the tab chain once round from the first control.
                 QList<QWidget*> reached;
-                QWidget* start = sheet.CancelButton();
+                QWidget* start = CancelButton(sheet);
                 for (QWidget* w = start->nextInFocusChain(); w != start;
                      w = w->nextInFocusChain()) {
                     if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))

@@ -153,9 +153,9 @@ TEST_F(LanguageTest, GermanUserGetsTheWholeWizardInGermanWithQtsOwnTexts) {
             EXPECT_EQ(sheet.windowTitle(),
                       QStringLiteral("Assistent zur Vorbereitung der SSL-Zertifikatsspeicher für "
                                      "die Migration"));
-            EXPECT_EQ(sheet.BackButton()->text(), QStringLiteral("< &Zurück"));
-            EXPECT_EQ(sheet.NextButton()->text(), QStringLiteral("&Weiter >"));
-            EXPECT_EQ(sheet.CancelButton()->text(), QStringLiteral("Abbrechen"));
+            EXPECT_EQ(BackButton(sheet)->text(), QStringLiteral("< &Zurück"));
+            EXPECT_EQ(NextButton(sheet)->text(), QStringLiteral("&Weiter >"));
+            EXPECT_EQ(CancelButton(sheet)->text(), QStringLiteral("Abbrechen"));
             EXPECT_EQ(sheet.GetPage(0)->findChild<QLabel*>(QStringLiteral("title"))->text(),
                       QStringLiteral("Willkommen beim Assistenten zum Prüfen der Corvane "
                                      "Tessel-Zertifikatsspeicher"));

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -110,6 +111,25 @@ template <typename T> void WhenDialogShows(std::function<void(T*)> inspect) {
             dialog->done(QDialog::Rejected);
     });
     poll->start();
+}
+
+/// The sheet's buttons, found by their object names as a screen reader or a test finds them.
+inline QPushButton* SheetButton(const QObject& sheet, const char* objectName) {
+    auto* button = sheet.findChild<QPushButton*>(QLatin1String(objectName));
+    EXPECT_NE(button, nullptr) << objectName;
+    return button;
+}
+inline QPushButton* BackButton(const QObject& sheet) {
+    return SheetButton(sheet, "backButton");
+}
+inline QPushButton* NextButton(const QObject& sheet) {
+    return SheetButton(sheet, "nextButton");
+}
+inline QPushButton* FinishButton(const QObject& sheet) {
+    return SheetButton(sheet, "finishButton");
+}
+inline QPushButton* CancelButton(const QObject& sheet) {
+    return SheetButton(sheet, "cancelButton");
 }
 
 inline void WhenMessageBoxShows(std::function<void(QMessageBox*)> inspect) {

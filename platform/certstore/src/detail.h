@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 
-// Helpers shared by the sources of this library only.
+// Helpers shared by the sources of this library, and by the fuzzers that hold its certificate
+// decoding against OpenSSL's.
 
 #include <cstdint>
 #include <optional>

@@ -29,7 +29,7 @@ using kvx::wizardres::LogMessageId;
 
 CPageCheck::CPageCheck(kvx::engine::CDAVOdeveRodizAriApp& app, kvx::engine::CStoreList& storeList,
                        int progressDelayMs)
-    : CPropPageEx(app, 115, static_cast<unsigned>(PageStringId::CheckHeader),
+    : CPropPageEx(app, static_cast<unsigned>(PageStringId::CheckHeader),
                   static_cast<unsigned>(PageStringId::CheckSubheader)),
       m_images{QIcon(QStringLiteral(":/pictures/status_empty.svg")),
                QIcon(QStringLiteral(":/pictures/status_ready.svg")),

@@ -26,7 +26,7 @@ using kvx::wizardres::LogMessageId;
 
 CPageClientSelect::CPageClientSelect(kvx::engine::CDAVOdeveRodizAriApp& app,
                                      kvx::engine::CStoreList& storeList)
-    : CPropPageEx(app, 114, static_cast<unsigned>(PageStringId::ClientSelectHeader),
+    : CPropPageEx(app, static_cast<unsigned>(PageStringId::ClientSelectHeader),
                   static_cast<unsigned>(PageStringId::ClientSelectSubheader)),
       m_storeList(storeList) {
     setObjectName(QStringLiteral("CPageClientSelect"));

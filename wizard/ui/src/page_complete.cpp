@@ -15,8 +15,7 @@ namespace dialog = kvx::wizardres::dialog;
 using kvx::wizardres::HelpTopicId;
 using kvx::wizardres::LogMessageId;
 
-CPageComplete::CPageComplete(kvx::engine::CDAVOdeveRodizAriApp& app)
-    : CExteriorPage(app, 112, 0, 0) {
+CPageComplete::CPageComplete(kvx::engine::CDAVOdeveRodizAriApp& app) : CExteriorPage(app, 0, 0) {
     setObjectName(QStringLiteral("CPageComplete"));
     setWindowTitle(UiText(dialog::kCompleteCaption));
     QVBoxLayout* column = CreateExteriorFrame(UiText(dialog::kCompleteTitle));

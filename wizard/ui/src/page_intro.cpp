@@ -17,7 +17,7 @@ using kvx::wizardres::HelpTopicId;
 using kvx::wizardres::LogMessageId;
 
 CPageIntro::CPageIntro(kvx::engine::CDAVOdeveRodizAriApp& app)
-    : CPropPageEx(app, 111, static_cast<unsigned>(PageStringId::IntroHeader),
+    : CPropPageEx(app, static_cast<unsigned>(PageStringId::IntroHeader),
                   static_cast<unsigned>(PageStringId::IntroSubheader)) {
     setObjectName(QStringLiteral("CPageIntro"));
     setWindowTitle(UiText(dialog::kIntroCaption));

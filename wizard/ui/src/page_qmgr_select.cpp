@@ -25,7 +25,7 @@ using kvx::wizardres::LogMessageId;
 
 CPageQmgrSelect::CPageQmgrSelect(kvx::engine::CDAVOdeveRodizAriApp& app,
                                  kvx::engine::CStoreList& storeList)
-    : CPropPageEx(app, 113, static_cast<unsigned>(PageStringId::QmgrSelectHeader),
+    : CPropPageEx(app, static_cast<unsigned>(PageStringId::QmgrSelectHeader),
                   static_cast<unsigned>(PageStringId::QmgrSelectSubheader)),
       m_storeList(storeList) {
     setObjectName(QStringLiteral("CPageQmgrSelect"));

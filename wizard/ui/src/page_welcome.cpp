@@ -15,7 +15,7 @@ namespace dialog = kvx::wizardres::dialog;
 using kvx::wizardres::HelpTopicId;
 using kvx::wizardres::LogMessageId;
 
-CPageWelcome::CPageWelcome(kvx::engine::CDAVOdeveRodizAriApp& app) : CExteriorPage(app, 110, 0, 0) {
+CPageWelcome::CPageWelcome(kvx::engine::CDAVOdeveRodizAriApp& app) : CExteriorPage(app, 0, 0) {
     setObjectName(QStringLiteral("CPageWelcome"));
     setWindowTitle(UiText(dialog::kWelcomeCaption));
     QVBoxLayout* column = CreateExteriorFrame(UiText(dialog::kWelcomeTitle));

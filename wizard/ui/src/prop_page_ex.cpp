@@ -173,10 +173,9 @@ void CTemplateText::FitHeight() {
 
 // --- CPropPageEx --------------------------------------------------------------------------
 
-CPropPageEx::CPropPageEx(kvx::engine::CDAVOdeveRodizAriApp& app, unsigned templateId,
-                         unsigned headerId, unsigned subheaderId)
-    : m_nIDHeader(headerId), m_nIDSubheader(subheaderId), m_app(app), m_templateId(templateId),
-      m_units(font()) {}
+CPropPageEx::CPropPageEx(kvx::engine::CDAVOdeveRodizAriApp& app, unsigned headerId,
+                         unsigned subheaderId)
+    : m_nIDHeader(headerId), m_nIDSubheader(subheaderId), m_app(app), m_units(font()) {}
 
 CPropPageEx::~CPropPageEx() = default;
 

@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 
 #include "kvx/posix/atomic_file.h"
-#include "kvx/storetool/store_writer.h"
+#include "kvx/storetool/cert_files.h"
 
 namespace kvx::storetool {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "kvx/certstore/store.h"
-#include "kvx/storetool/store_writer.h"
+#include "kvx/storetool/cert_files.h"
 
 namespace kvx::storetool {
 

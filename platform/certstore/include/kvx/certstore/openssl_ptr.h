@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 
-// Owning pointers for every OpenSSL object the project uses, declared once.
+// Owning pointers for the OpenSSL objects several sources use. A source that alone uses a type
+// declares its pointer beside it, with ossl::Free.
 
 #include <cstdint>
 #include <memory>

@@ -4,8 +4,8 @@
 // Certificates made to measure for tests: chosen names (down to the ASN.1 string type of each
 // attribute), serial bytes, validity, version and extensions, signed with EC P-256 keys.
 //
-//   auto root = CertSpec{}.subject("CN=Root CA").build();
-//   auto leaf = CertSpec{}.subject("CN=Server").signedBy(root).build();
+//   auto root = CertificateBuilder{}.subject("CN=Root CA").build();
+//   auto leaf = CertificateBuilder{}.subject("CN=Server").signedBy(root).build();
 
 #include <cstdint>
 #include <memory>
@@ -65,49 +65,50 @@ struct IssuedCert {
 /// Seconds since 1970 of the present moment.
 std::int64_t unixNow();
 
-class CertSpec {
+/// Builds a test certificate, field by field, signed by its own key or an issuer's.
+class CertificateBuilder {
 public:
-    CertSpec& subject(std::string_view dn) { return subject(parseName(dn)); }
-    CertSpec& subject(DistinguishedName dn);
+    CertificateBuilder& subject(std::string_view dn) { return subject(parseName(dn)); }
+    CertificateBuilder& subject(DistinguishedName dn);
     /// Issuer name; defaults to the subject name (self-issued).
-    CertSpec& issuer(std::string_view dn) { return issuer(parseName(dn)); }
-    CertSpec& issuer(DistinguishedName dn);
+    CertificateBuilder& issuer(std::string_view dn) { return issuer(parseName(dn)); }
+    CertificateBuilder& issuer(DistinguishedName dn);
     /// Serial number as big-endian magnitude bytes, written as given (any length).
-    CertSpec& serial(std::vector<std::uint8_t> bigEndian);
+    CertificateBuilder& serial(std::vector<std::uint8_t> bigEndian);
     /// Validity bounds in seconds since 1970 (UTC).
-    CertSpec& notBefore(std::int64_t unixSeconds);
-    CertSpec& notAfter(std::int64_t unixSeconds);
+    CertificateBuilder& notBefore(std::int64_t unixSeconds);
+    CertificateBuilder& notAfter(std::int64_t unixSeconds);
     /// Validity bounds relative to now.
-    CertSpec& notBeforeIn(std::int64_t seconds) { return notBefore(unixNow() + seconds); }
-    CertSpec& notAfterIn(std::int64_t seconds) { return notAfter(unixNow() + seconds); }
+    CertificateBuilder& notBeforeIn(std::int64_t seconds) { return notBefore(unixNow() + seconds); }
+    CertificateBuilder& notAfterIn(std::int64_t seconds) { return notAfter(unixNow() + seconds); }
     /// Validity bounds as ASN.1 time text: "YYMMDDHHMMSSZ" (UTCTime) or "YYYYMMDDHHMMSSZ".
-    CertSpec& notBeforeText(std::string asn1Time);
-    CertSpec& notAfterText(std::string asn1Time);
+    CertificateBuilder& notBeforeText(std::string asn1Time);
+    CertificateBuilder& notAfterText(std::string asn1Time);
     /// 1 or 3. Version 1 certificates get no extensions.
-    CertSpec& version(int version);
-    CertSpec& extendedKeyUsage(std::vector<std::string> oids);
+    CertificateBuilder& version(int version);
+    CertificateBuilder& extendedKeyUsage(std::vector<std::string> oids);
     /// An alternative name extension holding one rfc822Name.
-    CertSpec& subjectAltEmail(std::string email);
-    CertSpec& issuerAltEmail(std::string email);
+    CertificateBuilder& subjectAltEmail(std::string email);
+    CertificateBuilder& issuerAltEmail(std::string email);
     /// A critical basic constraints extension: a CA or not.
-    CertSpec& ca(bool isCa = true);
+    CertificateBuilder& ca(bool isCa = true);
     /// A critical key usage extension, in OpenSSL's configuration words
     /// ("keyCertSign, cRLSign", "digitalSignature").
-    CertSpec& keyUsage(std::string usages);
+    CertificateBuilder& keyUsage(std::string usages);
     /// The algorithm field inside the signed part names SHA-384, the one beside the signature
     /// SHA-256, which made the signature: the key verifies it, yet the fields differ.
-    CertSpec& differentSignatureAlgorithmFields();
+    CertificateBuilder& differentSignatureAlgorithmFields();
     /// Subject and authority key identifiers (the SHA-1 of the keys), as CAs usually carry them;
     /// the authority's from the certificate given to signedBy, else from this one.
-    CertSpec& keyIdentifiers();
+    CertificateBuilder& keyIdentifiers();
     /// The digest of the signature; SHA-256 by default.
-    CertSpec& digest(const EVP_MD* md);
+    CertificateBuilder& digest(const EVP_MD* md);
     /// The subject's key; defaults to sharedKey().
-    CertSpec& key(Key key);
+    CertificateBuilder& key(Key key);
     /// Signed with `issuerKey` instead of the subject's own key.
-    CertSpec& signedBy(Key issuerKey);
+    CertificateBuilder& signedBy(Key issuerKey);
     /// Issued by `issuer`: its subject name becomes the issuer name, its key signs.
-    CertSpec& signedBy(const IssuedCert& issuer);
+    CertificateBuilder& signedBy(const IssuedCert& issuer);
 
     IssuedCert build() const;
 

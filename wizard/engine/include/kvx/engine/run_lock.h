@@ -32,7 +32,6 @@ public:
     /// Locks `path` without waiting, creating the file when missing unless `create` is false
     /// (a missing file is then Unavailable). On Unavailable, `reason` says why.
     Result Acquire(const QString& path, QString& reason, bool create = true);
-    bool IsHeld() const { return m_file.isOpen(); }
 
 private:
     posix::UniqueFd m_file;

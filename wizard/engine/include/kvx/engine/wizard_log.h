@@ -61,7 +61,6 @@ public:
 
     /// While disabled (the initial state) nothing is written.
     void SetEnabled(bool enabled) { fEnabled = enabled; }
-    bool IsEnabled() const { return fEnabled; }
 
     /// Makes `path` the real log file (opened for appending, created if missing) and copies the
     /// temporary file's entries to its end. The path already open changes nothing. When the

@@ -134,11 +134,9 @@ class CPropPageEx : public QWidget {
 
 public:
     /// `headerId` and `subheaderId` are page strings; 0 is none.
-    CPropPageEx(kvx::engine::CDAVOdeveRodizAriApp& app, unsigned templateId, unsigned headerId,
-                unsigned subheaderId);
+    CPropPageEx(kvx::engine::CDAVOdeveRodizAriApp& app, unsigned headerId, unsigned subheaderId);
     ~CPropPageEx() override;
 
-    unsigned TemplateId() const { return m_templateId; }
     /// Set by the sheet when the page is added to it.
     void SetSheet(CPropSheetEx* sheet) { m_sheet = sheet; }
 
@@ -204,7 +202,6 @@ private:
     void ApplyAccessibleLook();
 
     kvx::engine::CDAVOdeveRodizAriApp& m_app;
-    unsigned m_templateId;
     CDialogUnits m_units;
     CPropSheetEx* m_sheet = nullptr;
     bool m_initialised = false;

@@ -50,12 +50,6 @@ public:
     /// Shows the first page and runs the sheet modally until Finish or Cancel.
     int DoModal();
 
-    /// The sheet's buttons, for the pages' tab order and for tests.
-    QPushButton* BackButton() const { return m_back; }
-    QPushButton* NextButton() const { return m_next; }
-    QPushButton* FinishButton() const { return m_finish; }
-    QPushButton* CancelButton() const { return m_cancel; }
-
     /// Escape, the close button and Cancel: the active page's OnCancel, then the sheet closes.
     void reject() override;
 

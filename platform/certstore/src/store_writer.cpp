@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "kvx/storetool/store_writer.h"
+#include "kvx/certstore/store_writer.h"
 
 #include <algorithm>
 #include <iterator>
 
 #include "kvx/certstore/serialized_store.h"
 #include "kvx/certstore/store.h"
+#include "kvx/text/utf.h"
 
-namespace kvx::storetool {
+namespace kvx::certstore {
 namespace {
 
 void putLe32(Bytes& out, std::uint32_t value) {
@@ -20,10 +21,10 @@ void putLe32(Bytes& out, std::uint32_t value) {
 StoreWriter& StoreWriter::addCertificate(std::span<const std::uint8_t> der, bool personal,
                                          std::optional<std::string> friendlyName) {
     if (personal)
-        addElement(certstore::CERT_KEY_PROV_INFO_PROP_ID, keyProviderInfo("kvx-key"));
+        addElement(CERT_KEY_PROV_INFO_PROP_ID, keyProviderInfo("kvx-key"));
     if (friendlyName)
-        addElement(certstore::CERT_FRIENDLY_NAME_PROP_ID, utf16leZ(*friendlyName));
-    return addElement(certstore::CERT_CERT_PROP_ID, der);
+        addElement(CERT_FRIENDLY_NAME_PROP_ID, utf16leZ(*friendlyName));
+    return addElement(CERT_CERT_PROP_ID, der);
 }
 
 StoreWriter& StoreWriter::addElement(std::uint32_t id, std::span<const std::uint8_t> data,
@@ -35,17 +36,10 @@ StoreWriter& StoreWriter::addElement(std::uint32_t id, std::span<const std::uint
     return *this;
 }
 
-StoreWriter& StoreWriter::addRaw(std::span<const std::uint8_t> bytes) {
-    m_body.insert(m_body.end(), bytes.begin(), bytes.end());
-    return *this;
-}
-
 Bytes StoreWriter::bytes(bool endMarker) const {
-    using certstore::serialized::kHeader;
+    using serialized::kHeader;
     // The end marker is an element header of zeros: the zero-filled tail of `out`.
-    Bytes out(sizeof kHeader + m_body.size() +
-                  (endMarker ? certstore::serialized::kElementHeaderSize : 0),
-              0);
+    Bytes out(sizeof kHeader + m_body.size() + (endMarker ? serialized::kElementHeaderSize : 0), 0);
     std::copy(std::begin(kHeader), std::end(kHeader), out.begin());
     std::copy(m_body.begin(), m_body.end(), out.begin() + sizeof kHeader);
     return out;
@@ -78,4 +72,4 @@ Bytes keyProviderInfo(std::string_view containerName) {
     return out;
 }
 
-} // namespace kvx::storetool
+} // namespace kvx::certstore
