@@ -51,24 +51,41 @@ bool WantsCommandLineMode(const QStringList& arguments) {
     return !IsQtWindowOption(arguments.at(1));
 }
 
-bool ParseCheckOptions(const QStringList& arguments, CheckOptions& options, QString& error) {
-    const QCommandLineOption help(QStringLiteral("help"));
-    const QCommandLineOption version(QStringLiteral("version"));
-    const QCommandLineOption check(QStringLiteral("check"));
-    const QCommandLineOption store(QStringLiteral("store"), {}, QStringLiteral("QM=PATH"));
-    const QCommandLineOption notUsed(QStringLiteral("not-used"), {}, QStringLiteral("QM"));
-    const QCommandLineOption addClient(QStringLiteral("add-client"), {}, QStringLiteral("PATH"));
-    const QCommandLineOption removeClient(QStringLiteral("remove-client"), {},
-                                          QStringLiteral("PATH"));
-    const QCommandLineOption useProposed(QStringLiteral("use-proposed"));
-    const QCommandLineOption json(QStringLiteral("json"));
-    const QCommandLineOption dryRun(QStringLiteral("dry-run"));
-    const QCommandLineOption verify(QStringLiteral("verify"));
-    const QCommandLineOption level(QStringLiteral("level"), {}, QStringLiteral("N"));
-    const QCommandLineOption warnDays(QStringLiteral("warn-days"), {}, QStringLiteral("N"));
-    const QCommandLineOption strict(QStringLiteral("strict"));
+namespace {
 
-    // Long options only: a single dash is refused before the parser reads "-check" as letters.
+// The options of the mode without a window, all long ones.
+struct CheckOptionSet {
+    QCommandLineOption help{QStringLiteral("help")};
+    QCommandLineOption version{QStringLiteral("version")};
+    QCommandLineOption check{QStringLiteral("check")};
+    QCommandLineOption store{QStringLiteral("store"), {}, QStringLiteral("QM=PATH")};
+    QCommandLineOption notUsed{QStringLiteral("not-used"), {}, QStringLiteral("QM")};
+    QCommandLineOption addClient{QStringLiteral("add-client"), {}, QStringLiteral("PATH")};
+    QCommandLineOption removeClient{QStringLiteral("remove-client"), {}, QStringLiteral("PATH")};
+    QCommandLineOption useProposed{QStringLiteral("use-proposed")};
+    QCommandLineOption json{QStringLiteral("json")};
+    QCommandLineOption dryRun{QStringLiteral("dry-run")};
+    QCommandLineOption verify{QStringLiteral("verify")};
+    QCommandLineOption level{QStringLiteral("level"), {}, QStringLiteral("N")};
+    QCommandLineOption warnDays{QStringLiteral("warn-days"), {}, QStringLiteral("N")};
+    QCommandLineOption strict{QStringLiteral("strict")};
+
+    QList<QCommandLineOption> All() const {
+        return {help,        version, check,  store,  notUsed, addClient, removeClient,
+                useProposed, json,    dryRun, verify, level,   warnDays,  strict};
+    }
+};
+
+bool TakesSeparateValue(const QString& argument) {
+    return !argument.contains(u'=') &&
+           (argument == QLatin1String("--store") || argument == QLatin1String("--not-used") ||
+            argument == QLatin1String("--add-client") ||
+            argument == QLatin1String("--remove-client") || argument == QLatin1String("--level") ||
+            argument == QLatin1String("--warn-days"));
+}
+
+// Long options only: a single dash is refused before the parser reads "-check" as letters.
+bool RefuseWindowAndShortOptions(const QStringList& arguments, QString& error) {
     bool valueFollows = false;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& argument = arguments.at(i);
@@ -85,17 +102,14 @@ bool ParseCheckOptions(const QStringList& arguments, CheckOptions& options, QStr
                         .arg(argument);
             return false;
         }
-        valueFollows =
-            !valueFollows && !argument.contains(u'=') &&
-            (argument == QLatin1String("--store") || argument == QLatin1String("--not-used") ||
-             argument == QLatin1String("--add-client") ||
-             argument == QLatin1String("--remove-client") || argument == QLatin1String("--level") ||
-             argument == QLatin1String("--warn-days"));
+        valueFollows = !valueFollows && TakesSeparateValue(argument);
     }
+    return true;
+}
 
-    QCommandLineParser parser;
-    parser.addOptions({help, version, check, store, notUsed, addClient, removeClient, useProposed,
-                       json, dryRun, verify, level, warnDays, strict});
+bool ParseArguments(const QStringList& arguments, QCommandLineParser& parser,
+                    const CheckOptionSet& set, QString& error) {
+    parser.addOptions(set.All());
     if (!parser.parse(arguments)) {
         error = parser.errorText();
         return false;
@@ -105,19 +119,26 @@ bool ParseCheckOptions(const QStringList& arguments, CheckOptions& options, QStr
             QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().first());
         return false;
     }
+    return true;
+}
 
-    options = CheckOptions{};
-    options.help = parser.isSet(help);
-    options.version = parser.isSet(version);
-    options.check = parser.isSet(check);
-    options.useProposed = parser.isSet(useProposed);
-    options.json = parser.isSet(json);
-    options.dryRun = parser.isSet(dryRun);
-    options.verify = parser.isSet(verify);
-    options.strict = parser.isSet(strict);
+void ReadSwitches(const QCommandLineParser& parser, const CheckOptionSet& set,
+                  CheckOptions& options) {
+    options.help = parser.isSet(set.help);
+    options.version = parser.isSet(set.version);
+    options.check = parser.isSet(set.check);
+    options.useProposed = parser.isSet(set.useProposed);
+    options.json = parser.isSet(set.json);
+    options.dryRun = parser.isSet(set.dryRun);
+    options.verify = parser.isSet(set.verify);
+    options.strict = parser.isSet(set.strict);
+}
+
+bool ReadNumbers(const QCommandLineParser& parser, const CheckOptionSet& set, CheckOptions& options,
+                 QString& error) {
     for (const auto& [option, highest, value] :
-         {std::tuple{&level, kvx::storetool::kMaxSecurityLevel, &options.level},
-          std::tuple{&warnDays, kvx::storetool::kMaxWarnDays, &options.warnDays}}) {
+         {std::tuple{&set.level, kvx::storetool::kMaxSecurityLevel, &options.level},
+          std::tuple{&set.warnDays, kvx::storetool::kMaxWarnDays, &options.warnDays}}) {
         if (!parser.isSet(*option))
             continue;
         bool number = false;
@@ -130,15 +151,24 @@ bool ParseCheckOptions(const QStringList& arguments, CheckOptions& options, QStr
             return false;
         }
     }
-    for (const QCommandLineOption* option : {&level, &warnDays, &strict}) {
+    return true;
+}
+
+// --level, --warn-days and --strict only tune --verify.
+bool CheckVerifyCompanions(const QCommandLineParser& parser, const CheckOptionSet& set,
+                           const CheckOptions& options, QString& error) {
+    for (const QCommandLineOption* option : {&set.level, &set.warnDays, &set.strict}) {
         if (parser.isSet(*option) && !options.verify) {
             error = QStringLiteral("--%1 is used with --verify.").arg(option->names().first());
             return false;
         }
     }
+    return true;
+}
 
-    // The parser keeps each option's values in order, but not their order among each other:
-    // walk the arguments again for that.
+// The parser keeps each option's values in order, but not their order among each other:
+// walk the arguments again for that.
+bool ReadChoices(const QStringList& arguments, std::vector<Choice>& choices, QString& error) {
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         QString name = arguments.at(i);
         QString value;
@@ -178,8 +208,28 @@ bool ParseCheckOptions(const QStringList& arguments, CheckOptions& options, QStr
             error = QStringLiteral("%1 needs a value.").arg(name);
             return false;
         }
-        options.choices.push_back(choice);
+        choices.push_back(choice);
     }
+    return true;
+}
+
+} // namespace
+
+bool ParseCheckOptions(const QStringList& arguments, CheckOptions& options, QString& error) {
+    if (!RefuseWindowAndShortOptions(arguments, error))
+        return false;
+
+    const CheckOptionSet set;
+    QCommandLineParser parser;
+    if (!ParseArguments(arguments, parser, set, error))
+        return false;
+
+    options = CheckOptions{};
+    ReadSwitches(parser, set, options);
+    if (!ReadNumbers(parser, set, options, error) ||
+        !CheckVerifyCompanions(parser, set, options, error) ||
+        !ReadChoices(arguments, options.choices, error))
+        return false;
 
     if (!options.check && !options.help && !options.version) {
         error = QStringLiteral("%1 is used with --check.").arg(arguments.at(1));
