@@ -61,9 +61,9 @@ void WithCheckPage(int stores, int progressDelayMs,
         list.SetListFile(CStoreList::MakeListFilePath(running.GetDataDirectory()));
         for (int i = 0; i < stores; ++i) {
             const QString path = tmp.path() + QStringLiteral("/stores/site-%1/client.sto").arg(i);
-            list.AddStoreFile(std::make_unique<CStoreEntry>(running.Context(), path, QString(),
-                                                            CStoreEntry::kFromStore),
-                              true);
+            list.AddStoreFile(
+                std::make_unique<CStoreEntry>(running.Context(), CStoreEntry::ClientStore{path}),
+                true);
         }
         kvx::ui::CPropSheetEx sheet(QStringLiteral("bench"), nullptr, 0);
         auto* page = new kvx::ui::CPageCheck(running, list, progressDelayMs);

@@ -96,8 +96,8 @@ void BM_CheckPass(benchmark::State& state) {
         const QString path = tmp.path() + QStringLiteral("/stores/client%1.sto").arg(i);
         arguments.push_back(
             StripExtension(path, QString::fromUtf16(kStoreExtension)).toStdString());
-        list.AddStoreFile(
-            std::make_unique<CStoreEntry>(context, path, QString(), CStoreEntry::kFromStore), true);
+        list.AddStoreFile(std::make_unique<CStoreEntry>(context, CStoreEntry::ClientStore{path}),
+                          true);
     }
 
     double passSeconds = 0;

@@ -59,16 +59,15 @@ protected:
     }
 
     CStoreEntry& AddClient(const QString& path) {
-        auto entry =
-            std::make_unique<CStoreEntry>(context, path, QString(), CStoreEntry::kFromStore);
+        auto entry = std::make_unique<CStoreEntry>(context, CStoreEntry::ClientStore{path});
         CStoreEntry& added = *entry;
         EXPECT_TRUE(list->AddStoreFile(std::move(entry), true));
         return added;
     }
 
     CStoreEntry& AddQmgr(const QString& name, const QString& storePath) {
-        auto entry = std::make_unique<CStoreEntry>(context, name, root + "/qmgrs/" + name,
-                                                   CStoreEntry::kForQmgr);
+        auto entry = std::make_unique<CStoreEntry>(
+            context, CStoreEntry::QueueManager{name, root + "/qmgrs/" + name});
         entry->storePath = storePath;
         CStoreEntry& added = *entry;
         EXPECT_TRUE(list->AddStoreFile(std::move(entry), true));

@@ -357,8 +357,7 @@ protected:
 
     std::unique_ptr<CStoreEntry> MakeEntry(const QString& storePath,
                                            const StoreEntryContext& context = {}) {
-        auto entry =
-            std::make_unique<CStoreEntry>(context, storePath, QString(), CStoreEntry::kFromStore);
+        auto entry = std::make_unique<CStoreEntry>(context, CStoreEntry::ClientStore{storePath});
         entry->moduleDir = moduleDir;
         entry->installBinDir = installBinDir;
         entry->fCheckerInInstall = false;

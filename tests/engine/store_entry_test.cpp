@@ -139,8 +139,14 @@ protected:
         context.executablePath = "/opt/tessel/wizard/kvxprepw";
         context.registry = &registry;
     }
-    CStoreEntry Make(const QString& first, const QString& second, int mode) {
-        return CStoreEntry(context, first, second, mode);
+    CStoreEntry ForQmgr(const QString& name, const QString& directory) {
+        return CStoreEntry(context, CStoreEntry::QueueManager{name, directory});
+    }
+    CStoreEntry ForClient(const QString& path) {
+        return CStoreEntry(context, CStoreEntry::ClientStore{path});
+    }
+    CStoreEntry FromLine(const QString& line) {
+        return CStoreEntry(context, CStoreEntry::ListFileLine{line});
     }
 
     QTemporaryDir dir;
@@ -149,7 +155,7 @@ protected:
 };
 
 TEST_F(StoreEntryTest, NewEntriesStartFromTheResetValues) {
-    const CStoreEntry entry = Make("/stores/client.sto", "", CStoreEntry::kFromStore);
+    const CStoreEntry entry = ForClient("/stores/client.sto");
     EXPECT_EQ(entry.qmgrName, "-");
     EXPECT_EQ(entry.storePath, "/stores/client.sto");
     EXPECT_EQ(entry.defaultStorePath, "");
@@ -165,27 +171,27 @@ TEST_F(StoreEntryTest, NewEntriesStartFromTheResetValues) {
 }
 
 TEST_F(StoreEntryTest, QueueManagerEntryProposesKeyStoInItsSslDirectory) {
-    const CStoreEntry entry = Make("QM!A", "/srv/data/Qmgrs/QM!A", CStoreEntry::kForQmgr);
+    const CStoreEntry entry = ForQmgr("QM!A", "/srv/data/Qmgrs/QM!A");
     EXPECT_EQ(entry.qmgrName, "QM!A");
     EXPECT_EQ(entry.storePath, "-");
     EXPECT_EQ(entry.defaultStorePath, "/srv/data/Qmgrs/QM!A/ssl/key.sto");
-    EXPECT_EQ(Make("QM2", "", CStoreEntry::kForQmgr).defaultStorePath, "/ssl/key.sto");
+    EXPECT_EQ(ForQmgr("QM2", "").defaultStorePath, "/ssl/key.sto");
 }
 
 TEST_F(StoreEntryTest, ResetFindsTheInstalledChecker) {
     registry.currentVersion["FilePath"] = dir.path().toStdString();
-    EXPECT_EQ(Make("", "", 2).installBinDir, dir.path() + "/bin/");
-    EXPECT_FALSE(Make("", "", 2).fCheckerInInstall) << "bin directory without the checker";
+    EXPECT_EQ(ForClient("").installBinDir, dir.path() + "/bin/");
+    EXPECT_FALSE(ForClient("").fCheckerInInstall) << "bin directory without the checker";
 
     ASSERT_TRUE(QDir(dir.path()).mkpath("bin/kvxchain.d"));
-    EXPECT_FALSE(Make("", "", 2).fCheckerInInstall);
+    EXPECT_FALSE(ForClient("").fCheckerInInstall);
     QFile checker(dir.filePath("bin/kvxchain"));
     ASSERT_TRUE(checker.open(QIODevice::WriteOnly));
     checker.close();
-    EXPECT_TRUE(Make("", "", 2).fCheckerInInstall);
+    EXPECT_TRUE(ForClient("").fCheckerInInstall);
 
     // An entry reset later sees the registry and the file system as they are then.
-    CStoreEntry entry = Make("", "", 2);
+    CStoreEntry entry = ForClient("");
     registry.currentVersion.clear();
     entry.Reset();
     EXPECT_EQ(entry.installBinDir, "");
@@ -194,12 +200,12 @@ TEST_F(StoreEntryTest, ResetFindsTheInstalledChecker) {
 
 TEST_F(StoreEntryTest, ModuleDirectoryKeepsItsSlashOrIsEmpty) {
     context.executablePath = "kvxprepw";
-    EXPECT_EQ(Make("", "", 2).moduleDir, "");
+    EXPECT_EQ(ForClient("").moduleDir, "");
     context.executablePath = "/kvxprepw";
-    EXPECT_EQ(Make("", "", 2).moduleDir, "/");
+    EXPECT_EQ(ForClient("").moduleDir, "/");
     context.registry = nullptr;
     context.executablePath.clear();
-    const CStoreEntry entry = Make("", "", 2);
+    const CStoreEntry entry = ForClient("");
     EXPECT_EQ(entry.moduleDir, "");
     EXPECT_EQ(entry.installBinDir, "");
 }
@@ -231,7 +237,7 @@ class StoreEntryLineTest : public StoreEntryTest, public testing::WithParamInter
 
 TEST_P(StoreEntryLineTest, ParsesFieldsBetweenCommas) {
     const LineCase& c = GetParam();
-    const CStoreEntry entry = Make(QString::fromUtf16(c.line), "ignored", CStoreEntry::kFromLine);
+    const CStoreEntry entry = FromLine(QString::fromUtf16(c.line));
     EXPECT_EQ(entry.state, c.state);
     EXPECT_EQ(entry.storePath, QString::fromUtf16(c.storePath));
     EXPECT_EQ(entry.qmgrName, QString::fromUtf16(c.qmgrName));
@@ -270,9 +276,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(StoreEntryTest, WriteLineAppendsEightBitBytesWithCrLf) {
     QBuffer file;
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    CStoreEntry usage = Make(QString::fromUtf16(u"KVXMOVEC_SCH_USAG\u00A3,/st\u00f6re.sto,QM1"), "",
-                             CStoreEntry::kFromLine);
-    CStoreEntry unknown = Make("/x.sto", "", CStoreEntry::kFromStore);
+    CStoreEntry usage =
+        FromLine(QString::fromUtf16(u"KVXMOVEC_SCH_USAG\u00A3,/st\u00f6re.sto,QM1"));
+    CStoreEntry unknown = ForClient("/x.sto");
     unknown.state = static_cast<StoreState>(46);
     EXPECT_TRUE(usage.WriteLine(file));
     EXPECT_TRUE(unknown.WriteLine(file));
@@ -303,7 +309,7 @@ TEST_F(StoreEntryTest, WriteLineRefusesAnEntryWhoseLineWouldReadBackAsAnotherAnd
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CStoreEntry entry = Make(c.path, "", CStoreEntry::kFromStore);
+        CStoreEntry entry = ForClient(c.path);
         entry.qmgrName = c.qmgr;
         entry.state = StoreState::PASSED;
         EXPECT_EQ(entry.RecordProblem(), c.problem);
@@ -320,14 +326,13 @@ TEST_F(StoreEntryTest, WriteLineRefusesAnEntryWhoseLineWouldReadBackAsAnotherAnd
         if (c != u',' && c != u'\r' && c != u'\n')
             path += QChar(c);
     }
-    CStoreEntry entry = Make(path, "", CStoreEntry::kFromStore);
+    CStoreEntry entry = ForClient(path);
     entry.qmgrName = QString::fromUtf16(u"Q M\u00ff");
     QBuffer file;
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     ASSERT_EQ(entry.RecordProblem(), ListFieldProblem::None);
     ASSERT_TRUE(entry.WriteLine(file));
-    const CStoreEntry back =
-        Make(QString::fromLatin1(file.data().chopped(2)), "", CStoreEntry::kFromLine);
+    const CStoreEntry back = FromLine(QString::fromLatin1(file.data().chopped(2)));
     EXPECT_EQ(back.storePath, path);
     EXPECT_EQ(back.qmgrName, entry.qmgrName);
 }

@@ -57,16 +57,16 @@ protected:
 
     // As discovery makes them: a queue manager entry without a store file yet.
     void Discover(const QString& name) {
-        auto entry = std::make_unique<CStoreEntry>(context, name, "/srv/Qmgrs/" + name,
-                                                   CStoreEntry::kForQmgr);
+        auto entry = std::make_unique<CStoreEntry>(
+            context, CStoreEntry::QueueManager{name, "/srv/Qmgrs/" + name});
         entry->storePath.clear();
         ASSERT_TRUE(list.AddStoreFile(std::move(entry), true));
     }
     std::unique_ptr<CStoreEntry> Client(const QString& path) {
-        return std::make_unique<CStoreEntry>(context, path, QString(), CStoreEntry::kFromStore);
+        return std::make_unique<CStoreEntry>(context, CStoreEntry::ClientStore{path});
     }
     std::unique_ptr<CStoreEntry> Line(const QString& line) {
-        return std::make_unique<CStoreEntry>(context, line, QString(), CStoreEntry::kFromLine);
+        return std::make_unique<CStoreEntry>(context, CStoreEntry::ListFileLine{line});
     }
     QStringList Lines() const {
         QStringList lines;
@@ -350,7 +350,7 @@ TEST_F(StoreListTest, EntriesTheListFileCannotRecordAreLeftOutAndTheRestIsWritte
     CStoreList next(nextLog, ui, context);
     next.SetListFile(list.ListFile());
     auto qm1 =
-        std::make_unique<CStoreEntry>(context, "QM1", "/srv/Qmgrs/QM1", CStoreEntry::kForQmgr);
+        std::make_unique<CStoreEntry>(context, CStoreEntry::QueueManager{"QM1", "/srv/Qmgrs/QM1"});
     qm1->storePath.clear();
     ASSERT_TRUE(next.AddStoreFile(std::move(qm1), true));
     next.ReadStoreList();

@@ -49,9 +49,9 @@ ReadBack ReadThenWrite(const QByteArray& bytes) {
     const StoreEntryContext context;
     CStoreList list(log, ui, context);
     for (const char* name : kDiscovered) {
-        list.AddStoreFile(std::make_unique<CStoreEntry>(context, DiscoveredLine(name), QString(),
-                                                        CStoreEntry::kFromLine),
-                          true);
+        list.AddStoreFile(
+            std::make_unique<CStoreEntry>(context, CStoreEntry::ListFileLine{DiscoveredLine(name)}),
+            true);
     }
 
     QBuffer in;

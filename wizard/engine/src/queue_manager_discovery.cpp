@@ -53,7 +53,7 @@ int DiscoverQueueManagers(const kvx::registry::Registry& registry, CStoreList& l
         }
 
         auto entry =
-            std::make_unique<CStoreEntry>(context, *name, directory, CStoreEntry::kForQmgr);
+            std::make_unique<CStoreEntry>(context, CStoreEntry::QueueManager{*name, directory});
         entry->storePath.clear();
         if (list.AddStoreFile(std::move(entry), true)) {
             log.LogMessage(LogMessageId::QmgrFound, *name, directory);

@@ -131,20 +131,19 @@ StoreEntryContext StoreEntryContext::ForCurrentProcess(const kvx::registry::Regi
     return context;
 }
 
-CStoreEntry::CStoreEntry(const StoreEntryContext& context, const QString& first,
-                         const QString& second, int mode)
+CStoreEntry::CStoreEntry(const StoreEntryContext& context, const QueueManager& qmgr)
     : m_context(context) {
-    switch (mode) {
-    case kForQmgr:
-        InitForQmgr(first, second);
-        break;
-    case kFromStore:
-        InitFromStore(first, second);
-        break;
-    default:
-        InitFromLine(first);
-        break;
-    }
+    InitForQmgr(qmgr.name, qmgr.directory);
+}
+
+CStoreEntry::CStoreEntry(const StoreEntryContext& context, const ClientStore& store)
+    : m_context(context) {
+    InitFromStore(store.path, QString());
+}
+
+CStoreEntry::CStoreEntry(const StoreEntryContext& context, const ListFileLine& line)
+    : m_context(context) {
+    InitFromLine(line.line);
 }
 
 void CStoreEntry::Reset() {

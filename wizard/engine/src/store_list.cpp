@@ -72,8 +72,8 @@ bool CStoreList::AddClientStoreFile(const QString& path) {
     if (!CanRecordStoreFile(path)) {
         return false;
     }
-    return AddStoreFile(
-        std::make_unique<CStoreEntry>(m_context, path, QString(), CStoreEntry::kFromStore), true);
+    return AddStoreFile(std::make_unique<CStoreEntry>(m_context, CStoreEntry::ClientStore{path}),
+                        true);
 }
 
 bool CStoreList::AddStoreFile(std::unique_ptr<CStoreEntry> entry, bool addIfNew) {
@@ -150,8 +150,7 @@ int CStoreList::ReadStoreLines(QIODevice& device) {
             break; // read error: keep what was read so far
         }
         const QString line = WithoutLeadingSpaces(LineFromBytes(bytes));
-        auto entry =
-            std::make_unique<CStoreEntry>(m_context, line, QString(), CStoreEntry::kFromLine);
+        auto entry = std::make_unique<CStoreEntry>(m_context, CStoreEntry::ListFileLine{line});
         const bool isClient = entry->qmgrName == kPlaceholder;
         AddStoreFile(std::move(entry), isClient);
         ++lines;

@@ -119,14 +119,24 @@ inline constexpr char kCurrentVersionKey[] = "Software\\Vantrel\\Norvale\\Curren
 /// the last checker run. Entries are owned by the store list.
 class CStoreEntry {
 public:
-    /// Initialisation modes of the two-text constructor.
-    enum Mode : int { kForQmgr = 1, kFromStore = 2, kFromLine = 3 };
+    /// A queue manager's entry: its name and its directory.
+    struct QueueManager {
+        QString name;
+        QString directory;
+    };
+    /// A client's entry for a store path, without a proposed path.
+    struct ClientStore {
+        QString path;
+    };
+    /// An entry read back from the list file.
+    struct ListFileLine {
+        QString line;
+    };
 
-    /// Reset, then mode 1: `first` is the queue manager name and `second` its directory;
-    /// mode 2: `first` is the store path and `second` the proposed path; any other mode: `first`
-    /// is a list-file line.
-    CStoreEntry(const StoreEntryContext& context, const QString& first, const QString& second,
-                int mode);
+    /// Each constructor resets the entry, then initialises it as the Init function of its kind.
+    CStoreEntry(const StoreEntryContext& context, const QueueManager& qmgr);
+    CStoreEntry(const StoreEntryContext& context, const ClientStore& store);
+    CStoreEntry(const StoreEntryContext& context, const ListFileLine& line);
 
     CStoreEntry(const CStoreEntry&) = delete;
     CStoreEntry& operator=(const CStoreEntry&) = delete;
