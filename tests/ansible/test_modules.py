@@ -359,7 +359,7 @@ class ReportPage(unittest.TestCase):
         with open(os.path.join(REPO, "ansible/playbooks/templates/fleet-report.html.j2")) as f:
             page = f.read()
         for name in ("status_ready", "status_failed"):
-            with open(os.path.join(REPO, "wizard/ui/res/%s.svg" % name)) as f:
+            with open(os.path.join(REPO, "wizard/ui/pictures/%s.svg" % name)) as f:
                 picture = f.read()
             drawing = picture[picture.index(">", picture.index("<svg")) + 1:
                               picture.index("</svg>")]
