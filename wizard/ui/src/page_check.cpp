@@ -68,24 +68,12 @@ CPageCheck::CPageCheck(kvx::engine::CDAVOdeveRodizAriApp& app, kvx::engine::CSto
     body->addLayout(corrective);
 
     body->addSpacing(Units().Y(2));
-    auto* foot = new QHBoxLayout;
-    foot->setSpacing(0);
-    foot->addSpacing(Units().X(1));
-    auto* advice = new QVBoxLayout;
-    advice->addSpacing(Units().Y(4));
-    advice->addWidget(MakeText(UiText(dialog::kCheckAdvice), "adviceText", 201, 13));
-    foot->addLayout(advice);
-    foot->addStretch(1);
-    QPushButton* more =
-        MakeButton(UiText(dialog::kCheckMoreInformation), "moreInformation", 80, 14);
-    foot->addWidget(more, 0, Qt::AlignTop);
-    foot->addSpacing(Units().X(10));
-    body->addLayout(foot);
+    AddAdviceFoot(body, UiText(dialog::kCheckAdvice), UiText(dialog::kCheckMoreInformation),
+                  {.left = 1, .top = 4, .width = 201, .height = 13, .right = 10});
     body->addSpacing(Units().Y(11));
 
     connect(m_retest, &QPushButton::clicked, this, [this] { OnRetest(); });
     connect(m_details, &QPushButton::clicked, this, [this] { OnDetails(); });
-    connect(more, &QPushButton::clicked, this, [this] { OnHelp(); });
     connect(m_list, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateButtons(); });
 }
 

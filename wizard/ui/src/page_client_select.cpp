@@ -55,22 +55,12 @@ CPageClientSelect::CPageClientSelect(kvx::engine::CDAVOdeveRodizAriApp& app,
     body->addLayout(buttons);
 
     body->addSpacing(Units().Y(27));
-    auto* foot = new QHBoxLayout;
-    foot->setSpacing(0);
-    foot->addSpacing(Units().X(1));
-    foot->addWidget(MakeText(UiText(dialog::kClientAdvice), "adviceText", 197, 16), 0,
-                    Qt::AlignTop);
-    foot->addStretch(1);
-    QPushButton* more =
-        MakeButton(UiText(dialog::kClientMoreInformation), "moreInformation", 80, 14);
-    foot->addWidget(more, 0, Qt::AlignTop);
-    foot->addSpacing(Units().X(10));
-    body->addLayout(foot);
+    AddAdviceFoot(body, UiText(dialog::kClientAdvice), UiText(dialog::kClientMoreInformation),
+                  {.left = 1, .top = 0, .width = 197, .height = 16, .right = 10});
     body->addSpacing(Units().Y(12));
 
     connect(m_add, &QPushButton::clicked, this, [this] { OnAdd(); });
     connect(m_remove, &QPushButton::clicked, this, [this] { OnRemove(); });
-    connect(more, &QPushButton::clicked, this, [this] { OnHelp(); });
     connect(m_list, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateList(); });
 }
 

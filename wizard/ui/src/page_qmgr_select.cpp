@@ -51,15 +51,8 @@ CPageQmgrSelect::CPageQmgrSelect(kvx::engine::CDAVOdeveRodizAriApp& app,
     body->addWidget(m_notUsed, 0, Qt::AlignLeft);
 
     body->addSpacing(Units().Y(21));
-    auto* foot = new QHBoxLayout;
-    foot->setSpacing(0);
-    foot->addSpacing(Units().X(4));
-    foot->addWidget(MakeText(UiText(dialog::kQmgrAdvice), "adviceText", 197, 16), 0, Qt::AlignTop);
-    foot->addStretch(1);
-    QPushButton* more = MakeButton(UiText(dialog::kQmgrMoreInformation), "moreInformation", 80, 14);
-    foot->addWidget(more, 0, Qt::AlignTop);
-    foot->addSpacing(Units().X(7));
-    body->addLayout(foot);
+    AddAdviceFoot(body, UiText(dialog::kQmgrAdvice), UiText(dialog::kQmgrMoreInformation),
+                  {.left = 4, .top = 0, .width = 197, .height = 16, .right = 7});
     body->addSpacing(Units().Y(12));
 
     // Toggled, not clicked: assistive technologies change the box without a click. Setting the
@@ -70,7 +63,6 @@ CPageQmgrSelect::CPageQmgrSelect(kvx::engine::CDAVOdeveRodizAriApp& app,
             OnNotUsed();
     });
     connect(m_locate, &QPushButton::clicked, this, [this] { OnLocateStore(); });
-    connect(more, &QPushButton::clicked, this, [this] { OnHelp(); });
     connect(m_list, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateButtons(); });
 }
 

@@ -349,6 +349,28 @@ QPushButton* CPropPageEx::AddButton(QBoxLayout* column, const QString& text, con
     return button;
 }
 
+void CPropPageEx::AddAdviceFoot(QBoxLayout* body, const QString& advice,
+                                const QString& moreInformation, const AdvicePlacement& placement) {
+    auto* foot = new QHBoxLayout;
+    foot->setSpacing(0);
+    foot->addSpacing(m_units.X(placement.left));
+    CTemplateText* text = MakeText(advice, "adviceText", placement.width, placement.height);
+    if (placement.top > 0) {
+        auto* column = new QVBoxLayout;
+        column->addSpacing(m_units.Y(placement.top));
+        column->addWidget(text);
+        foot->addLayout(column);
+    } else {
+        foot->addWidget(text, 0, Qt::AlignTop);
+    }
+    foot->addStretch(1);
+    QPushButton* more = MakeButton(moreInformation, "moreInformation", 80, 14);
+    foot->addWidget(more, 0, Qt::AlignTop);
+    foot->addSpacing(m_units.X(placement.right));
+    body->addLayout(foot);
+    connect(more, &QPushButton::clicked, this, [this] { OnHelp(); });
+}
+
 void CPropPageEx::SetWizardButtons(unsigned flags) {
     if (m_sheet)
         m_sheet->SetWizardButtons(flags);

@@ -183,6 +183,19 @@ protected:
     /// A push button of the template, right-aligned in its column.
     QPushButton* AddButton(QBoxLayout* column, const QString& text, const char* objectName, int gap,
                            int width, int height);
+    /// Where a page's foot places its advice, in template units: the space before it, the space
+    /// above it (the button stays at the foot's top), its size, and the space after the button.
+    struct AdvicePlacement {
+        int left;
+        int top;
+        int width;
+        int height;
+        int right;
+    };
+    /// Adds the page's foot below the body: the advice on the left, and on the right the
+    /// "More Information" button, which opens the page's help.
+    void AddAdviceFoot(QBoxLayout* body, const QString& advice, const QString& moreInformation,
+                       const AdvicePlacement& placement);
     /// Sets the enabled wizard buttons: Back 1, Next 2, Finish 4.
     void SetWizardButtons(unsigned flags);
     /// The page's header and subheader texts and the header's bold font, as OnSetActive shows
