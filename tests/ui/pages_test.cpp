@@ -474,14 +474,14 @@ TEST_F(PagesTest, InputDuringAPassReachesNothingAndEveryStoreIsChecked) {
                                 dialogStayed =
                                     progress->isVisible() && ProgressDialog() == progress;
                             }
-                            QTest::mouseClick(wizard.sheet.BackButton(), Qt::LeftButton);
+                            QTest::mouseClick(BackButton(wizard.sheet), Qt::LeftButton);
                             QTest::mouseClick(remove, Qt::LeftButton);
-                            QTest::mouseClick(wizard.sheet.CancelButton(), Qt::LeftButton);
+                            QTest::mouseClick(CancelButton(wizard.sheet), Qt::LeftButton);
                             QTest::keyClick(&wizard.sheet, Qt::Key_Escape);
                             wizard.sheet.close();
                             pagesDuringPass.push_back(wizard.sheet.GetActivePage()->objectName());
                         }}});
-        QTest::mouseClick(wizard.sheet.NextButton(), Qt::LeftButton);
+        QTest::mouseClick(NextButton(wizard.sheet), Qt::LeftButton);
 
         EXPECT_TRUE(dialogSeen);
         EXPECT_TRUE(dialogStayed);
@@ -494,14 +494,14 @@ TEST_F(PagesTest, InputDuringAPassReachesNothingAndEveryStoreIsChecked) {
         EXPECT_EQ(ListFile(), "PASSED," + first.toUtf8() + ",-\r\nSOME_FAILURES," +
                                   failing.toUtf8() + ",-\r\nPASSED," + last.toUtf8() + ",-\r\n");
         EXPECT_FALSE(wizard.NextEnabled());
-        EXPECT_TRUE(wizard.sheet.BackButton()->isEnabled());
+        EXPECT_TRUE(BackButton(wizard.sheet)->isEnabled());
         EXPECT_EQ(ProgressDialog(), nullptr);
         const QStringList log = LogTexts();
         EXPECT_FALSE(log.contains(QStringLiteral("Cancel button pressed, ending wizard")));
         EXPECT_EQ(log.filter(QStringLiteral("Testing store file")).size(), 3);
 
         // The client page never holds Next, whatever the check page found.
-        QTest::mouseClick(wizard.sheet.BackButton(), Qt::LeftButton);
+        QTest::mouseClick(BackButton(wizard.sheet), Qt::LeftButton);
         EXPECT_EQ(wizard.sheet.GetActivePage()->objectName(), "CPageClientSelect");
         EXPECT_TRUE(wizard.NextEnabled());
     });
@@ -533,8 +533,8 @@ TEST_F(PagesTest, APassShowsThePageItselfAndProgressFromItsFirstStore) {
                       early.header = page->findChild<QLabel*>("header")->text();
                       early.subheader =
                           page->findChild<kvx::ui::CSubheaderStatic*>("subheader")->Text();
-                      early.back = wizard.sheet.BackButton()->isEnabled();
-                      early.next = wizard.sheet.NextButton()->isEnabled();
+                      early.back = BackButton(wizard.sheet)->isEnabled();
+                      early.next = NextButton(wizard.sheet)->isEnabled();
                       early.details = page->findChild<QPushButton*>("details")->isEnabled();
                       early.retest = page->findChild<QPushButton*>("retest")->isEnabled();
                       early.rows = wizard.List()->topLevelItemCount();
@@ -547,7 +547,7 @@ TEST_F(PagesTest, APassShowsThePageItselfAndProgressFromItsFirstStore) {
                       }
                   }}});
             wizard.Select(0);
-            QTest::mouseClick(wizard.sheet.NextButton(), Qt::LeftButton);
+            QTest::mouseClick(NextButton(wizard.sheet), Qt::LeftButton);
 
             EXPECT_EQ(early.header, "Check Certificate Stores");
             EXPECT_EQ(early.subheader,
@@ -559,7 +559,7 @@ TEST_F(PagesTest, APassShowsThePageItselfAndProgressFromItsFirstStore) {
             EXPECT_TRUE(progressModal);
             EXPECT_EQ(wizard.Column(1), QStringList{only});
             EXPECT_TRUE(wizard.Find<QPushButton>("retest")->isEnabled());
-            QTest::mouseClick(wizard.sheet.BackButton(), Qt::LeftButton);
+            QTest::mouseClick(BackButton(wizard.sheet), Qt::LeftButton);
         }
     });
 }
@@ -578,7 +578,7 @@ TEST_F(PagesTest, TerminationDuringAPassEndsTheCheckerAndWritesNothing) {
         const kvx::ui::CTerminationSignals termination(
             [&wizard] { kvx::ui::CloseForTermination(&wizard.sheet); });
         DuringThePass({{700, [] { std::raise(SIGTERM); }}});
-        QTest::mouseClick(wizard.sheet.NextButton(), Qt::LeftButton);
+        QTest::mouseClick(NextButton(wizard.sheet), Qt::LeftButton);
 
         EXPECT_TRUE(termination.Requested());
         EXPECT_FALSE(wizard.sheet.isVisible());
