@@ -332,8 +332,9 @@ TEST_F(RunProcessCapturedTest, AStopEndsTheRunningChecker) {
         EXPECT_EQ(exitCode, 42);
         EXPECT_EQ(out, "previous out");
         EXPECT_EQ(err, "previous err");
-        if (c.from == From::BeforeStart)
+        if (c.from == From::BeforeStart) {
             EXPECT_FALSE(QFile::exists(argsFile));
+        }
     }
 }
 
