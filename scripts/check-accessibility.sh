@@ -2,7 +2,8 @@
 # Checks that a screen reader can use the wizard: builds kvxprepw, kvxchain and kvxstore, sets
 # up a sample installation (scripts/sample-install.sh) whose list file already gives QM1 its
 # store and, in a virtual X server with a private session bus and AT-SPI bus, walks the running
-# wizard's accessibility tree with scripts/a11y_walk.py, once in English and once in German.
+# wizard's accessibility tree with the walker in devtools/a11y_walk/, once in English and once in
+# German.
 # Every control must carry a name, every enabled button a press action; More Information on each
 # page opens the wizard's help window, whose heading is read; the pages are stepped
 # through with those actions from the welcome page to Finish: QM2 is marked as not using SSL,
@@ -121,8 +122,9 @@ for lang in $langs; do
     status=0
     env -u AT_SPI_BUS_ADDRESS -u DBUS_SESSION_BUS_ADDRESS -u WAYLAND_DISPLAY \
       XDG_RUNTIME_DIR="$dir/run" PYTHONIOENCODING=utf-8 PYTHONDONTWRITEBYTECODE=1 \
+      PYTHONPATH="$repo/devtools" \
       setsid xvfb-run -a -n $((200 + RANDOM % 700)) -s "-screen 0 1280x1024x24 -noreset" \
-      dbus-run-session -- "$python" "$repo/scripts/a11y_walk.py" \
+      dbus-run-session -- "$python" -m a11y_walk \
         --wizard "$bin/kvxprepw" --registry "$registry" --log "$data/kvxprepw.txt" \
         --store "$store" --work "$dir/walk" --lang "$lang" "${scenarios[@]}" \
         --timeout "${KVX_A11Y_TIMEOUT:-20}" "${strict[@]}" 2>"$dir/session.err" &
