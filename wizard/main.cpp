@@ -5,7 +5,7 @@
 // the same walk without a window (kvxprepw --help).
 #include "kvx/batch/check_mode.h"
 #include "kvx/batch/check_options.h"
-#include "kvx/engine/console_user_interface.h"
+#include "kvx/batch/console_user_interface.h"
 #include "kvx/engine/program_environment.h"
 #include "kvx/engine/program_guard.h"
 #include "kvx/engine/wizard_app.h"
@@ -83,7 +83,7 @@ int RunCommandLine(int argc, char* argv[]) {
     }
 
     kvx::engine::CProgramEnvironment environment;
-    kvx::engine::CConsoleUserInterface userInterface;
+    kvx::batch::CConsoleUserInterface userInterface;
     kvx::engine::WizardAppEnvironment appEnvironment = environment.For(userInterface, nullptr);
     appEnvironment.dryRun = options.dryRun;
     kvx::engine::CDAVOdeveRodizAriApp app(std::move(appEnvironment));

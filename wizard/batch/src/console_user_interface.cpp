@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "kvx/engine/console_user_interface.h"
+#include "kvx/batch/console_user_interface.h"
 
 #include "kvx/engine/wizard_log.h"
 
@@ -7,7 +7,9 @@
 #include <QString>
 #include <QStringList>
 
-namespace kvx::engine {
+namespace kvx::batch {
+
+using engine::UiStringId;
 
 QString EnglishMessageBoxString(UiStringId id) {
     const std::optional<std::u16string_view> text = kvx::wizardres::englishMessageBoxText(id);
@@ -27,10 +29,10 @@ void CConsoleUserInterface::ShowFileError(UiStringId captionId, UiStringId textI
                                           const QString& path, const QString& reason) {
     // The path and the reason come from files and the system: no control character of theirs
     // reaches the terminal.
-    const QString shownPath = ReplaceControlCharacters(path, false);
-    const QString shownReason = ReplaceControlCharacters(reason, false);
+    const QString shownPath = engine::ReplaceControlCharacters(path, false);
+    const QString shownReason = engine::ReplaceControlCharacters(reason, false);
     const QString text =
-        SubstituteInserts(EnglishMessageBoxString(textId), &shownPath, &shownReason);
+        engine::SubstituteInserts(EnglishMessageBoxString(textId), &shownPath, &shownReason);
     std::fprintf(m_out, "Error: %s\n%s\n",
                  EnglishMessageBoxString(captionId).toLocal8Bit().constData(),
                  text.toLocal8Bit().constData());
@@ -41,4 +43,4 @@ bool CConsoleUserInterface::ShowHelpPage(const QString& path) {
     return QProcess::startDetached(QStringLiteral("xdg-open"), QStringList{path});
 }
 
-} // namespace kvx::engine
+} // namespace kvx::batch

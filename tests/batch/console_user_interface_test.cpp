@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "kvx/engine/console_user_interface.h"
+#include "kvx/batch/console_user_interface.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 namespace {
 
-using kvx::engine::CConsoleUserInterface;
+using kvx::batch::CConsoleUserInterface;
 using kvx::engine::IUserInterface;
 using kvx::engine::UiStringId;
 
