@@ -84,6 +84,8 @@ bool CPageCheck::OnSetActive() {
     // earlier visit, whose stores may have gone since.
     ShowBannerTexts();
     m_list->clear();
+    // The empty list shows its headers whole while the pass runs.
+    AutoSizeColumns(m_list);
     if (RunCheckPass(true)) {
         FillList();
         UpdateButtons();
