@@ -159,7 +159,7 @@ private:
     unsigned long cPersonal = 0;
     bool failed = false;
     bool keeping = false;
-    std::vector<bool> chainMarked;       // by entry, as the rounds left it
+    std::vector<bool> chainMarked;           // by entry, as the rounds left it
     std::vector<std::string> keptSubjectDns; // by entry, when the no-parent pass rendered them
     // The sorted indexes of the personal pass, made when it starts.
     NameIndex intermediateBySubject;
@@ -181,9 +181,8 @@ std::uint32_t AnalyseStore(const certstore::Store& store, const std::string& fil
 }
 
 std::uint32_t detail::analyseKeepingTables(const certstore::Store& store,
-                                           const std::string& fileName,
-                                           AnalysisObserver& observer, Trace& trace,
-                                           const AnalysisOptions& options,
+                                           const std::string& fileName, AnalysisObserver& observer,
+                                           Trace& trace, const AnalysisOptions& options,
                                            AnalysisTables& tables) {
     Analysis analysis(store, fileName, observer, trace, options);
     analysis.keepTables();

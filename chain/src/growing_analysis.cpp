@@ -92,7 +92,7 @@ private:
     std::uint32_t m_result = CHK_PASSED;
     std::vector<const Certificate*> m_outOfMemoryReports; // what was reported before memory ran out
     std::int64_t m_front = 0;                             // the order of the first enumerated
-    std::size_t m_settled = 0;       // the intermediates a batch before this one brought
+    std::size_t m_settled = 0;           // the intermediates a batch before this one brought
     std::size_t m_openIntermediates = 0; // of those settled, the ones that do not pass
     std::size_t m_missingPersonal = 0;
     std::deque<Intermediate> m_intermediates; // a deque: the indexes hold views of its names
@@ -104,8 +104,8 @@ private:
     std::map<std::string_view, std::vector<std::size_t>> m_waitingByIssuer; // not chain-marked
     std::set<std::string, std::less<>> m_subjectDns; // of every intermediate, once needed
     bool m_storeSubjectDnsIn = false;
-    Waiting m_openByIssuerDn;    // intermediates that do not pass, by issuer distinguished name
-    Waiting m_personalByIssuer;  // personal certificates missing their signer, by issuer
+    Waiting m_openByIssuerDn;   // intermediates that do not pass, by issuer distinguished name
+    Waiting m_personalByIssuer; // personal certificates missing their signer, by issuer
 };
 
 GrowingAnalysis::State::State(const certstore::Store& store, AnalysisOptions options) {
@@ -115,8 +115,8 @@ GrowingAnalysis::State::State(const certstore::Store& store, AnalysisOptions opt
     MissingCollector collector;
     Trace noTrace;
     detail::AnalysisTables tables;
-    m_result = detail::analyseKeepingTables(store, std::string(), collector, noTrace, options,
-                                            tables);
+    m_result =
+        detail::analyseKeepingTables(store, std::string(), collector, noTrace, options, tables);
     if (m_result == CHK_NO_MEMORY) {
         m_outOfMemoryReports = std::move(collector.missing);
         return;
@@ -290,7 +290,8 @@ GrowingAnalysis::State::inReportOrder(std::vector<std::size_t> intermediates,
                                       std::vector<std::size_t> personal) const {
     // The analysis reports the intermediates first, then the personal certificates, each in the
     // order the reader enumerates them.
-    std::ranges::sort(intermediates, {}, [this](std::size_t i) { return m_intermediates[i].order; });
+    std::ranges::sort(intermediates, {},
+                      [this](std::size_t i) { return m_intermediates[i].order; });
     std::ranges::sort(personal, {}, [this](std::size_t i) { return m_personal[i].order; });
     std::vector<const Certificate*> reported;
     reported.reserve(intermediates.size() + personal.size());
@@ -326,8 +327,7 @@ std::uint32_t GrowingAnalysis::result() const {
 std::vector<const Certificate*> GrowingAnalysis::missingSigner() const {
     return m_state->missingSigner();
 }
-std::vector<const Certificate*>
-GrowingAnalysis::add(std::span<const Certificate* const> added) {
+std::vector<const Certificate*> GrowingAnalysis::add(std::span<const Certificate* const> added) {
     return m_state->add(added);
 }
 

@@ -313,8 +313,8 @@ void Completion::collectStillMissing() {
         if (listed.contains(*encoding))
             continue;
         const Failure& failure = m_failures.find(*encoding)->second;
-        m_stillMissing.push_back({m_byEncoding.at(*encoding), failure.rejections,
-                                  failure.notCompleted});
+        m_stillMissing.push_back(
+            {m_byEncoding.at(*encoding), failure.rejections, failure.notCompleted});
     }
 }
 

@@ -65,7 +65,8 @@ TEST(GrowingAnalysis, EachBatchLeavesWhatTheWholeStoresAnalysisReports) {
             CertificateBuilder spec;
             spec.subject(names[pickName(random)]).issuer(names[pickName(random)]);
             ++serial;
-            spec.serial({static_cast<std::uint8_t>(serial >> 8), static_cast<std::uint8_t>(serial)});
+            spec.serial(
+                {static_cast<std::uint8_t>(serial >> 8), static_cast<std::uint8_t>(serial)});
             if (percent(random) < 10)
                 spec.notAfterIn(-3600).notBeforeIn(-7200);
             certs.push_back({spec.build(), percent(random) < 20});
@@ -120,7 +121,8 @@ TEST(GrowingAnalysis, AChainAddedFromTheBottomMissesOneSignerAtATime) {
     EXPECT_EQ(growing.add(i2), i2);
     EXPECT_EQ(growing.missingSigner(), i2);
     EXPECT_EQ(growing.result(), CHK_SOME_FAILURES);
-    EXPECT_TRUE(growing.add(batchOf({{makeCert("CN=Root", "CN=Root", {0x04}), false}}, held)).empty());
+    EXPECT_TRUE(
+        growing.add(batchOf({{makeCert("CN=Root", "CN=Root", {0x04}), false}}, held)).empty());
     EXPECT_TRUE(growing.missingSigner().empty());
     EXPECT_EQ(growing.result(), CHK_PASSED);
 }
