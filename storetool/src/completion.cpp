@@ -78,8 +78,10 @@ bool validAt(const Certificate& certificate, const certstore::UtcTime& now) {
 
 Completion::Completion(StoreImage image, certstore::Store store, certstore::UtcTime now)
     : m_image(std::move(image)), m_store(std::move(store)), m_now(now),
-      m_bytes(m_image.withCertificates({})), m_analysis(m_store, analysisAt(now)),
-      m_originalCount(m_store.certificates().size()) {
+      m_analysis(m_store, analysisAt(now)), m_originalCount(m_store.certificates().size()) {
+    // A serialized store that gains nothing is its own bytes; another form is converted.
+    if (!m_image.serialized())
+        m_bytes = m_image.withCertificates({});
     for (const Certificate* certificate : m_analysis.missingSigner())
         m_stillMissing.push_back({certificate, {}, {}});
     m_missingAtStart = m_stillMissing.size();

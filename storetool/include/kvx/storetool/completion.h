@@ -81,7 +81,7 @@ public:
     const StoreImage& image() const { return m_image; }
     /// The store file as it stands: a serialized store (the original bytes when it was one and
     /// nothing was added).
-    const Bytes& bytes() const { return m_bytes; }
+    const Bytes& bytes() const { return m_bytes ? *m_bytes : m_image.original(); }
 
 private:
     /// What a certificate says of its signer: certificates that say the same get the same one.
@@ -136,7 +136,7 @@ private:
     StoreImage m_image;
     certstore::Store m_store; // as it was read; the certificates added are the sources'
     certstore::UtcTime m_now;
-    Bytes m_bytes;
+    std::optional<Bytes> m_bytes; // when it differs from the original
     chain::GrowingAnalysis m_analysis;
     /// The store's certificates and those added, by encoding, while some miss their signer.
     std::map<std::string_view, const certstore::Certificate*> m_byEncoding;
