@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // kvxstore complete --json: the one document on standard output, whatever the run did.
 #include <algorithm>
+#include <fstream>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -31,10 +32,11 @@ protected:
         int status;
         std::string out, err;
     };
-    Run complete(std::vector<std::string> args) {
+    Run complete(std::vector<std::string> args, const posix::WriteStepHook& hook = {}) {
         args.push_back("--json");
         std::ostringstream out, err;
         CompleteSettings settings;
+        settings.writeHook = hook;
         settings.defaultSource = (dir.path() / "no-trust-store").string();
         fs::create_directories(settings.defaultSource);
         const int status = runComplete(args, out, err, text::CodeSet("UTF-8"), settings);
@@ -182,6 +184,28 @@ TEST_F(CompleteJson, NamesAndPathsStayInsideTheirStrings) {
     // ASCII here (no name of this run holds more).
     for (const char c : run.out)
         EXPECT_TRUE(c == '\n' || (c >= 0x20 && c < 0x7F)) << static_cast<int>(c);
+}
+
+// The analysis is done and reported even when its result cannot be placed: the document says what
+// would have been added, that nothing was written, and status 8.
+TEST_F(CompleteJson, AResultThatCannotBeWrittenIsStillReportedWithStatus8) {
+    const Bytes original = storeBytes({{&chain.root}, {&chain.leaf, true}});
+    const std::string sto = dir.write("key.sto", original).string();
+    dir.write("mid.pem", pemOf({&chain.mid}));
+    const Run run = complete({sto, "--from", path("mid.pem")}, [&sto](posix::WriteStep step) {
+        if (step == posix::WriteStep::DirectoryOpened)
+            std::ofstream(sto, std::ios::binary | std::ios::app) << "someone else's bytes";
+    });
+    EXPECT_EQ(run.status, 8);
+    EXPECT_NE(run.err.find("it changed while it was being completed"), std::string::npos)
+        << run.err;
+    EXPECT_NE(run.out.find("\"added\": [\n    {\"subject\": \"Mid CA, Example\""),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("\"dryRun\": false,\n  \"written\": null,\n  \"backup\": null,\n  "
+                           "\"status\": 8\n}\n"),
+              std::string::npos)
+        << run.out;
 }
 
 TEST_F(CompleteJson, FailuresBeforeTheAnalysisWriteNoDocument) {
