@@ -9,6 +9,7 @@
 #include "kvx/testsupport/checker_access.h"
 #include "kvx/ui/check_progress.h"
 #include "kvx/ui/file_details_dlg.h"
+#include "kvx/ui/help_window.h"
 #include "kvx/ui/input_hold.h"
 #include "kvx/ui/page_check.h"
 #include "kvx/ui/prop_page_ex.h"
@@ -25,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTreeWidget>
 #include <QWindow>
 
@@ -663,6 +665,47 @@ TEST_F(PagesTest, EveryControlIsUnavailableForExactlyThePass) {
         WriteFileBytes(Path("stores/failing.exit"), "0");
         wizard.Press("retest");
         EXPECT_TRUE(wizard.NextEnabled());
+    });
+}
+
+// The help window beside the sheet keeps its text but none of its buttons looks pressable while a
+// pass runs; afterwards each is as before, Back with the history it had.
+TEST_F(PagesTest, TheHelpWindowsButtonsAreUnavailableForThePass) {
+    const QString only = Store("only", 0);
+    WriteListFile("UNKNOWN," + only.toUtf8() + ",-\r\n");
+    ASSERT_TRUE(QDir().mkpath(Path("doc")));
+    ASSERT_TRUE(WriteFileBytes(Path("doc/first.htm"),
+                               "<html><title>First</title><a href='second.htm'>on</a></html>"));
+    ASSERT_TRUE(WriteFileBytes(Path("doc/second.htm"), "<html><title>Second</title></html>"));
+    setenv("KVX_FAKE_DELAY_MS", "300", 1);
+    RunApp([&](CDAVOdeveRodizAriApp& app) {
+        Wizard wizard(app, QStringLiteral("CPageClientSelect"));
+        kvx::ui::CHelpWindow help(&wizard.sheet);
+        ASSERT_TRUE(help.ShowPage(Path("doc/first.htm")));
+        help.Browser()->setSource(QUrl::fromLocalFile(Path("doc/second.htm")));
+        // The names of the buttons that can be pressed.
+        const auto buttons = [&help] {
+            std::string usable;
+            for (const char* name : {"helpBack", "helpForward", "helpHome", "helpClose"}) {
+                if (help.findChild<QPushButton*>(QLatin1String(name))->isEnabled())
+                    usable += std::string(usable.empty() ? "" : " ") + name;
+            }
+            return usable;
+        };
+        const std::string before = "helpBack helpHome helpClose";
+        ASSERT_EQ(buttons(), before);
+        std::string during = "not sampled";
+        bool textUsable = false;
+        DuringThePass({{150, [&] {
+                            during = buttons();
+                            textUsable = help.Browser()->isEnabled();
+                        }}});
+        QTest::mouseClick(NextButton(wizard.sheet), Qt::LeftButton);
+
+        EXPECT_EQ(during, "");
+        EXPECT_TRUE(textUsable);
+        EXPECT_EQ(buttons(), before);
+        EXPECT_TRUE(help.isVisible());
     });
 }
 

@@ -4,6 +4,7 @@
 #include "kvx/engine/store_entry.h"
 #include "kvx/i18n/ui_text.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
@@ -56,6 +57,17 @@ void CCheckProgressDialog::closeEvent(QCloseEvent* event) {
 
 CCheckProgress::CCheckProgress(QWidget* owner, int delayMs) : m_owner(owner) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    // Their texts stay readable; only what looks pressable says it is not.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window == owner || !window->isVisible())
+            continue;
+        for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+            if (button->isEnabled()) {
+                button->setEnabled(false);
+                m_buttonsBeside.emplace_back(button);
+            }
+        }
+    }
     m_delay.setSingleShot(true);
     m_delay.setInterval(delayMs);
     QObject::connect(&m_delay, &QTimer::timeout, &m_delay, [this] { ShowDialog(); });
@@ -65,6 +77,10 @@ CCheckProgress::CCheckProgress(QWidget* owner, int delayMs) : m_owner(owner) {
 CCheckProgress::~CCheckProgress() {
     m_delay.stop();
     delete m_dialog;
+    for (const QPointer<QAbstractButton>& button : m_buttonsBeside) {
+        if (button)
+            button->setEnabled(true);
+    }
     QApplication::restoreOverrideCursor();
 }
 

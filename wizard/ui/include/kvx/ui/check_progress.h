@@ -8,6 +8,9 @@
 #include <QString>
 #include <QTimer>
 
+#include <vector>
+
+class QAbstractButton;
 class QLabel;
 class QProgressBar;
 
@@ -42,9 +45,10 @@ private:
 };
 
 /// What the user sees and can do while a check pass runs on the window's thread: a busy cursor
-/// for the whole pass, no input reaching any window (CInputHold), and from `delayMs` after the
-/// pass began an application-modal CCheckProgressDialog over `owner`. The dialog shows even
-/// while the first checker still runs, as the runner's wait lets the delay's timer fire.
+/// for the whole pass, no input reaching any window (CInputHold), the buttons of the windows
+/// beside `owner` (the help window) shown unavailable, and from `delayMs` after the pass began an
+/// application-modal CCheckProgressDialog over `owner`. The dialog shows even while the first
+/// checker still runs, as the runner's wait lets the delay's timer fire.
 class CCheckProgress {
 public:
     explicit CCheckProgress(QWidget* owner, int delayMs = 500);
@@ -60,6 +64,8 @@ private:
 
     CInputHold m_hold;
     QWidget* m_owner;
+    /// The buttons of the windows beside the owner that were usable when the pass began.
+    std::vector<QPointer<QAbstractButton>> m_buttonsBeside;
     QTimer m_delay;
     int m_number = 0;
     int m_total = 0;
