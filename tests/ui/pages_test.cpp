@@ -36,6 +36,7 @@
 #include <functional>
 #include <map>
 #include <ostream>
+#include <set>
 
 namespace kvx::uitest {
 namespace {
@@ -599,7 +600,8 @@ void PrintTo(const Controls& c, std::ostream* out) {
          << c.retest << ", more information " << c.moreInformation;
 }
 
-/// Every state of the controls seen while the user's input is held, sampled until `done`.
+/// Every state of the controls seen while the user's input is held, sampled every 20 ms while it
+/// lives.
 class ControlsDuringThePass {
 public:
     explicit ControlsDuringThePass(const Wizard& wizard) {
@@ -608,14 +610,18 @@ public:
                 return;
             if (const Controls now = ControlsOf(wizard); !m_seen.contains(now))
                 m_seen.push_back(now);
+            m_progressSeen = m_progressSeen || ProgressDialog() != nullptr;
         });
         m_poll.start(20);
     }
     const QList<Controls>& Seen() const { return m_seen; }
+    /// Whether the progress dialog was up at one of the samples.
+    bool ProgressSeen() const { return m_progressSeen; }
 
 private:
     QTimer m_poll;
     QList<Controls> m_seen;
+    bool m_progressSeen = false;
 };
 
 const Controls kNoneUsable{false, false, false, false, false, false, false, false};
@@ -649,11 +655,9 @@ TEST_F(PagesTest, EveryControlIsUnavailableForExactlyThePass) {
         };
         for (const auto& pass : passes) {
             SCOPED_TRACE(pass.pass);
-            bool progressSeen = false;
-            DuringThePass({{550, [&] { progressSeen = ProgressDialog() != nullptr; }}});
             const ControlsDuringThePass during(wizard);
             pass.start();
-            EXPECT_TRUE(progressSeen);
+            EXPECT_TRUE(during.ProgressSeen());
             EXPECT_EQ(during.Seen(), QList<Controls>{kNoneUsable});
             EXPECT_EQ(ControlsOf(wizard), afterPass);
             EXPECT_EQ(wizard.Column(0), (QStringList{"Ready for migration", "Chain incomplete"}));
@@ -662,7 +666,7 @@ TEST_F(PagesTest, EveryControlIsUnavailableForExactlyThePass) {
         wizard.Press("retest");
         EXPECT_EQ(wizard.sheet.focusWidget(), wizard.Find<QPushButton>("retest"));
         // A store made ready and checked again opens the way on.
-        WriteFileBytes(Path("stores/failing.exit"), "0");
+        EXPECT_TRUE(WriteFileBytes(Path("stores/failing.exit"), "0"));
         wizard.Press("retest");
         EXPECT_TRUE(wizard.NextEnabled());
     });
@@ -694,15 +698,19 @@ TEST_F(PagesTest, TheHelpWindowsButtonsAreUnavailableForThePass) {
         };
         const std::string before = "helpBack helpHome helpClose";
         ASSERT_EQ(buttons(), before);
-        std::string during = "not sampled";
-        bool textUsable = false;
-        DuringThePass({{150, [&] {
-                            during = buttons();
-                            textUsable = help.Browser()->isEnabled();
-                        }}});
+        std::set<std::string> during;
+        bool textUsable = true;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (!kvx::ui::CInputHold::IsActive())
+                return;
+            during.insert(buttons());
+            textUsable = textUsable && help.Browser()->isEnabled();
+        });
+        poll.start(20);
         QTest::mouseClick(NextButton(wizard.sheet), Qt::LeftButton);
 
-        EXPECT_EQ(during, "");
+        EXPECT_EQ(during, std::set<std::string>{""});
         EXPECT_TRUE(textUsable);
         EXPECT_EQ(buttons(), before);
         EXPECT_TRUE(help.isVisible());

@@ -55,19 +55,30 @@ void CCheckProgressDialog::closeEvent(QCloseEvent* event) {
     event->ignore();
 }
 
-CCheckProgress::CCheckProgress(QWidget* owner, int delayMs) : m_owner(owner) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    // Their texts stay readable; only what looks pressable says it is not.
+CCheckProgress::CButtonsBeside::CButtonsBeside(const QWidget* owner) {
+    // The windows' texts stay readable; only what looks pressable says it is not.
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (window == owner || !window->isVisible())
             continue;
         for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
             if (button->isEnabled()) {
                 button->setEnabled(false);
-                m_buttonsBeside.emplace_back(button);
+                m_buttons.emplace_back(button);
             }
         }
     }
+}
+
+CCheckProgress::CButtonsBeside::~CButtonsBeside() {
+    for (const QPointer<QAbstractButton>& button : m_buttons) {
+        if (button)
+            button->setEnabled(true);
+    }
+}
+
+CCheckProgress::CCheckProgress(QWidget* owner, int delayMs)
+    : m_buttonsBeside(owner), m_owner(owner) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     m_delay.setSingleShot(true);
     m_delay.setInterval(delayMs);
     QObject::connect(&m_delay, &QTimer::timeout, &m_delay, [this] { ShowDialog(); });
@@ -77,10 +88,6 @@ CCheckProgress::CCheckProgress(QWidget* owner, int delayMs) : m_owner(owner) {
 CCheckProgress::~CCheckProgress() {
     m_delay.stop();
     delete m_dialog;
-    for (const QPointer<QAbstractButton>& button : m_buttonsBeside) {
-        if (button)
-            button->setEnabled(true);
-    }
     QApplication::restoreOverrideCursor();
 }
 

@@ -62,10 +62,23 @@ public:
 private:
     void ShowDialog();
 
+    /// Shows the buttons of the windows beside `owner` unavailable while it lives: those that
+    /// were usable come back when it goes.
+    class CButtonsBeside {
+    public:
+        explicit CButtonsBeside(const QWidget* owner);
+        ~CButtonsBeside();
+        CButtonsBeside(const CButtonsBeside&) = delete;
+        CButtonsBeside& operator=(const CButtonsBeside&) = delete;
+
+    private:
+        std::vector<QPointer<QAbstractButton>> m_buttons;
+    };
+
+    // Before the hold, so that the buttons come back only once the hold has let go.
+    CButtonsBeside m_buttonsBeside;
     CInputHold m_hold;
     QWidget* m_owner;
-    /// The buttons of the windows beside the owner that were usable when the pass began.
-    std::vector<QPointer<QAbstractButton>> m_buttonsBeside;
     QTimer m_delay;
     int m_number = 0;
     int m_total = 0;
