@@ -57,8 +57,9 @@ void CCheckProgressDialog::closeEvent(QCloseEvent* event) {
 
 CCheckProgress::CButtonsBeside::CButtonsBeside(const QWidget* owner) {
     // The windows' texts stay readable; only what looks pressable says it is not.
+    const QWidget* ownWindow = owner ? owner->window() : nullptr;
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window == owner || !window->isVisible())
+        if (window == ownWindow || !window->isVisible())
             continue;
         for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
             if (button->isEnabled()) {
