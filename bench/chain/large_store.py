@@ -9,7 +9,7 @@ chain_bench takes too long to build (1,000,000).
     large_store.py [--small] COUNT OUT.sto
 
 By default the personal certificates are version 3 with P-256 keys and two-attribute names
-(about 390 bytes each). With --small they are as small as a real certificate gets: version 1,
+(about 410 bytes each). With --small they are as small as a real certificate gets: version 1,
 an Ed25519 key and a one-attribute name (209 bytes each), so the reader's cost per certificate
 weighs the most against the file's size.
 """
@@ -63,7 +63,7 @@ def make_certificates(d, small):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--small", action="store_true",
-                        help="personal certificates of 209 bytes rather than about 390")
+                        help="personal certificates of 209 bytes rather than about 410")
     parser.add_argument("count", type=int)
     parser.add_argument("out")
     args = parser.parse_args()

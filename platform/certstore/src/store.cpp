@@ -140,9 +140,13 @@ private:
         if (!anyDuplicate)
             return;
         std::size_t kept = 0;
-        for (std::size_t i = 0; i < count; ++i)
-            if (!duplicate[i])
-                m_certificates[kept++] = std::move(m_certificates[i]);
+        for (std::size_t i = 0; i < count; ++i) {
+            if (duplicate[i])
+                continue;
+            if (kept != i)
+                m_certificates[kept] = std::move(m_certificates[i]);
+            ++kept;
+        }
         m_certificates.erase(m_certificates.begin() + static_cast<std::ptrdiff_t>(kept),
                              m_certificates.end());
     }
