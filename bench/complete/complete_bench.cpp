@@ -4,9 +4,12 @@
 // completed store of 11,000. In the first shape one certificate misses each signer; in the
 // second ten do, 9,999 certificates in all. The other certificates are issued by the root; every
 // third certificate below a missing signer is personal, so both of the checker's name
-// comparisons are used. Both programs are timed whole (start-up and reading included, output to
-// /dev/null), best of three, with their CPU time and peak memory; the ratios are printed at the
-// end. The files are built once and kept in the given folder.
+// comparisons are used. The third shape is a deep chain: a store of 100,000 certificates, one of
+// them below the last of a chain of 80 CAs that the store lacks and the directory holds, so that
+// the completion takes 80 rounds, each adding the signer of the one before. Both programs are
+// timed whole (start-up and reading included, output to /dev/null), best of three, with their
+// CPU time and peak memory; the ratios are printed at the end. The files are built once and kept
+// in the given folder.
 //
 //   complete_bench [--stores DIR] [benchmark flags]
 
@@ -40,6 +43,8 @@ namespace {
 
 constexpr std::size_t kStoreSize = 10000;
 constexpr std::size_t kMissingSigners = 1000;
+constexpr std::size_t kDeepStoreSize = 100000;
+constexpr std::size_t kChainLength = 80;
 
 fs::path g_dir = "/tmp/kvx-complete-bench";
 
@@ -77,14 +82,9 @@ void writeFile(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-// The folder of one shape: `perSigner` certificates miss each signer.
-fs::path shapeDir(std::int64_t perSigner) {
-    return g_dir / ("per-signer-" + std::to_string(perSigner));
-}
-
-// The store, and the missing signers in a folder beside it.
-void buildFiles(std::size_t perSigner) {
-    const fs::path dir = shapeDir(static_cast<std::int64_t>(perSigner));
+// The store, and the missing signers in a folder beside it: `perSigner` certificates miss each
+// signer.
+void buildFiles(const fs::path& dir, std::size_t perSigner) {
     const IssuedCert root = issue("Bench Root", nullptr, 0, true);
     std::vector<IssuedCert> signers;
     fs::create_directories(dir / "signers");
@@ -108,6 +108,37 @@ void buildFiles(std::size_t perSigner) {
     const auto bytes = writer.bytes();
     writeFile(dir / "store.sto", std::string(bytes.begin(), bytes.end()));
 }
+
+// The deep chain: the root and 99,999 certificates, one of them (personal) below the last CA of a
+// chain of 80 that starts below the root; the 80 CAs in a folder beside it.
+void buildDeepChain(const fs::path& dir) {
+    const IssuedCert root = issue("Bench Root", nullptr, 0, true);
+    fs::create_directories(dir / "signers");
+    IssuedCert ca = root;
+    for (std::size_t k = 1; k <= kChainLength; ++k) {
+        ca = issue(numbered("Bench Chain CA", k), &ca, k, true);
+        writeFile(dir / "signers" / (numbered("ca", k) + ".pem"),
+                  kvx::testsupport::certificatePem(ca.der));
+    }
+    kvx::certstore::StoreWriter writer;
+    writer.addCertificate(root.der);
+    writer.addCertificate(issue("Bench Server", &ca, kChainLength + 1).der, true);
+    for (std::size_t i = 2; i < kDeepStoreSize; ++i)
+        writer.addCertificate(issue(numbered("Bench Leaf", i), &root, kChainLength + i).der,
+                              i % 3 == 0);
+    const auto bytes = writer.bytes();
+    writeFile(dir / "store.sto", std::string(bytes.begin(), bytes.end()));
+}
+
+struct Shape {
+    const char* name; // its folder
+    void (*build)(const fs::path& dir);
+};
+const Shape kShapes[] = {
+    {"per-signer-1", [](const fs::path& dir) { buildFiles(dir, 1); }},
+    {"per-signer-10", [](const fs::path& dir) { buildFiles(dir, 10); }},
+    {"deep-chain-80", buildDeepChain},
+};
 
 struct RunResult {
     double seconds = 0;
@@ -164,8 +195,7 @@ void measure(benchmark::State& state, const std::vector<std::string>& args, int 
     state.counters["peak_MB"] = static_cast<double>(last.peakKb) / 1024.0;
 }
 
-void BM_Complete(benchmark::State& state) {
-    const fs::path dir = shapeDir(state.range(0));
+void completeBenchmark(benchmark::State& state, const fs::path& dir) {
     const fs::path out = dir / "out.sto";
     measure(state,
             {KVX_STORE_TOOL_PATH, "complete", (dir / "store.sto").string(), "--from",
@@ -173,32 +203,29 @@ void BM_Complete(benchmark::State& state) {
             0, out);
 }
 
-void BM_KvxchainOnCompleted(benchmark::State& state) {
-    measure(state, {KVX_CHECKER_PATH, (shapeDir(state.range(0)) / "completed").string()}, 0);
+void checkBenchmark(benchmark::State& state, const fs::path& dir) {
+    measure(state, {KVX_CHECKER_PATH, (dir / "completed").string()}, 0);
 }
 
 double minimum(const std::vector<double>& values) {
     return *std::min_element(values.begin(), values.end());
 }
 
-constexpr std::int64_t kShapes[] = {1, 10}; // certificates per missing signer
-
-BENCHMARK(BM_Complete)
-    ->Arg(kShapes[0])
-    ->Arg(kShapes[1])
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(3)
-    ->ComputeStatistics("min", minimum)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_KvxchainOnCompleted)
-    ->Arg(kShapes[0])
-    ->Arg(kShapes[1])
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(3)
-    ->ComputeStatistics("min", minimum)
-    ->Unit(benchmark::kMillisecond);
+void registerBenchmarks() {
+    const auto timed = [](benchmark::internal::Benchmark* benchmark) {
+        benchmark->UseManualTime()
+            ->Iterations(1)
+            ->Repetitions(3)
+            ->ComputeStatistics("min", minimum)
+            ->Unit(benchmark::kMillisecond);
+    };
+    for (const Shape& shape : kShapes)
+        timed(benchmark::RegisterBenchmark((std::string("complete/") + shape.name).c_str(),
+                                           completeBenchmark, g_dir / shape.name));
+    for (const Shape& shape : kShapes)
+        timed(benchmark::RegisterBenchmark((std::string("kvxchain/") + shape.name).c_str(),
+                                           checkBenchmark, g_dir / shape.name));
+}
 
 // Keeps the best times, to set the two programs side by side.
 class BestTimes : public benchmark::ConsoleReporter {
@@ -209,7 +236,7 @@ public:
                 best[{run.run_name.function_name, run.run_name.args}] = run.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
-    std::map<std::pair<std::string, std::string>, double> best; // by benchmark and shape
+    std::map<std::pair<std::string, std::string>, double> best; // by benchmark name
 };
 
 } // namespace
@@ -223,13 +250,13 @@ int main(int argc, char** argv) {
             break;
         }
     }
-    for (const std::int64_t perSigner : kShapes) {
-        const fs::path dir = shapeDir(perSigner);
+    for (const Shape& shape : kShapes) {
+        const fs::path dir = g_dir / shape.name;
         if (!fs::exists(dir / "store.sto")) {
             std::cerr << "building " << dir << " ...\n";
             const pid_t pid = fork();
             if (pid == 0) {
-                buildFiles(static_cast<std::size_t>(perSigner));
+                shape.build(dir);
                 _exit(0);
             }
             int status = 0;
@@ -251,20 +278,20 @@ int main(int argc, char** argv) {
         }
     }
 
+    registerBenchmarks();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     BestTimes reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    for (const std::int64_t perSigner : kShapes) {
-        const std::string shape = std::to_string(perSigner);
-        const auto complete = reporter.best.find({"BM_Complete", shape});
-        const auto check = reporter.best.find({"BM_KvxchainOnCompleted", shape});
+    for (const Shape& shape : kShapes) {
+        const auto complete = reporter.best.find({std::string("complete/") + shape.name, ""});
+        const auto check = reporter.best.find({std::string("kvxchain/") + shape.name, ""});
         if (complete != reporter.best.end() && check != reporter.best.end())
-            std::printf("%s per missing signer: kvxstore complete / kvxchain on the completed "
-                        "store = %.2f (goal: at most 3)\n",
-                        shape.c_str(), complete->second / check->second);
+            std::printf("%s: kvxstore complete / kvxchain on the completed store = %.2f (goal: "
+                        "at most 3)\n",
+                        shape.name, complete->second / check->second);
     }
     return 0;
 }

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "analysis_tables.h"
 #include "kvx/chain/analysis.h"
 #include "kvx/chain/catalogue.h"
 
@@ -86,6 +87,10 @@ public:
         : store(s), fileName(name), observer(o), trace(t), options(opts) {}
 
     std::uint32_t run();
+    /// Keeps what leaveTables hands over; call before run.
+    void keepTables() { keeping = true; }
+    /// Hands the tables over, once run has returned.
+    void leaveTables(detail::AnalysisTables& tables);
 
 private:
     bool sortCertificates();
@@ -153,6 +158,9 @@ private:
     std::vector<DistinguishedNames> dnTable;          // by entry, when first needed
     unsigned long cPersonal = 0;
     bool failed = false;
+    bool keeping = false;
+    std::vector<bool> chainMarked;           // by entry, as the rounds left it
+    std::vector<std::string> keptSubjectDns; // by entry, when the no-parent pass rendered them
     // The sorted indexes of the personal pass, made when it starts.
     NameIndex intermediateBySubject;
     NameIndex roots;
@@ -172,6 +180,37 @@ std::uint32_t AnalyseStore(const certstore::Store& store, const std::string& fil
     }
 }
 
+std::uint32_t detail::analyseKeepingTables(const certstore::Store& store,
+                                           const std::string& fileName, AnalysisObserver& observer,
+                                           Trace& trace, const AnalysisOptions& options,
+                                           AnalysisTables& tables) {
+    Analysis analysis(store, fileName, observer, trace, options);
+    analysis.keepTables();
+    try {
+        const std::uint32_t result = analysis.run();
+        if (result != CHK_NO_MEMORY) {
+            analysis.leaveTables(tables);
+        }
+        return result;
+    } catch (const std::bad_alloc&) {
+        observer.message(MSG_NO_MEMORY, nullptr);
+        return CHK_NO_MEMORY;
+    }
+}
+
+void Analysis::leaveTables(detail::AnalysisTables& tables) {
+    tables.roots = std::move(saveParentTable);
+    tables.intermediates.clear();
+    tables.intermediates.reserve(intermediateTable.size());
+    for (std::size_t i = 0; i < intermediateTable.size(); ++i) {
+        IntermediateEntry& entry = intermediateTable[i];
+        tables.intermediates.push_back({entry.pIntermediateCert, std::move(entry.subject),
+                                        std::move(entry.issuer),
+                                        !chainMarked.empty() && chainMarked[i], entry.bDone != 0});
+    }
+    tables.subjectDns = std::move(keptSubjectDns);
+}
+
 std::uint32_t Analysis::run() {
     scanning = options.lookup == Lookup::Scanning ||
                (options.lookup == Lookup::Automatic && trace.active());
@@ -188,6 +227,14 @@ std::uint32_t Analysis::run() {
         return CHK_NO_MEMORY;
     }
     if (!intermediateTable.empty()) {
+        if (keeping) {
+            // The no-parent pass marks more; what the rounds marked is what a grown store builds
+            // on.
+            chainMarked.reserve(intermediateTable.size());
+            for (const IntermediateEntry& entry : intermediateTable) {
+                chainMarked.push_back(entry.bDone != 0);
+            }
+        }
         markSignedByIntermediates();
         reportOrphans();
     }
@@ -456,6 +503,9 @@ void Analysis::markSignedByIntermediatesIndexed() {
         if (entry.bDone == 0 && subjects.contains(dn(i, NameKind::Issuer))) {
             entry.bDone = 1;
         }
+    }
+    if (keeping) {
+        keptSubjectDns = std::move(subjectDns);
     }
 }
 

@@ -62,6 +62,12 @@ template <typename Work> void parallelFor(std::size_t count, const Work& work) {
         std::rethrow_exception(failure);
 }
 
+chain::AnalysisOptions analysisAt(const certstore::UtcTime& now) {
+    chain::AnalysisOptions options;
+    options.now = [now] { return now; };
+    return options;
+}
+
 bool validAt(const Certificate& certificate, const certstore::UtcTime& now) {
     // As the checker decides it: a moment equal to either bound is inside.
     return now.fileTime >= certificate.notBefore().fileTime &&
@@ -72,26 +78,22 @@ bool validAt(const Certificate& certificate, const certstore::UtcTime& now) {
 
 Completion::Completion(StoreImage image, certstore::Store store, certstore::UtcTime now)
     : m_image(std::move(image)), m_store(std::move(store)), m_now(now),
-      m_bytes(m_image.withCertificates({})), m_originalCount(m_store.certificates().size()) {
-    analyse();
-    m_missingAtStart = m_findings.missingSigner.size();
-}
-
-void Completion::analyse() {
-    m_findings = findMissingSigners(m_store, m_now);
-    m_byEncoding.clear();
-    if (!m_findings.missingSigner.empty())
+      m_analysis(m_store, analysisAt(now)), m_originalCount(m_store.certificates().size()) {
+    // A serialized store that gains nothing is its own bytes; another form is converted.
+    if (!m_image.serialized())
+        m_bytes = m_image.withCertificates({});
+    for (const Certificate* certificate : m_analysis.missingSigner())
+        m_stillMissing.push_back({certificate, {}, {}});
+    m_missingAtStart = m_stillMissing.size();
+    if (m_missingAtStart != 0)
         for (const Certificate& held : m_store.certificates())
             m_byEncoding.emplace(viewOf(held.encoded()), &held);
-    m_stillMissing.clear();
-    for (const Certificate* certificate : m_findings.missingSigner)
-        m_stillMissing.push_back({certificate, {}, {}});
 }
 
 std::uint32_t Completion::result() const {
-    return m_findings.result == chain::CHK_PASSED && !m_stillMissing.empty()
+    return m_analysis.result() == chain::CHK_PASSED && !m_stillMissing.empty()
                ? chain::CHK_SOME_FAILURES
-               : m_findings.result;
+               : m_analysis.result();
 }
 
 std::vector<Completion::Weighing>
@@ -294,37 +296,43 @@ std::vector<Completion::Choice> Completion::decide(const std::vector<const Certi
     return choices;
 }
 
-void Completion::collectStillMissing(const std::vector<Choice>& lastRound) {
+void Completion::collectStillMissing() {
+    // The certificates the checker reports, then those it passes by name though no signer of that
+    // name verifies them (one was added for another certificate).
     m_stillMissing.clear();
-    const auto& reported = m_findings.missingSigner;
     std::set<std::string_view> listed;
-    for (std::size_t i = 0; i < reported.size(); ++i) {
-        m_stillMissing.push_back({reported[i], lastRound[i].rejections, lastRound[i].notCompleted});
-        listed.insert(viewOf(reported[i]->encoded()));
+    for (const Certificate* certificate : m_analysis.missingSigner()) {
+        const std::string_view encoding = viewOf(certificate->encoded());
+        const auto failure = m_failures.find(encoding);
+        if (failure == m_failures.end())
+            m_stillMissing.push_back({certificate, {}, {}});
+        else
+            m_stillMissing.push_back(
+                {certificate, failure->second.rejections, failure->second.notCompleted});
+        listed.insert(encoding);
     }
-    if (m_failures.size() == listed.size())
-        return;
-    // The certificates the checker now passes by name, though no signer of that name verifies
-    // them: one was added for another certificate.
-    std::map<std::string_view, const Certificate*> held;
-    for (const Certificate& certificate : m_store.certificates())
-        held.emplace(viewOf(certificate.encoded()), &certificate);
     for (const std::string* encoding : m_failureOrder) {
-        const auto at = held.find(*encoding);
-        if (listed.contains(*encoding) || at == held.end())
+        if (listed.contains(*encoding))
             continue;
         const Failure& failure = m_failures.find(*encoding)->second;
-        m_stillMissing.push_back({at->second, failure.rejections, failure.notCompleted});
+        m_stillMissing.push_back(
+            {m_byEncoding.at(*encoding), failure.rejections, failure.notCompleted});
     }
 }
 
 void Completion::addSignersFrom(const SourceCertificates& sources) {
     // Each round adds at least one certificate of the sources that the store does not hold yet,
-    // so the rounds end, loops of issuers included.
-    for (int round = 1;; ++round) {
-        const auto& reported = m_findings.missingSigner;
+    // so the rounds end, loops of issuers included. A certificate given a signer has it by the
+    // name the checker looks for, and adding certificates never breaks a chain the checker
+    // followed, so after the first round only the certificates the round before added can miss
+    // their signer anew.
+    if (m_analysis.result() == chain::CHK_NO_MEMORY)
+        return; // what the analysis reported before is no ground to add anything on
+    std::vector<const Certificate*> reported = m_analysis.missingSigner();
+    for (int round = 1; !reported.empty(); ++round) {
         const std::vector<Choice> choices = decide(reported, sources);
         std::map<const Candidate*, std::size_t> takenThisRound; // to its index in m_added
+        std::vector<const Certificate*> addedThisRound;
         for (std::size_t i = 0; i < reported.size(); ++i) {
             const Choice& choice = choices[i];
             if (choice.taken == nullptr) {
@@ -336,27 +344,25 @@ void Completion::addSignersFrom(const SourceCertificates& sources) {
                 continue;
             }
             const auto [at, isNew] = takenThisRound.emplace(choice.taken, m_added.size());
-            if (isNew)
+            if (isNew) {
                 m_added.push_back({choice.taken, round, choice.reason, *reported[i], 0});
+                const Certificate& added = choice.taken->certificate();
+                addedThisRound.push_back(&added);
+                m_byEncoding.emplace(viewOf(added.encoded()), &added);
+            }
             ++m_added[at->second].signedCount;
         }
-        if (takenThisRound.empty()) {
-            collectStillMissing(choices);
-            return;
-        }
-
-        std::vector<std::span<const std::uint8_t>> encodings;
-        for (const Addition& addition : m_added)
-            encodings.push_back(addition.candidate->certificate().encoded());
-        m_bytes = m_image.withCertificates(encodings);
-        std::uint32_t error = 0;
-        auto reread = certstore::Store::openBytes(m_bytes, error);
-        if (!reread)
-            throw std::logic_error("the completed store does not read back (error " +
-                                   std::to_string(error) + ")");
-        m_store = std::move(*reread);
-        analyse();
+        if (addedThisRound.empty())
+            break;
+        reported = m_analysis.add(addedThisRound);
     }
+    collectStillMissing();
+    if (m_added.empty())
+        return;
+    std::vector<std::span<const std::uint8_t>> encodings;
+    for (const Addition& addition : m_added)
+        encodings.push_back(addition.candidate->certificate().encoded());
+    m_bytes = m_image.withCertificates(encodings);
 }
 
 } // namespace kvx::storetool

@@ -46,7 +46,7 @@ bool keepOriginal(const posix::TargetDirectory& directory, const StoreFileRead& 
         error = errno;
         return false;
     }
-    if (!posix::writeAll(copy.get(), original.bytes.data(), original.bytes.size()) ||
+    if (!posix::writeAll(copy.get(), original.bytes->data(), original.bytes->size()) ||
         ::fsync(copy.get()) != 0) {
         error = errno;
         directory.remove(name);
@@ -71,13 +71,15 @@ StoreFileRead readStoreFile(const std::string& path) {
         return read;
     }
     read.file = opened.file;
-    const posix::ReadResult result = posix::readRegularFile(opened.fd.get(), read.bytes);
+    auto bytes = std::make_shared<Bytes>();
+    const posix::ReadResult result = posix::readRegularFile(opened.fd.get(), *bytes);
+    read.bytes = std::move(bytes);
     if (result.status == posix::ReadStatus::NotRegularFile) {
         read.status = StoreFileRead::Status::NotRegularFile;
     } else if (!result) {
         read.status = StoreFileRead::Status::SystemError;
         read.error = result.error;
-    } else if (read.bytes.empty()) {
+    } else if (read.bytes->empty()) {
         read.status = StoreFileRead::Status::Empty;
     }
     return read;

@@ -40,8 +40,8 @@ std::optional<std::size_t> insertionPoint(std::span<const std::uint8_t> bytes) {
     return insertAt;
 }
 
-StoreImage::StoreImage(Bytes bytes, const certstore::Store& store)
-    : m_original(std::move(bytes)), m_insertAt(insertionPoint(m_original)) {
+StoreImage::StoreImage(std::shared_ptr<const Bytes> bytes, const certstore::Store& store)
+    : m_original(std::move(bytes)), m_insertAt(insertionPoint(*m_original)) {
     if (!m_insertAt) {
         // The reader enumerates the last certificate of a file first.
         for (auto it = store.certificates().rbegin(); it != store.certificates().rend(); ++it)
@@ -63,12 +63,12 @@ Bytes StoreImage::withCertificates(const std::vector<std::span<const std::uint8_
     // The writer's bytes are a header, the new elements and no end marker.
     const Bytes elements = writer.bytes(false);
     Bytes out;
-    out.reserve(m_original.size() + elements.size() - sizeof kHeader);
-    out.insert(out.end(), m_original.begin(),
-               m_original.begin() + static_cast<std::ptrdiff_t>(*m_insertAt));
+    out.reserve(m_original->size() + elements.size() - sizeof kHeader);
+    out.insert(out.end(), m_original->begin(),
+               m_original->begin() + static_cast<std::ptrdiff_t>(*m_insertAt));
     out.insert(out.end(), elements.begin() + sizeof kHeader, elements.end());
-    out.insert(out.end(), m_original.begin() + static_cast<std::ptrdiff_t>(*m_insertAt),
-               m_original.end());
+    out.insert(out.end(), m_original->begin() + static_cast<std::ptrdiff_t>(*m_insertAt),
+               m_original->end());
     return out;
 }
 

@@ -36,7 +36,7 @@ std::optional<certstore::Store> openReadStore(const std::string& path, const Sto
         return fail(chain::CHK_WIN_ERROR, shown + ": cannot be read: " + std::strerror(read.error));
     }
     std::uint32_t error = 0;
-    auto store = certstore::Store::openBytes(read.bytes, error);
+    auto store = certstore::Store::openShared(read.bytes, error);
     if (store)
         return store;
     if (error == certstore::E_OUTOFMEMORY)

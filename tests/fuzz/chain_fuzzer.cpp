@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 // Store bytes -> the whole chain analysis, once with indexed lookups and once with the traced
 // scans; both must tell the same. Every certificate the store admits is held against OpenSSL's
-// full decoder.
+// full decoder. The growing analysis, given the store less its first certificates and then
+// those in two batches, must report what the whole store's analysis reports.
 #include <clocale>
 #include <cstdarg>
 #include <cstdio>
@@ -10,8 +11,10 @@
 
 #include "full_decode_oracle.h"
 #include "kvx/certstore/store.h"
+#include "kvx/certstore/store_writer.h"
 #include "kvx/chain/analysis.h"
 #include "kvx/chain/catalogue.h"
+#include "kvx/chain/growing_analysis.h"
 
 namespace {
 
@@ -75,6 +78,55 @@ std::pair<std::uint32_t, std::string> analyse(const kvx::certstore::Store& store
     return {rc, transcript.text()};
 }
 
+// The encodings of the certificates reported missing their signer.
+class MissingSigners final : public kvx::chain::AnalysisObserver {
+public:
+    void message(std::uint32_t, const char* const*) override {}
+    void report(const kvx::certstore::Certificate&, bool) override {}
+    void signerMissing(const kvx::certstore::Certificate& cert) override {
+        encodings.emplace_back(cert.encoded().begin(), cert.encoded().end());
+    }
+    std::vector<kvx::certstore::Bytes> encodings;
+};
+
+void compareWithGrowing(const kvx::certstore::Store& store, std::size_t split) {
+    using kvx::certstore::Certificate;
+    kvx::chain::AnalysisOptions options;
+    options.now = [] { return kvx::certstore::utcTimeFromUnix(1800000000); };
+    MissingSigners whole;
+    kvx::chain::Trace noTrace;
+    const std::uint32_t rc = kvx::chain::AnalyseStore(store, "", whole, noTrace, options);
+    if (rc == kvx::chain::CHK_NO_MEMORY)
+        return;
+    // The store less its first `split` certificates (which the reader enumerates first, being
+    // last in the file), written again; then those, in file order, in two batches.
+    const auto& certs = store.certificates();
+    kvx::certstore::StoreWriter writer;
+    for (std::size_t i = certs.size(); i-- > split;)
+        writer.addCertificate(certs[i].encoded(),
+                              certs[i].hasProperty(kvx::certstore::CERT_KEY_PROV_INFO_PROP_ID));
+    std::uint32_t error = 0;
+    const auto base = kvx::certstore::Store::openBytes(writer.bytes(), error);
+    if (!base) {
+        std::fprintf(stderr, "the store less its first certificates does not read back\n");
+        std::abort();
+    }
+    kvx::chain::GrowingAnalysis growing(*base, options);
+    std::vector<const Certificate*> added;
+    for (std::size_t i = split; i-- > 0;)
+        added.push_back(&certs[i]);
+    const std::size_t half = added.size() / 2;
+    growing.add(std::span(added).first(half));
+    growing.add(std::span(added).subspan(half));
+    std::vector<kvx::certstore::Bytes> grown;
+    for (const Certificate* cert : growing.missingSigner())
+        grown.emplace_back(cert->encoded().begin(), cert->encoded().end());
+    if (growing.result() != rc || grown != whole.encodings) {
+        std::fprintf(stderr, "the growing analysis and the whole store's analysis differ\n");
+        std::abort();
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -92,5 +144,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::fprintf(stderr, "indexed and scanned analyses differ\n");
         std::abort();
     }
+    compareWithGrowing(*store, store->certificates().size() / 2);
     return 0;
 }

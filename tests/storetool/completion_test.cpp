@@ -5,6 +5,7 @@
 #include "complete_fixture.h"
 #include <openssl/x509_vfy.h>
 
+#include "kvx/chain/analysis.h"
 #include "kvx/storetool/completion.h"
 #include "kvx/storetool/signature.h"
 #include "kvx/storetool/source_certificates.h"
@@ -333,6 +334,69 @@ TEST(SignerEligibility, ACertificateWhoseSignatureAlgorithmFieldsDifferIsNeverCo
     EXPECT_EQ(completion.result(), 7u);
     ASSERT_EQ(completion.stillMissing().size(), 1u);
     EXPECT_EQ(completion.stillMissing()[0].notCompleted, "its signature algorithm fields differ");
+}
+
+// What the checker reports as missing its signer in the completed store.
+class MissingSigners final : public chain::AnalysisObserver {
+public:
+    void message(std::uint32_t, const char* const*) override {}
+    void report(const certstore::Certificate&, bool) override {}
+    void signerMissing(const certstore::Certificate& certificate) override {
+        subjects.push_back(certstore::displayName(certificate, certstore::NameKind::Subject,
+                                                  text::CodeSet("UTF-8")));
+    }
+    std::vector<std::string> subjects;
+};
+
+// Eight CAs missing above a server certificate, offered in a shuffled file without their root,
+// and a certificate forged in the name of the fourth: the rounds climb the chain one CA at a
+// time, and what is left missing is what the checker then reports of the completed file, with
+// the forged one after it (the checker passes it by name).
+TEST(CompletionRounds, ClimbAChainOneSignerAtATimeAsTheCheckerSeesTheFile) {
+    testsupport::TempDir dir;
+    const IssuedCert root =
+        CertificateBuilder{}.subject("CN=Root").key(testsupport::newKey()).ca().build();
+    std::vector<IssuedCert> cas;
+    for (std::uint8_t k = 1; k <= 8; ++k)
+        cas.push_back(CertificateBuilder{}
+                          .subject("CN=CA " + std::to_string(k))
+                          .key(testsupport::newKey())
+                          .ca()
+                          .serial({k})
+                          .signedBy(k == 1 ? root : cas.back())
+                          .build());
+    const IssuedCert server =
+        CertificateBuilder{}.subject("CN=Server").serial({0x20}).signedBy(cas.back()).build();
+    const IssuedCert forged = CertificateBuilder{}
+                                  .subject("CN=Forged")
+                                  .issuer("CN=CA 4")
+                                  .serial({0x21})
+                                  .signedBy(testsupport::newKey())
+                                  .build();
+    Completion completion = completionOf(storeBytes({{&server, true}, {&forged, true}}));
+    completion.addSignersFrom(
+        sourcesOf(dir, {&cas[3], &cas[6], &cas[0], &cas[7], &cas[2], &cas[5], &cas[1], &cas[4]}));
+
+    ASSERT_EQ(completion.added().size(), 8u);
+    for (int round = 1; round <= 8; ++round) {
+        const Addition& addition = completion.added()[static_cast<std::size_t>(round - 1)];
+        EXPECT_EQ(addition.round, round);
+        EXPECT_EQ(certstore::displayName(addition.candidate->certificate(),
+                                         certstore::NameKind::Subject, text::CodeSet("UTF-8")),
+                  "CA " + std::to_string(9 - round));
+    }
+    EXPECT_EQ(completion.result(), 7u);
+    EXPECT_EQ(stillMissingSubjects(completion), (std::vector<std::string>{"CA 1", "Forged"}));
+    EXPECT_EQ(completion.stillMissing()[0].rejections.size(), 0u); // no "Root" in the sources
+
+    std::uint32_t error = 0;
+    const auto completed = certstore::Store::openBytes(completion.bytes(), error);
+    ASSERT_TRUE(completed) << error;
+    MissingSigners checker;
+    chain::Trace noTrace;
+    chain::AnalysisOptions options;
+    EXPECT_EQ(chain::AnalyseStore(*completed, "", checker, noTrace, options), 7u);
+    EXPECT_EQ(checker.subjects, std::vector<std::string>{"CA 1"});
 }
 
 } // namespace

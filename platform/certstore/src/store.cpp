@@ -317,8 +317,13 @@ std::optional<Store> Store::openBytes(std::span<const std::uint8_t> bytes, std::
         error = E_OUTOFMEMORY;
         return std::nullopt;
     }
-    const std::span<const std::uint8_t> copied(*copy);
-    return read(std::move(copy), copied, error);
+    return openShared(std::move(copy), error);
+}
+
+std::optional<Store> Store::openShared(std::shared_ptr<const std::vector<std::uint8_t>> bytes,
+                                       std::uint32_t& error) {
+    const std::span<const std::uint8_t> view(*bytes);
+    return read(std::move(bytes), view, error);
 }
 
 std::optional<Store> Store::openDescriptor(int fd, std::uint32_t& error) {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "kvx/certstore/store.h"
-#include "kvx/storetool/missing_signers.h"
+#include "kvx/chain/growing_analysis.h"
 #include "kvx/storetool/source_certificates.h"
 #include "kvx/storetool/store_image.h"
 
@@ -58,7 +58,8 @@ struct StillMissing {
 /// on its own. A certificate that no candidate verifies keeps its signer missing, even when a
 /// signer of the same name is added for another certificate (the checker, going by names, would
 /// then pass it). Rounds repeat until a round finds nothing more to add, as an added certificate
-/// may miss its own signer.
+/// may miss its own signer; the store is analysed once, and a later round looks only at what the
+/// round before added.
 class Completion {
 public:
     /// Analyses `store`, read from `image`, at the moment `now`.
@@ -79,9 +80,8 @@ public:
     const std::vector<StillMissing>& stillMissing() const { return m_stillMissing; }
     const StoreImage& image() const { return m_image; }
     /// The store file as it stands: a serialized store (the original bytes when it was one and
-    /// nothing was added), and what the reader makes of it.
-    const Bytes& bytes() const { return m_bytes; }
-    const certstore::Store& store() const { return m_store; }
+    /// nothing was added).
+    const Bytes& bytes() const { return m_bytes ? *m_bytes : m_image.original(); }
 
 private:
     /// What a certificate says of its signer: certificates that say the same get the same one.
@@ -131,15 +131,14 @@ private:
     std::vector<Choice> decide(const std::vector<const certstore::Certificate*>& reported,
                                const SourceCertificates& sources) const;
     /// The certificates still missing their signer once the rounds are over.
-    void collectStillMissing(const std::vector<Choice>& lastRound);
-    void analyse();
+    void collectStillMissing();
 
     StoreImage m_image;
-    certstore::Store m_store;
+    certstore::Store m_store; // as it was read; the certificates added are the sources'
     certstore::UtcTime m_now;
-    Bytes m_bytes;
-    ChainFindings m_findings;
-    /// The store's certificates by encoding, while some of them miss their signer.
+    std::optional<Bytes> m_bytes; // when it differs from the original
+    chain::GrowingAnalysis m_analysis;
+    /// The store's certificates and those added, by encoding, while some miss their signer.
     std::map<std::string_view, const certstore::Certificate*> m_byEncoding;
     std::size_t m_originalCount = 0;
     std::size_t m_missingAtStart = 0;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -18,7 +19,8 @@ struct StoreFileRead {
     enum class Status { Read, NotFound, Empty, NotRegularFile, SystemError };
     Status status = Status::Read;
     int error = 0; // the errno value of a SystemError
-    Bytes bytes;
+    /// Shared with the store read from them and the image completed from them.
+    std::shared_ptr<const Bytes> bytes = std::make_shared<const Bytes>();
     struct stat file {}; // of the file read
 };
 

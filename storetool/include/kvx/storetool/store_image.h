@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -22,11 +23,13 @@ std::optional<std::size_t> insertionPoint(std::span<const std::uint8_t> serializ
 class StoreImage {
 public:
     /// `bytes` is the file's content, `store` what the store reader made of it.
-    StoreImage(Bytes bytes, const certstore::Store& store);
+    StoreImage(std::shared_ptr<const Bytes> bytes, const certstore::Store& store);
+    StoreImage(Bytes bytes, const certstore::Store& store)
+        : StoreImage(std::make_shared<const Bytes>(std::move(bytes)), store) {}
 
     /// A serialized store; otherwise a PKCS#7 message or a single certificate.
     bool serialized() const { return m_insertAt.has_value(); }
-    const Bytes& original() const { return m_original; }
+    const Bytes& original() const { return *m_original; }
 
     /// The store with `added` (encoded certificates) as certificate elements, in that order. A
     /// serialized store keeps every byte of the original in place around them (certificates,
@@ -35,7 +38,7 @@ public:
     Bytes withCertificates(const std::vector<std::span<const std::uint8_t>>& added) const;
 
 private:
-    Bytes m_original;
+    std::shared_ptr<const Bytes> m_original; // as read, shared with the store read from it
     std::optional<std::size_t> m_insertAt;
     std::vector<Bytes> m_fileOrder; // the certificates of another form, in file order
 };

@@ -190,9 +190,12 @@ public:
     /// into memory instead. E_OUTOFMEMORY when not even the address space is to be had; other
     /// errors as for open.
     static std::optional<Store> openDescriptor(int fd, std::uint32_t& error);
-    /// Opens a store from bytes already in memory (the file's content).
+    /// Opens a store from bytes already in memory (the file's content), copied.
     static std::optional<Store> openBytes(std::span<const std::uint8_t> bytes,
                                           std::uint32_t& error);
+    /// As openBytes, without the copy: the certificates keep `bytes`.
+    static std::optional<Store> openShared(std::shared_ptr<const std::vector<std::uint8_t>> bytes,
+                                           std::uint32_t& error);
 
     /// Certificates in enumeration order: the reverse of their order in the file, each
     /// encoding once, with the properties of all of its copies.
