@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 
 #include "kvx/chain/checker.h"
+#include "kvx/storetool/complete_report.h"
 #include "kvx/storetool/completion.h"
 #include "kvx/storetool/source_certificates.h"
 #include "kvx/storetool/store_file.h"
@@ -28,13 +29,14 @@ using certstore::Certificate;
 using certstore::NameKind;
 
 constexpr const char* kUsage =
-    "Usage: kvxstore complete STORE.sto [--from PATH]... [--out NEW.sto] [--dry-run]\n";
+    "Usage: kvxstore complete STORE.sto [--from PATH]... [--out NEW.sto] [--dry-run] [--json]\n";
 
 struct Arguments {
     std::string store;
     std::vector<std::string> sources;
     std::optional<std::string> out;
     bool dryRun = false;
+    bool json = false;
 };
 
 // Writes the command's lines: names and paths in the output code set, without control
@@ -131,6 +133,8 @@ std::optional<Arguments> parse(std::span<const std::string> args, const Report& 
             }
         } else if (arg == "--dry-run") {
             arguments.dryRun = true;
+        } else if (arg == "--json") {
+            arguments.json = true;
         } else if (arg.starts_with("--")) {
             status = report.usage("unknown option " + report.shown(arg));
             return std::nullopt;
@@ -230,9 +234,10 @@ void printOutcome(const Completion& completion, const Report& report) {
 
 // Writes what the completion made as the command line asks; 0, or the exit status of a failure.
 int write(const Arguments& arguments, const StoreFileRead& read, const Completion& completion,
-          const Report& report, const posix::WriteStepHook& hook) {
+          const Report& report, const posix::WriteStepHook& hook, CompletionWrite& done) {
     std::ostream& out = report.out();
     std::string reason;
+    done.dryRun = arguments.dryRun;
     if (arguments.dryRun) {
         out << "Dry run: nothing written.\n";
     } else if (arguments.out) {
@@ -244,6 +249,7 @@ int write(const Arguments& arguments, const StoreFileRead& read, const Completio
             return report.fail(static_cast<int>(chain::CHK_WIN_ERROR),
                                "cannot write " + report.shown(*arguments.out) + ": " + reason);
         out << "Written to " << report.shown(*arguments.out) << ".\n";
+        done.writtenTo = *arguments.out;
     } else if (completion.added().empty()) {
         out << "Nothing added; " << report.shown(arguments.store) << " is unchanged.\n";
     } else {
@@ -254,11 +260,15 @@ int write(const Arguments& arguments, const StoreFileRead& read, const Completio
                                    "; the store is unchanged");
         out << "Written to " << report.shown(arguments.store) << "; the original is kept as "
             << report.shown(backup) << ".\n";
+        done.writtenTo = arguments.store;
+        done.backup = backup;
     }
     return 0;
 }
 
-int complete(const Arguments& arguments, const Report& report, const CompleteSettings& settings) {
+// `json`, where given, gets the run's JSON document once the store was analysed.
+int complete(const Arguments& arguments, const Report& report, const CompleteSettings& settings,
+             std::ostream* json) {
     // One moment for the whole run: the checker's and the candidates' validity alike.
     const certstore::UtcTime now = certstore::utcNow();
     const StoreFileRead read = readStoreFile(arguments.store);
@@ -293,10 +303,12 @@ int complete(const Arguments& arguments, const Report& report, const CompleteSet
     }
     if (completion.result() == chain::CHK_NO_MEMORY)
         return report.fail(static_cast<int>(chain::CHK_NO_MEMORY), "out of memory");
-    if (const int failed = write(arguments, read, completion, report, settings.writeHook);
-        failed != 0)
-        return failed;
-    return static_cast<int>(completion.result());
+    CompletionWrite done;
+    const int failed = write(arguments, read, completion, report, settings.writeHook, done);
+    const int exitStatus = failed != 0 ? failed : static_cast<int>(completion.result());
+    if (json)
+        *json << completionJson(arguments.store, completion, done, exitStatus);
+    return exitStatus;
 }
 
 } // namespace
@@ -310,8 +322,11 @@ int runComplete(std::span<const std::string> args, std::ostream& out, std::ostre
         return status;
     if (const int refused = checkPaths(*arguments, report); refused != 0)
         return refused;
+    // With --json the lines for people go nowhere: standard output holds the one document.
+    std::ostream discarded(nullptr);
+    const Report shown(arguments->json ? discarded : out, err, codeSet);
     try {
-        return complete(*arguments, report, settings);
+        return complete(*arguments, shown, settings, arguments->json ? &out : nullptr);
     } catch (const std::bad_alloc&) {
         return report.fail(static_cast<int>(chain::CHK_NO_MEMORY), "out of memory");
     } catch (const std::exception& e) {

@@ -35,7 +35,7 @@ constexpr int kFailed = 2;
 constexpr const char* kHelp =
     "Usage: kvxstore create OUT.sto [--force] [--personal] [--name TEXT] CERTFILE ...\n"
     "       kvxstore list STORE.sto\n"
-    "       kvxstore complete STORE.sto [--from PATH]... [--out NEW.sto] [--dry-run]\n"
+    "       kvxstore complete STORE.sto [--from PATH]... [--out NEW.sto] [--dry-run] [--json]\n"
     "       kvxstore verify STORE.sto [--level N] [--warn-days N] [--json]\n"
     "       kvxstore --help\n"
     "\n"
@@ -52,8 +52,9 @@ constexpr const char* kHelp =
     "        them named by --from (default /etc/ssl/certs): a certificate whose subject is\n"
     "        the missing issuer's name, whose key verifies the signature and that is valid\n"
     "        now. The store is rewritten in place, the original kept as STORE.sto.bak\n"
-    "        (.bak.1, ...), or written to --out; --dry-run writes nothing. Exit status as\n"
-    "        kvxchain: 0 no signer missing, 7 some still missing.\n";
+    "        (.bak.1, ...), or written to --out; --dry-run writes nothing; --json reports\n"
+    "        as one JSON document. Exit status as kvxchain: 0 no signer missing, 7 some\n"
+    "        still missing.\n";
 
 // A certificate file is read as complete --from reads one: only a regular file of sane size, and
 // without blocking, so that a FIFO cannot hang the command nor a device feed it without end.

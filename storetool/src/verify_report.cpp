@@ -2,8 +2,8 @@
 #include "kvx/storetool/verify_report.h"
 
 #include <algorithm>
-#include <cstdio>
 
+#include "kvx/storetool/json_text.h"
 #include "kvx/storetool/text_table.h"
 #include "kvx/storetool/utc_text.h"
 #include "kvx/text/hex.h"
@@ -13,28 +13,6 @@ namespace {
 
 using certstore::Certificate;
 using certstore::NameKind;
-
-// A JSON string: valid UTF-8 (what is not becomes '?'), with quotes, backslashes and control
-// characters escaped.
-std::string jsonString(std::string_view text) {
-    static const text::CodeSet utf8("UTF-8");
-    const std::string valid = utf8.fromUtf8(text);
-    std::string out = "\"";
-    for (const char c : valid) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (byte < 0x20 || byte == 0x7F) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04X", byte);
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
 
 std::string serialText(const Certificate& certificate) {
     auto serial = certificate.serialNumberLittleEndian();

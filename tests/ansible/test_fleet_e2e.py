@@ -276,6 +276,9 @@ class FleetPlaybook(unittest.TestCase):
         self.assertEqual([(s["queueManager"], s["state"], s["status"]) for s in alpha["stores"]],
                          [("QM1", "PASSED", "Ready for migration")])
         self.assertEqual(hosts["alpha"]["added"], [])
+        # Each host's last check changed its list file (bravo's second check, the state).
+        for host in HOSTS:
+            self.assertIs(hosts[host]["report"]["listFileChanged"], True, host)
         # The playbook verifies by default: a store found ready has its verification.
         self.assertEqual(alpha["stores"][0]["verify"]["errors"], 0)
 
@@ -312,7 +315,7 @@ class FleetPlaybook(unittest.TestCase):
         self.page(os.path.join(root, "kvx-report", "index.html"))
 
         # Nothing changed since: no host reports a change, and the report is the same but for
-        # what this run added (nothing).
+        # what this run added and changed (nothing).
         status, output, recap = self.playbook(root, "again")
         self.assertEqual(status, 2, output)
         self.assertEqual({host: counts["changed"] for host, counts in recap.items()
@@ -322,6 +325,9 @@ class FleetPlaybook(unittest.TestCase):
             again = json.load(handle)
         self.assertEqual(again["hosts"]["bravo"]["added"], [])
         again["hosts"]["bravo"]["added"] = bravo["added"]
+        for host in HOSTS:
+            self.assertIs(again["hosts"][host]["report"]["listFileChanged"], False, host)
+            again["hosts"][host]["report"]["listFileChanged"] = True
         self.assertEqual(again, fleet)
 
     def test_check_mode_changes_nothing(self):

@@ -28,11 +28,11 @@ CHECK_DEFAULTS = {"registry": None, "bin_dir": None, "stores": {}, "not_used": [
                   "verify": False, "level": None, "warn_days": None, "strict": False}
 
 
-def report(ready, list_file, stores=(), without=(), would_change=None):
+def report(ready, list_file, stores=(), without=(), would_change=None, changed=False):
     return json.dumps({"format": "kvxprepw-check/1", "checked": not without, "ready": ready,
                        "dryRun": would_change is not None, "listFile": list_file,
-                       "listFileWouldChange": would_change, "stores": list(stores),
-                       "queueManagersWithoutStore": list(without)})
+                       "listFileWouldChange": would_change, "listFileChanged": changed,
+                       "stores": list(stores), "queueManagersWithoutStore": list(without)})
 
 
 class FakeModule:
@@ -118,138 +118,126 @@ class CheckOutcome(unittest.TestCase):
 
 @needs_ansible
 class CheckModule(unittest.TestCase):
-    """changed is whether the list file's bytes changed; check mode writes nothing."""
-
-    def setUp(self):
-        self.dir = tempfile.TemporaryDirectory()
-        self.list_file = os.path.join(self.dir.name, "KVXPREPW.lst")
-
-    def tearDown(self):
-        self.dir.cleanup()
-
-    def program(self, writes, rc=1):
-        """kvxprepw that writes `writes` into the list file unless it is a dry run, which says
-        whether it would have changed the file."""
-        def answer(command):
-            if "--dry-run" in command:
-                would_change = kvx.read_bytes(self.list_file) != writes
-                return rc, report(rc == 0, self.list_file, would_change=would_change), ""
-            with open(self.list_file, "wb") as handle:
-                handle.write(writes)
-            return rc, report(rc == 0, self.list_file), ""
-        return answer
+    """One run: changed is what the program says its run did to the list file; check mode is
+    one dry run and changed what it says a run would do."""
 
     def run_module(self, answer, check_mode=False, **options):
         module = FakeModule(dict(CHECK_DEFAULTS, **options), answer, check_mode)
         return module, check_module.run(module)
 
-    def test_changed_only_when_the_list_files_bytes_change(self):
-        line = b"PASSED,/q/key.sto,QM1\r\n"
-        for before, writes, changed in [(None, line, True), (line, line, False),
-                                        (line, b"SOME_FAILURES,/q/key.sto,QM1\r\n", True)]:
-            with self.subTest(before=before, writes=writes):
-                if before is None:
-                    if os.path.exists(self.list_file):
-                        os.remove(self.list_file)
-                else:
-                    with open(self.list_file, "wb") as handle:
-                        handle.write(before)
-                module, result = self.run_module(self.program(writes), use_proposed=True)
+    def test_one_run_and_changed_as_the_program_reports_it(self):
+        cases = [
+            # check mode, the report's listFileChanged / listFileWouldChange, changed
+            (False, {"listFileChanged": True, "listFileWouldChange": None}, True),
+            (False, {"listFileChanged": False, "listFileWouldChange": None}, False),
+            (True, {"listFileChanged": False, "listFileWouldChange": True}, True),
+            (True, {"listFileChanged": False, "listFileWouldChange": False}, False),
+        ]
+        for check_mode, keys, changed in cases:
+            with self.subTest(check_mode=check_mode, keys=keys):
+                said = dict(json.loads(report(False, "/d/KVXPREPW.lst")), **keys)
+                module, result = self.run_module(lambda command: (1, json.dumps(said), ""),
+                                                 check_mode, use_proposed=True,
+                                                 registry="/r.reg")
+                self.assertEqual(len(module.commands), 1)
+                self.assertEqual("--dry-run" in module.commands[0], check_mode)
+                self.assertIn("--use-proposed", module.commands[0])
+                self.assertEqual(module.environments[0]["KVX_REGISTRY"], "/r.reg")
                 self.assertIs(result["changed"], changed)
-                self.assertFalse(result["dry_run"])
-                self.assertEqual(result["list_file"], self.list_file)
-                # A dry run to find the list file, then the run, both with the same choices.
-                self.assertEqual(module.commands[0][-1], "--dry-run")
-                self.assertEqual(module.commands[0][:-1], module.commands[1])
-                self.assertIn("--use-proposed", module.commands[1])
+                self.assertIs(result["dry_run"], check_mode)
+                self.assertEqual(result["list_file"], "/d/KVXPREPW.lst")
+                self.assertEqual(result["status"], 1)
+                self.assertEqual(module.warnings, [])
 
-    def test_check_mode_runs_only_the_dry_run_and_says_what_it_would_change(self):
-        module, result = self.run_module(self.program(b"x"), check_mode=True, registry="/r.reg")
-        self.assertEqual(len(module.commands), 1)
-        self.assertEqual(module.commands[0][-1], "--dry-run")
-        self.assertEqual(module.environments[0]["KVX_REGISTRY"], "/r.reg")
-        self.assertTrue(result["changed"])
-        self.assertTrue(result["dry_run"])
-        self.assertFalse(os.path.exists(self.list_file))
-        with open(self.list_file, "wb") as handle:
-            handle.write(b"x")
-        module, result = self.run_module(self.program(b"x"), check_mode=True)
+    def test_a_program_that_does_not_say_reports_no_change_and_a_warning(self):
+        said = json.loads(report(True, "/d/KVXPREPW.lst"))
+        del said["listFileChanged"]
+        module, result = self.run_module(lambda command: (0, json.dumps(said), ""))
         self.assertFalse(result["changed"])
+        self.assertTrue(result["ready"])
+        self.assertIn("listFileChanged", module.warnings[0])
 
-    def test_a_refused_choice_fails_before_anything_is_written(self):
-        with self.assertRaises(kvx.ProgramFailed):
+    def test_a_refused_choice_fails_the_task(self):
+        with self.assertRaises(kvx.ProgramFailed) as failure:
             self.run_module(lambda command: (3, "", "kvxprepw: --not-used QM9: no such\n"))
+        self.assertIn("--not-used QM9: no such", str(failure.exception))
 
 
-README_RUN = """\
-Store key.sto: 1 certificate; the signer of 1 is missing.
-Added:     Demo Issuing CA, Example
-  issuer:  Demo Root, Example
-  SHA-1:   ADD9B0E8A1D23C90D0F8E827DAF87DB7C4BE3977
-  source:  ca-certs/issuing-ca.pem
-  signs:   QM1 (round 1)
-  chosen:  the only certificate of that name in the sources; its key verifies the signature
-Added:     Demo Root, Example
-  issuer:  Demo Root, Example
-  SHA-1:   EEACC63F60AF35F32593D1DD46E4E428AFF5DD7E
-  source:  ca-certs/root-ca.pem
-  signs:   Demo Issuing CA and 2 more (round 2)
-  chosen:  the only certificate of that name in the sources; its key verifies the signature
-Missing:   Partner CA, Example
-  signer of Server (serial 03)
-  not taken: ca-certs/old.pem: its key does not verify the signature
-  not taken: ca-certs/2019.pem: not valid now
-Missing:   Added:  looks like a field
-  signer of Other (serial 04)
-  not completed: the signer found is not valid now
-2 certificates added; the signer of 2 is still missing.
-Written to /q/key.sto; the original is kept as /q/key.sto.bak.1.
-"""
+def complete_report(added=(), still_missing=(), dry_run=False, backup=None, status=0):
+    return json.dumps({"format": "kvxstore-complete/1", "store": "/q/key.sto",
+                       "certificates": 1, "missingAtStart": 1, "added": list(added),
+                       "stillMissing": list(still_missing), "dryRun": dry_run,
+                       "written": None if dry_run or not added else "/q/key.sto",
+                       "backup": backup, "status": status})
+
+
+ISSUING = {"subject": "Demo Issuing CA, Example", "issuer": "Demo Root, Example",
+           "sha1": "ADD9B0E8A1D23C90D0F8E827DAF87DB7C4BE3977", "source": "ca/issuing-ca.pem",
+           "signs": "QM1", "signedCount": 1, "round": 1,
+           "chosen": "the only certificate of that name in the sources; its key verifies the "
+                     "signature"}
+ROOT = dict(ISSUING, subject="Demo Root, Example", source="ca/root.pem", signs="Demo Issuing CA",
+            signedCount=3, round=2)
+PARTNER = {"signer": "Partner CA, Example", "signerOf": "Server", "serial": "03",
+           "notCompleted": None,
+           "notTaken": [{"source": "ca/old.pem", "reason": "its key does not verify the signature"},
+                        {"source": "ca/2019.pem", "reason": "not valid now"}]}
+# A name that reads like the text report's field stays the name.
+ODD = {"signer": "Added:  \"odd\"", "signerOf": "Other", "serial": "04",
+       "notCompleted": "its signature algorithm fields differ", "notTaken": []}
 
 
 class CompleteOutcome(unittest.TestCase):
-    def test_report_lines_become_added_and_still_missing(self):
-        result = kvx.complete_outcome(7, README_RUN, "")
+    def test_the_json_report_becomes_added_and_still_missing(self):
+        result = kvx.complete_outcome(7, complete_report([ISSUING, ROOT], [PARTNER, ODD],
+                                                         backup="/q/key.sto.bak.1", status=7), "")
         self.assertFalse(result["complete"])
-        self.assertEqual([a["subject"] for a in result["added"]],
-                         ["Demo Issuing CA, Example", "Demo Root, Example"])
-        self.assertEqual(result["added"][0], {
-            "subject": "Demo Issuing CA, Example", "issuer": "Demo Root, Example",
-            "sha1": "ADD9B0E8A1D23C90D0F8E827DAF87DB7C4BE3977",
-            "source": "ca-certs/issuing-ca.pem", "signs": "QM1 (round 1)",
-            "chosen": "the only certificate of that name in the sources; its key verifies the "
-                      "signature"})
-        self.assertEqual(result["added"][1]["signs"], "Demo Issuing CA and 2 more (round 2)")
+        self.assertEqual(result["report"]["format"], "kvxstore-complete/1")
+        self.assertEqual(result["added"], [
+            {"subject": "Demo Issuing CA, Example", "issuer": "Demo Root, Example",
+             "sha1": "ADD9B0E8A1D23C90D0F8E827DAF87DB7C4BE3977",
+             "source": "ca/issuing-ca.pem", "signs": "QM1 (round 1)",
+             "chosen": "the only certificate of that name in the sources; its key verifies the "
+                       "signature", "round": 1, "signed_count": 1},
+            {"subject": "Demo Root, Example", "issuer": "Demo Root, Example",
+             "sha1": "ADD9B0E8A1D23C90D0F8E827DAF87DB7C4BE3977", "source": "ca/root.pem",
+             "signs": "Demo Issuing CA and 2 more (round 2)", "chosen": ISSUING["chosen"],
+             "round": 2, "signed_count": 3}])
         self.assertEqual(result["still_missing"], [
             {"signer": "Partner CA, Example", "signer_of": "Server (serial 03)",
              "not_completed": None,
-             "not_taken": ["ca-certs/old.pem: its key does not verify the signature",
-                           "ca-certs/2019.pem: not valid now"]},
-            # A name that reads like a field stays the name.
-            {"signer": "Added:  looks like a field", "signer_of": "Other (serial 04)",
-             "not_completed": "the signer found is not valid now", "not_taken": []}])
+             "not_taken": ["ca/old.pem: its key does not verify the signature",
+                           "ca/2019.pem: not valid now"]},
+            {"signer": "Added:  \"odd\"", "signer_of": "Other (serial 04)",
+             "not_completed": "its signature algorithm fields differ", "not_taken": []}])
         self.assertEqual(result["backup"], "/q/key.sto.bak.1")
 
     def test_statuses(self):
-        nothing = "Store s.sto: 3 certificates; no signer is missing.\n" \
-                  "Nothing added; s.sto is unchanged.\n"
-        done = kvx.complete_outcome(0, nothing, "")
+        done = kvx.complete_outcome(0, complete_report(), "")
         self.assertTrue(done["complete"])
         self.assertEqual((done["added"], done["still_missing"], done["backup"]), ([], [], None))
-        for rc, stderr in [(1, "kvxstore complete: --from /x: No such file or directory"),
-                           (3, "kvxstore complete: s.sto: no such store file"),
-                           (8, "kvxstore complete: cannot write s.sto: No space left")]:
-            with self.subTest(rc=rc):
+        for rc, stdout, stderr in [
+                (1, "", "kvxstore complete: --from /x: No such file or directory"),
+                (3, "", "kvxstore complete: s.sto: no such store file"),
+                # The report of a run whose write failed is kept for the task's result.
+                (8, complete_report([ISSUING], status=8),
+                 "kvxstore complete: cannot write s.sto: No space left"),
+                # A kvxstore older than --json: its usage message, and no report.
+                (1, "", "kvxstore complete: unknown option --json"),
+                (0, "Store s.sto: 1 certificate; no signer is missing.\n", "")]:
+            with self.subTest(rc=rc, stderr=stderr):
                 with self.assertRaises(kvx.ProgramFailed) as failure:
-                    kvx.complete_outcome(rc, "", stderr + "\n")
-                self.assertIn(stderr, str(failure.exception))
+                    kvx.complete_outcome(rc, stdout, stderr + "\n")
+                self.assertIn("status %d: " % rc, str(failure.exception))
+                self.assertIn(stderr or stdout.strip(), str(failure.exception))
+                self.assertEqual("report" in failure.exception.result, rc == 8)
 
     def test_command_line(self):
         self.assertEqual(kvx.complete_command("/b/kvxstore", "/s.sto", ["/a", "/b c"], True),
-                         ["/b/kvxstore", "complete", "/s.sto", "--from", "/a", "--from", "/b c",
-                          "--dry-run"])
+                         ["/b/kvxstore", "complete", "/s.sto", "--json", "--from", "/a",
+                          "--from", "/b c", "--dry-run"])
         self.assertEqual(kvx.complete_command("kvxstore", "/s.sto", [], False),
-                         ["kvxstore", "complete", "/s.sto"])
+                         ["kvxstore", "complete", "/s.sto", "--json"])
 
 
 @needs_ansible
@@ -262,11 +250,14 @@ class CompleteModule(unittest.TestCase):
     def test_changed_when_a_certificate_is_added_and_check_mode_is_a_dry_run(self):
         for check_mode in (False, True):
             with self.subTest(check_mode=check_mode):
-                module, result = self.run_module(7, README_RUN, check_mode)
+                module, result = self.run_module(
+                    7, complete_report([ISSUING], [PARTNER], dry_run=check_mode, status=7),
+                    check_mode)
                 self.assertTrue(result["changed"])
                 self.assertEqual("--dry-run" in module.commands[0], check_mode)
+                self.assertIn("--json", module.commands[0])
         module, result = self.run_module(
-            0, "Store s.sto: 1 certificate; no signer is missing.\n", False,
+            0, complete_report(), False,
             stderr="kvxstore complete: warning: /tmp/ca/README: not a certificate; passed over\n")
         self.assertFalse(result["changed"])
         self.assertEqual(len(module.warnings), 1)

@@ -19,6 +19,8 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include <openssl/evp.h>
 
 #include <sys/file.h>
@@ -268,6 +270,55 @@ TEST_F(CheckModeTest, DryRunReportsAsARunWouldButWritesNothingAndStillTakesTheLo
     ASSERT_EQ(::flock(lock.handle(), LOCK_EX | LOCK_NB), 0);
     EXPECT_EQ(Run({"--check", "--use-proposed", "--dry-run"}), 4);
     EXPECT_TRUE(err.contains("another kvxprepw is running")) << err.toStdString();
+}
+
+// "listFileChanged" tells a caller in one run what it would otherwise learn from a dry run
+// beforehand: whether this run left other bytes in the list file than it found there.
+TEST_F(CheckModeTest, ReportSaysWhetherTheRunChangedTheListFile) {
+    const QString listFile = Path("work/KVXPREPW.lst");
+    const struct {
+        const char* what;
+        QStringList arguments;
+        int status;
+        bool changed;
+        std::function<void()> before;
+    } steps[] = {
+        {"a first run makes the list file", {"--use-proposed"}, 1, true, {}},
+        {"the same run rewrites the same bytes", {"--use-proposed"}, 1, false, {}},
+        {"a dry run writes nothing", {"--not-used", "QM2", "--dry-run"}, 0, false, {}},
+        {"a choice changes a line", {"--not-used", "QM2"}, 0, true, {}},
+        {"a checker's new answer changes a state",
+         {},
+         1,
+         true,
+         [this] { ASSERT_TRUE(WriteFileBytes(Path("Qmgrs/QM1/ssl/key.exit"), "7")); }},
+        {"the queue manager page's write alone, when a queue manager has no store",
+         {"--store", "QM2=" + Qm(2)},
+         2,
+         true,
+         [this] {
+             WriteRegistry({"QM1", "QM2", "QM3"});
+         }},
+        {"a list file that cannot be written", {"--not-used", "QM3"}, 4, false, [this, listFile] {
+             ASSERT_TRUE(QFile::remove(listFile));
+             ASSERT_TRUE(QFile::link(Path("elsewhere"), listFile));
+         }}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.before)
+            step.before();
+        const QByteArray before = ListFile();
+        EXPECT_EQ(Run(QStringList{"--check", "--json"} + step.arguments), step.status);
+        const QJsonObject report = QJsonDocument::fromJson(out).object();
+        ASSERT_TRUE(report.value("listFileChanged").isBool()) << out.toStdString();
+        EXPECT_EQ(report.value("listFileChanged").toBool(), step.changed);
+        EXPECT_EQ(ListFile() != before, step.changed);
+        // The keys a dry run answers with keep their meaning.
+        EXPECT_EQ(report.value("dryRun").toBool(), step.arguments.contains("--dry-run"));
+        EXPECT_EQ(report.value("listFileWouldChange").isNull(),
+                  !step.arguments.contains("--dry-run"));
+    }
+    EXPECT_FALSE(QFile::exists(Path("elsewhere")));
 }
 
 // A real store (the stand-in checker answers from its side files): a root, and below it a

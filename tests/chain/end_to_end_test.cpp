@@ -618,20 +618,20 @@ std::vector<Scenario> scenarios() {
 INSTANTIATE_TEST_SUITE_P(Scenarios, EndToEnd, ::testing::ValuesIn(scenarios()),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
 
-// AddressSanitizer reserves terabytes of address space for its shadow at start-up: a program
-// built with it cannot start under a limit of one gibibyte.
-#if defined(__SANITIZE_ADDRESS__)
-#define KVX_ADDRESS_SANITIZER 1
+// AddressSanitizer and ThreadSanitizer reserve terabytes of address space for their shadow at
+// start-up: a program built with either cannot start under a limit of one gibibyte.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define KVX_SHADOW_SANITIZER 1
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KVX_ADDRESS_SANITIZER 1
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define KVX_SHADOW_SANITIZER 1
 #endif
 #endif
 
 TEST(EndToEndMemory, AStoreBeyondTheAddressSpaceIsSaidToBeOutOfMemory) {
     KVX_SKIP_UNLESS_CHECKER_SERVES_THIS_USER();
-#ifdef KVX_ADDRESS_SANITIZER
-    GTEST_SKIP() << "kvxchain is built with AddressSanitizer, which cannot start in 1 GiB";
+#ifdef KVX_SHADOW_SANITIZER
+    GTEST_SKIP() << "kvxchain is built with a sanitizer that cannot start in 1 GiB";
 #endif
     TempDir dir;
     // A sparse store of 4 GiB, and a quarter of that as the address space: not even the mapping

@@ -374,8 +374,9 @@ TEST(CompletionRounds, ClimbAChainOneSignerAtATimeAsTheCheckerSeesTheFile) {
                                   .signedBy(testsupport::newKey())
                                   .build();
     Completion completion = completionOf(storeBytes({{&server, true}, {&forged, true}}));
-    completion.addSignersFrom(
-        sourcesOf(dir, {&cas[3], &cas[6], &cas[0], &cas[7], &cas[2], &cas[5], &cas[1], &cas[4]}));
+    const SourceCertificates sources =
+        sourcesOf(dir, {&cas[3], &cas[6], &cas[0], &cas[7], &cas[2], &cas[5], &cas[1], &cas[4]});
+    completion.addSignersFrom(sources);
 
     ASSERT_EQ(completion.added().size(), 8u);
     for (int round = 1; round <= 8; ++round) {

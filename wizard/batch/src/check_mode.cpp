@@ -274,6 +274,9 @@ QByteArray JsonReport(const CStoreList& list, bool checked, const QStringList& w
     // Only a dry run can tell: a run has already written it.
     document.insert(QStringLiteral("listFileWouldChange"),
                     dryRun ? QJsonValue(list.DryRunWouldChangeListFile()) : QJsonValue());
+    // Compared with the bytes the file held before this run's first write, so that a caller
+    // learns in one run what a dry run and a comparison of its own would tell it.
+    document.insert(QStringLiteral("listFileChanged"), !dryRun && list.ListFileChanged());
     document.insert(QStringLiteral("ready"), checked && kvx::engine::AllStoresReady(list));
     document.insert(QStringLiteral("queueManagersWithoutStore"),
                     QJsonArray::fromStringList(withoutStore));

@@ -11,6 +11,7 @@
 #include <fcntl.h>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace kvx::engine {
@@ -26,6 +27,16 @@ QString LineFromBytes(QByteArray bytes) {
         }
     }
     return QString::fromLatin1(bytes);
+}
+
+// The list file's bytes; none where there is no regular file that can be read.
+std::optional<QByteArray> ReadListFileBytes(const QString& path) {
+    QString reason;
+    const posix::UniqueFd fd = OpenRegularFile(path, O_RDONLY, reason);
+    QFile file;
+    if (!fd.isOpen() || !file.open(fd.get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+        return std::nullopt;
+    return file.readAll();
 }
 
 QString WithoutLeadingSpaces(const QString& line) {
@@ -172,7 +183,10 @@ bool CStoreList::WriteStoreList() {
         m_dryRunContent = content.data();
         return true;
     }
+    if (complete && !m_bytesBeforeWrites)
+        m_bytesBeforeWrites = ReadListFileBytes(m_strListFile);
     if (complete && ReplaceRegularFile(m_strListFile, content.data(), reason)) {
+        m_lastWritten = content.data();
         m_log.LogNumber(LogMessageId::StoreListWrittenTotal, lines);
         return true;
     }
@@ -184,14 +198,11 @@ bool CStoreList::WriteStoreList() {
 }
 
 bool CStoreList::DryRunWouldChangeListFile() const {
-    if (!m_dryRunContent)
-        return false;
-    QString reason;
-    const posix::UniqueFd fd = OpenRegularFile(m_strListFile, O_RDONLY, reason);
-    QFile file;
-    if (!fd.isOpen() || !file.open(fd.get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
-        return true;
-    return file.readAll() != *m_dryRunContent;
+    return m_dryRunContent && ReadListFileBytes(m_strListFile) != m_dryRunContent;
+}
+
+bool CStoreList::ListFileChanged() const {
+    return m_lastWritten && m_bytesBeforeWrites && *m_bytesBeforeWrites != m_lastWritten;
 }
 
 std::vector<const CStoreEntry*> CStoreList::EntriesNotRecorded() const {

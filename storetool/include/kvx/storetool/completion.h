@@ -65,7 +65,9 @@ public:
     /// Analyses `store`, read from `image`, at the moment `now`.
     Completion(StoreImage image, certstore::Store store, certstore::UtcTime now);
 
-    /// Adds the signers found in `sources`, round after round.
+    /// Adds the signers found in `sources`, round after round. `sources` must outlive this
+    /// completion: the additions, and the certificates still missing a signer that were added,
+    /// are theirs.
     void addSignersFrom(const SourceCertificates& sources);
 
     /// The checker's result for the store as it stands: CHK_PASSED, CHK_SOME_FAILURES or

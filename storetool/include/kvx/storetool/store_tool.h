@@ -26,7 +26,8 @@ struct CompleteSettings {
     posix::WriteStepHook writeHook;
 };
 
-/// `kvxstore complete STORE [--from PATH]... [--out NEW] [--dry-run]`; `args` after "complete".
+/// `kvxstore complete STORE [--from PATH]... [--out NEW] [--dry-run] [--json]`; `args` after
+/// "complete".
 int runComplete(std::span<const std::string> args, std::ostream& out, std::ostream& err,
                 const text::CodeSet& codeSet, const CompleteSettings& settings = {});
 

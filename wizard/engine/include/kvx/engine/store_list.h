@@ -72,6 +72,10 @@ public:
     /// In a dry run: whether the list file's bytes differ from what the last WriteStoreList would
     /// have written (a missing or unreadable file differs); false when nothing would be written.
     bool DryRunWouldChangeListFile() const;
+    /// Outside a dry run: whether the list file's bytes now differ from those it held before
+    /// this list's first WriteStoreList (a file that was not there differs from any written);
+    /// false when nothing was written, or the writes left the same bytes.
+    bool ListFileChanged() const;
     /// The entries with a store file (or the not-used mark) that every write leaves out, as the
     /// list file cannot record them (a queue manager name with a character beyond U+00FF, for
     /// one). A queue manager without a store yet is not among them.
@@ -99,6 +103,11 @@ private:
     bool m_dryRun = false;
     /// What the dry run's last WriteStoreList would have written.
     std::optional<QByteArray> m_dryRunContent;
+    /// The list file's bytes before the first write (none where it could not be read), once a
+    /// write was attempted.
+    std::optional<std::optional<QByteArray>> m_bytesBeforeWrites;
+    /// What the last successful write left in the list file.
+    std::optional<QByteArray> m_lastWritten;
 };
 
 } // namespace kvx::engine

@@ -99,19 +99,8 @@ def check_outcome(rc, stdout, stderr):
     return result
 
 
-def read_bytes(path):
-    """A file's bytes, or None where there is no readable file."""
-    if not path:
-        return None
-    try:
-        with open(path, "rb") as handle:
-            return handle.read()
-    except (IOError, OSError):
-        return None
-
-
 def complete_command(kvxstore, store, sources, dry_run):
-    command = [kvxstore, "complete", store]
+    command = [kvxstore, "complete", store, "--json"]
     for source in sources or []:
         command += ["--from", source]
     if dry_run:
@@ -119,59 +108,45 @@ def complete_command(kvxstore, store, sources, dry_run):
     return command
 
 
-# The field lines below "Added:" in kvxstore complete's report, and their keys.
-_ADDED_FIELDS = (
-    ("  issuer:  ", "issuer"),
-    ("  SHA-1:   ", "sha1"),
-    ("  source:  ", "source"),
-    ("  signs:   ", "signs"),
-    ("  chosen:  ", "chosen"),
-)
+def _added(certificate):
+    """An added certificate of kvxstore complete's report, with the keys the module has always
+    returned ("signs" as the program's text says it) and the report's own beside them."""
+    signs = certificate.get("signs") or ""
+    more = (certificate.get("signedCount") or 1) - 1
+    if more > 0:
+        signs += " and %d more" % more
+    return {"subject": certificate.get("subject"), "issuer": certificate.get("issuer"),
+            "sha1": certificate.get("sha1"), "source": certificate.get("source"),
+            "signs": "%s (round %s)" % (signs, certificate.get("round")),
+            "chosen": certificate.get("chosen"), "round": certificate.get("round"),
+            "signed_count": certificate.get("signedCount")}
 
 
-def parse_complete_output(stdout):
-    """The certificates kvxstore complete added and those whose signer is still missing, from
-    its report. Each record starts with "Added:" or "Missing:" at the start of a line and its
-    fields follow indented; the program writes every name and path with control characters
-    replaced, so a value never spans lines."""
-    added = []
-    missing = []
-    backup = None
-    current = None
-    for line in (stdout or "").splitlines():
-        if line.startswith("Added:     "):
-            current = {"subject": line[len("Added:     "):]}
-            added.append(current)
-        elif line.startswith("Missing:   "):
-            current = {"signer": line[len("Missing:   "):], "signer_of": None,
-                       "not_completed": None, "not_taken": []}
-            missing.append(current)
-        elif current is not None and "subject" in current and line.startswith("  "):
-            for prefix, key in _ADDED_FIELDS:
-                if line.startswith(prefix):
-                    current[key] = line[len(prefix):]
-                    break
-        elif current is not None and "signer" in current and line.startswith("  "):
-            if line.startswith("  signer of "):
-                current["signer_of"] = line[len("  signer of "):]
-            elif line.startswith("  not taken: "):
-                current["not_taken"].append(line[len("  not taken: "):])
-            elif line.startswith("  not completed: "):
-                current["not_completed"] = line[len("  not completed: "):]
-        else:
-            current = None
-            marker = "; the original is kept as "
-            if line.startswith("Written to ") and marker in line and line.endswith("."):
-                backup = line[line.index(marker) + len(marker):-1]
-    return added, missing, backup
+def _still_missing(missing):
+    return {"signer": missing.get("signer"),
+            "signer_of": "%s (serial %s)" % (missing.get("signerOf"), missing.get("serial")),
+            "not_completed": missing.get("notCompleted"),
+            "not_taken": ["%s: %s" % (rejection.get("source"), rejection.get("reason"))
+                          for rejection in missing.get("notTaken") or []]}
 
 
 def complete_outcome(rc, stdout, stderr):
-    """The result of one kvxstore complete run. Raises ProgramFailed for any status but 0 and 7."""
+    """The result of one kvxstore complete --json run. Raises ProgramFailed for any status but
+    0 and 7, and for a run that gave no report."""
     result = {"status": rc, "stdout": stdout, "stderr": stderr}
-    if rc not in COMPLETE_RESULTS:
+    report = None
+    if stdout and stdout.strip():
+        try:
+            report = json.loads(stdout)
+        except ValueError:
+            report = None
+    if isinstance(report, dict):
+        result["report"] = report
+    if rc not in COMPLETE_RESULTS or not isinstance(report, dict):
         raise ProgramFailed(
             "kvxstore complete ended with status %d: %s" % (rc, said(stderr, stdout)), result)
-    added, missing, backup = parse_complete_output(stdout)
-    result.update(added=added, still_missing=missing, backup=backup, complete=rc == 0)
+    result.update(added=[_added(certificate) for certificate in report.get("added") or []],
+                  still_missing=[_still_missing(missing)
+                                 for missing in report.get("stillMissing") or []],
+                  backup=report.get("backup"), complete=rc == 0)
     return result

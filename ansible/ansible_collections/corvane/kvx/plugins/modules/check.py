@@ -20,9 +20,10 @@ description:
     the report. Statuses 3 (usage or a refused choice) and 4 (the list file could not be
     written, or another kvxprepw holds the data directory) fail the task with the program's
     message.
-  - Before the run the module makes the same run with C(--dry-run), which writes nothing, to
-    learn where the list file is; a choice the program refuses then fails the task before
-    anything is written.
+  - The module makes one run of the program; C(changed) is the report's C(listFileChanged).
+    A choice the program refuses fails the task. The queue managers' choices are taken and
+    recorded first, as the wizard's Next records them, so a client store refused after them
+    (C(add_clients), C(remove_clients)) leaves them in the list file.
   - The reports are in English and names in UTF-8 (the programs run with C(LC_ALL=C.UTF-8)).
 options:
   registry:
@@ -96,8 +97,9 @@ attributes:
   platform:
     platforms: posix
 notes:
-  - C(changed) is true only when the list file's bytes changed; the diagnostics log grows on
-    every run and does not count.
+  - C(changed) is true only when the run changed the list file's bytes, as C(kvxprepw) reports
+    it (C(listFileChanged)); the diagnostics log grows on every run and does not count. A
+    C(kvxprepw) whose report lacks that key reports no change.
 author:
   - Corvane Tessel store preparation team
 """
@@ -138,6 +140,7 @@ report:
     format: kvxprepw-check/1
     host: qm-host-01
     listFile: /srv/tessel/data/KVXPREPW.lst
+    listFileChanged: true
     listFileWouldChange: null
     queueManagersWithoutStore: []
     ready: true
@@ -185,7 +188,6 @@ from ansible_collections.corvane.kvx.plugins.module_utils.kvx import (
     check_environment,
     check_outcome,
     program,
-    read_bytes,
 )
 
 
@@ -199,17 +201,14 @@ def run_check(module, kvxprepw, dry_run):
 def run(module):
     """The module's result, or ProgramFailed."""
     kvxprepw = program(module, "kvxprepw", module.params["bin_dir"])
-    rehearsal = run_check(module, kvxprepw, True)
-    list_file = rehearsal["report"].get("listFile")
-    if module.check_mode:
-        # A kvxprepw that cannot tell (no such key) reads as no change.
-        would_change = rehearsal["report"].get("listFileWouldChange") is True
-        return dict(rehearsal, changed=would_change, list_file=list_file, dry_run=True)
-    before = read_bytes(list_file)
-    result = run_check(module, kvxprepw, False)
-    list_file = result["report"].get("listFile") or list_file
-    return dict(result, changed=read_bytes(list_file) != before, list_file=list_file,
-                dry_run=False)
+    result = run_check(module, kvxprepw, module.check_mode)
+    report = result["report"]
+    # The program says what its run did (or would do) to the list file.
+    said = "listFileWouldChange" if module.check_mode else "listFileChanged"
+    if said not in report:
+        module.warn("this kvxprepw does not report %s; the task reports no change" % said)
+    return dict(result, changed=report.get(said) is True, list_file=report.get("listFile"),
+                dry_run=module.check_mode)
 
 
 def main():

@@ -11,7 +11,7 @@ module: complete
 short_description: Adds the missing signers to a certificate store file of a Corvane Tessel host
 version_added: 1.0.0
 description:
-  - Runs C(kvxstore complete) on one store file of the host. The program finds the
+  - Runs C(kvxstore complete --json) on one store file of the host. The program finds the
     certificates whose signer is missing, as C(kvxchain) does, and adds each missing signer,
     and the signers' own signers in turn, from the certificate files in C(sources). The store
     is rewritten in place and the original kept beside it as C(STORE.sto.bak) (or C(.bak.1),
@@ -19,6 +19,8 @@ description:
   - Exit status 0 (no signer is missing any more) and 7 (signers still missing,
     C(complete) false) are results; any other status fails the task with the program's
     message.
+  - Returns the program's JSON report as it is (C(report)), and what it added and could not
+    add in the keys below.
 options:
   store:
     description:
@@ -84,11 +86,19 @@ added:
       description: The file it was taken from.
       type: str
     signs:
-      description: The certificate it signs, and the round that added it.
+      description: The certificate it signs (and how many more it signs), and the round that
+        added it, as the program's text shows it.
       type: str
     chosen:
       description: Why it was chosen.
       type: str
+    round:
+      description: The round that added it; 1 for the signers the store missed, 2 for the
+        signers those needed, and so on.
+      type: int
+    signed_count:
+      description: How many certificates it was taken as the signer of.
+      type: int
   sample:
     - subject: Demo Issuing CA, Example
       issuer: Demo Root, Example
@@ -96,6 +106,8 @@ added:
       source: /tmp/ca-certs/issuing-ca.pem
       signs: QM1 (round 1)
       chosen: the only certificate of that name in the sources; its key verifies the signature
+      round: 1
+      signed_count: 1
 still_missing:
   description: The certificates whose signer is still missing.
   returned: always
@@ -130,8 +142,33 @@ backup:
   returned: when certificates were added outside check mode
   type: path
   sample: /srv/tessel/Qmgrs/QM1/ssl/key.sto.bak
+report:
+  description:
+    - The JSON document of C(kvxstore complete --json) (C("format") C(kvxstore-complete/1)), as
+      the program wrote it; see the README of the project for its keys.
+  returned: when the program wrote one (always for statuses 0 and 7)
+  type: dict
+  sample:
+    format: kvxstore-complete/1
+    store: /srv/tessel/Qmgrs/QM1/ssl/key.sto
+    certificates: 1
+    missingAtStart: 1
+    added:
+      - subject: Demo Issuing CA, Example
+        issuer: Demo Root, Example
+        sha1: ADD9B0E8A1D23C90D0F8E827DAF87DB7C4BE3977
+        source: /tmp/ca-certs/issuing-ca.pem
+        signs: QM1
+        signedCount: 1
+        round: 1
+        chosen: the only certificate of that name in the sources; its key verifies the signature
+    stillMissing: []
+    dryRun: false
+    written: /srv/tessel/Qmgrs/QM1/ssl/key.sto
+    backup: /srv/tessel/Qmgrs/QM1/ssl/key.sto.bak
+    status: 0
 stdout:
-  description: The program's report.
+  description: The program's standard output, the JSON report as text.
   returned: always
   type: str
 stderr:
@@ -155,6 +192,7 @@ def run(module):
     kvxstore = program(module, "kvxstore", module.params["bin_dir"])
     command = complete_command(kvxstore, module.params["store"], module.params["sources"],
                                module.check_mode)
+    # English warnings on standard error whatever the host's locale.
     rc, stdout, stderr = module.run_command(command, environ_update=dict(PROGRAM_LOCALE))
     result = complete_outcome(rc, stdout, stderr)
     for line in stderr.splitlines():
