@@ -162,6 +162,23 @@ class CheckModule(unittest.TestCase):
             self.run_module(lambda command: (3, "", "kvxprepw: --not-used QM9: no such\n"))
         self.assertIn("--not-used QM9: no such", str(failure.exception))
 
+    def test_client_choices_are_rehearsed_so_a_refused_one_writes_nothing(self):
+        refused = (3, "", "kvxprepw: --add-client /c/x.sto: not a store file\n")
+        ready = (0, report(True, "/d/KVXPREPW.lst"), "")
+        for check_mode, outcome, runs in [(False, refused, ["--dry-run"]),
+                                          (False, ready, ["--dry-run", None]),
+                                          (True, ready, ["--dry-run"])]:
+            with self.subTest(check_mode=check_mode, status=outcome[0]):
+                module = FakeModule(dict(CHECK_DEFAULTS, add_clients=["/c/x.sto"]),
+                                    lambda command, answer=outcome: answer, check_mode)
+                try:
+                    check_module.run(module)
+                except kvx.ProgramFailed as failure:
+                    self.assertIn("not a store file", str(failure))
+                self.assertEqual(len(module.commands), len(runs))
+                for command, dry_run in zip(module.commands, runs):
+                    self.assertEqual("--dry-run" in command, dry_run is not None)
+
 
 def complete_report(added=(), still_missing=(), dry_run=False, backup=None, status=0):
     return json.dumps({"format": "kvxstore-complete/1", "store": "/q/key.sto",

@@ -9,6 +9,8 @@
 #include "kvx/testsupport/checker_access.h"
 #include "kvx/ui/check_progress.h"
 #include "kvx/ui/file_details_dlg.h"
+#include "kvx/ui/help_window.h"
+#include "kvx/ui/input_hold.h"
 #include "kvx/ui/page_check.h"
 #include "kvx/ui/prop_page_ex.h"
 #include "kvx/ui/prop_sheet_ex.h"
@@ -24,13 +26,17 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTreeWidget>
+#include <QWindow>
 
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <ostream>
+#include <set>
 
 namespace kvx::uitest {
 namespace {
@@ -564,6 +570,153 @@ TEST_F(PagesTest, APassShowsThePageItselfAndProgressFromItsFirstStore) {
     });
 }
 
+/// Whether each control of the sheet and the check page can be used, as the user sees it.
+struct Controls {
+    bool back, next, cancel, closeButton, list, details, retest, moreInformation;
+    bool operator==(const Controls&) const = default;
+};
+
+Controls ControlsOf(const Wizard& wizard) {
+    QWidget* page = wizard.sheet.GetActivePage();
+    const auto enabled = [page](const char* name) {
+        auto* control = page->findChild<QWidget*>(QLatin1String(name));
+        EXPECT_NE(control, nullptr) << name;
+        return control && control->isEnabled();
+    };
+    const QWindow* window = wizard.sheet.windowHandle();
+    return {BackButton(wizard.sheet)->isEnabled(),
+            NextButton(wizard.sheet)->isEnabled(),
+            CancelButton(wizard.sheet)->isEnabled(),
+            window && window->flags().testFlag(Qt::WindowCloseButtonHint),
+            enabled("checkList"),
+            enabled("details"),
+            enabled("retest"),
+            enabled("moreInformation")};
+}
+
+void PrintTo(const Controls& c, std::ostream* out) {
+    *out << "back " << c.back << ", next " << c.next << ", cancel " << c.cancel << ", close "
+         << c.closeButton << ", list " << c.list << ", details " << c.details << ", retest "
+         << c.retest << ", more information " << c.moreInformation;
+}
+
+/// Every state of the controls seen while the user's input is held, sampled every 20 ms while it
+/// lives.
+class ControlsDuringThePass {
+public:
+    explicit ControlsDuringThePass(const Wizard& wizard) {
+        QObject::connect(&m_poll, &QTimer::timeout, [this, &wizard] {
+            if (!kvx::ui::CInputHold::IsActive())
+                return;
+            if (const Controls now = ControlsOf(wizard); !m_seen.contains(now))
+                m_seen.push_back(now);
+            m_progressSeen = m_progressSeen || ProgressDialog() != nullptr;
+        });
+        m_poll.start(20);
+    }
+    const QList<Controls>& Seen() const { return m_seen; }
+    /// Whether the progress dialog was up at one of the samples.
+    bool ProgressSeen() const { return m_progressSeen; }
+
+private:
+    QTimer m_poll;
+    QList<Controls> m_seen;
+    bool m_progressSeen = false;
+};
+
+const Controls kNoneUsable{false, false, false, false, false, false, false, false};
+
+// Nothing can be used while a pass runs, and nothing looks as if it could: Back, Next, Cancel and
+// the window's close button, the list, Details, Retest and More Information are unavailable for
+// the whole pass, the progress dialog's time included, whether the page was entered (first or
+// again) or Retest was pressed. Afterwards each is what the stores say, and the keyboard's focus
+// is back on Retest.
+TEST_F(PagesTest, EveryControlIsUnavailableForExactlyThePass) {
+    const QString ready = Store("ready", 0);
+    const QString failing = Store("failing", 7);
+    WriteListFile("UNKNOWN," + ready.toUtf8() + ",-\r\nUNKNOWN," + failing.toUtf8() + ",-\r\n");
+    // The progress dialog shows while the first checker still runs.
+    setenv("KVX_FAKE_DELAY_MS", "600", 1);
+    RunApp([&](CDAVOdeveRodizAriApp& app) {
+        Wizard wizard(app, QStringLiteral("CPageClientSelect"));
+        const Controls afterPass{true, false, true, true, true, false, true, true};
+        const struct {
+            const char* pass;
+            std::function<void()> start;
+        } passes[] = {
+            {"entering the page",
+             [&] { QTest::mouseClick(NextButton(wizard.sheet), Qt::LeftButton); }},
+            {"Retest", [&] { wizard.Press("retest"); }},
+            {"entering the page again",
+             [&] {
+                 QTest::mouseClick(BackButton(wizard.sheet), Qt::LeftButton);
+                 QTest::mouseClick(NextButton(wizard.sheet), Qt::LeftButton);
+             }},
+        };
+        for (const auto& pass : passes) {
+            SCOPED_TRACE(pass.pass);
+            const ControlsDuringThePass during(wizard);
+            pass.start();
+            EXPECT_TRUE(during.ProgressSeen());
+            EXPECT_EQ(during.Seen(), QList<Controls>{kNoneUsable});
+            EXPECT_EQ(ControlsOf(wizard), afterPass);
+            EXPECT_EQ(wizard.Column(0), (QStringList{"Ready for migration", "Chain incomplete"}));
+        }
+        setenv("KVX_FAKE_DELAY_MS", "0", 1);
+        wizard.Press("retest");
+        EXPECT_EQ(wizard.sheet.focusWidget(), wizard.Find<QPushButton>("retest"));
+        // A store made ready and checked again opens the way on.
+        EXPECT_TRUE(WriteFileBytes(Path("stores/failing.exit"), "0"));
+        wizard.Press("retest");
+        EXPECT_TRUE(wizard.NextEnabled());
+    });
+}
+
+// The help window beside the sheet keeps its text but none of its buttons looks pressable while a
+// pass runs; afterwards each is as before, Back with the history it had.
+TEST_F(PagesTest, TheHelpWindowsButtonsAreUnavailableForThePass) {
+    const QString only = Store("only", 0);
+    WriteListFile("UNKNOWN," + only.toUtf8() + ",-\r\n");
+    ASSERT_TRUE(QDir().mkpath(Path("doc")));
+    ASSERT_TRUE(WriteFileBytes(Path("doc/first.htm"),
+                               "<html><title>First</title><a href='second.htm'>on</a></html>"));
+    ASSERT_TRUE(WriteFileBytes(Path("doc/second.htm"), "<html><title>Second</title></html>"));
+    setenv("KVX_FAKE_DELAY_MS", "300", 1);
+    RunApp([&](CDAVOdeveRodizAriApp& app) {
+        Wizard wizard(app, QStringLiteral("CPageClientSelect"));
+        kvx::ui::CHelpWindow help(&wizard.sheet);
+        ASSERT_TRUE(help.ShowPage(Path("doc/first.htm")));
+        help.Browser()->setSource(QUrl::fromLocalFile(Path("doc/second.htm")));
+        // The names of the buttons that can be pressed.
+        const auto buttons = [&help] {
+            std::string usable;
+            for (const char* name : {"helpBack", "helpForward", "helpHome", "helpClose"}) {
+                if (help.findChild<QPushButton*>(QLatin1String(name))->isEnabled())
+                    usable += std::string(usable.empty() ? "" : " ") + name;
+            }
+            return usable;
+        };
+        const std::string before = "helpBack helpHome helpClose";
+        ASSERT_EQ(buttons(), before);
+        std::set<std::string> during;
+        bool textUsable = true;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (!kvx::ui::CInputHold::IsActive())
+                return;
+            during.insert(buttons());
+            textUsable = textUsable && help.Browser()->isEnabled();
+        });
+        poll.start(20);
+        QTest::mouseClick(NextButton(wizard.sheet), Qt::LeftButton);
+
+        EXPECT_EQ(during, std::set<std::string>{""});
+        EXPECT_TRUE(textUsable);
+        EXPECT_EQ(buttons(), before);
+        EXPECT_TRUE(help.isVisible());
+    });
+}
+
 // A termination signal while a checker runs ends that checker and the wizard as Cancel does:
 // logged, and the list file keeps what the client page wrote.
 TEST_F(PagesTest, TerminationDuringAPassEndsTheCheckerAndWritesNothing) {
@@ -578,8 +731,13 @@ TEST_F(PagesTest, TerminationDuringAPassEndsTheCheckerAndWritesNothing) {
         const kvx::ui::CTerminationSignals termination(
             [&wizard] { kvx::ui::CloseForTermination(&wizard.sheet); });
         DuringThePass({{700, [] { std::raise(SIGTERM); }}});
+        const ControlsDuringThePass during(wizard);
         QTest::mouseClick(NextButton(wizard.sheet), Qt::LeftButton);
 
+        // Cancel was unavailable to the user, never to the signal.
+        EXPECT_EQ(during.Seen(), QList<Controls>{kNoneUsable});
+        EXPECT_TRUE(CancelButton(wizard.sheet)->isEnabled());
+        EXPECT_TRUE(wizard.sheet.windowHandle()->flags().testFlag(Qt::WindowCloseButtonHint));
         EXPECT_TRUE(termination.Requested());
         EXPECT_FALSE(wizard.sheet.isVisible());
         EXPECT_EQ(wizard.sheet.result(), QDialog::Rejected);

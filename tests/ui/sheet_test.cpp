@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace kvx::uitest {
 namespace {
@@ -146,17 +147,21 @@ TEST_F(SheetTest, SetWizardButtonsAloneDecidesTheButtons) {
     });
 }
 
-TEST_F(SheetTest, CancelEscapeAndCloseEndTheWizardThroughTheActivePageAndLeaveTheListFileAlone) {
-    const QByteArray listFile = "PASSED,/c/client.sto,-\r\n";
-    ASSERT_TRUE(kvx::testsupport::WriteFileBytes(Path("work/KVXPREPW.lst"), listFile));
-    const std::vector<std::pair<const char*, std::function<void(CPropSheetEx&)>>> ways{
+/// The user's ways to end the wizard.
+std::vector<std::pair<const char*, std::function<void(CPropSheetEx&)>>> CancelWays() {
+    return {
         {"Cancel", [](CPropSheetEx& sheet) { Click(CancelButton(sheet)); }},
         {"Escape", [](CPropSheetEx& sheet) { QTest::keyClick(&sheet, Qt::Key_Escape); }},
         {"close button", [](CPropSheetEx& sheet) { sheet.close(); }},
     };
+}
+
+TEST_F(SheetTest, CancelEscapeAndCloseEndTheWizardThroughTheActivePageAndLeaveTheListFileAlone) {
+    const QByteArray listFile = "PASSED,/c/client.sto,-\r\n";
+    ASSERT_TRUE(kvx::testsupport::WriteFileBytes(Path("work/KVXPREPW.lst"), listFile));
     int runs = 0;
     RunApp([&](CDAVOdeveRodizAriApp& app) {
-        for (const auto& [way, cancel] : ways) {
+        for (const auto& [way, cancel] : CancelWays()) {
             for (int page = 0; page < 2; ++page) {
                 SCOPED_TRACE(std::string(way) + " on page " + std::to_string(page));
                 CDAVOdeveRodizAriSheet sheet(app, UiStringId::WizardCaption, nullptr, 0);
@@ -174,6 +179,38 @@ TEST_F(SheetTest, CancelEscapeAndCloseEndTheWizardThroughTheActivePageAndLeaveTh
         }
     });
     EXPECT_EQ(kvx::testsupport::ReadFileBytes(Path("work/KVXPREPW.lst")), listFile);
+}
+
+// While Cancel is unavailable the window offers no close button and none of the user's ways ends
+// the wizard; a termination request still does, as Cancel would.
+TEST_F(SheetTest, WhileCancelIsUnavailableNoWayOfTheUsersEndsTheWizard) {
+    RunApp([&](CDAVOdeveRodizAriApp& app) {
+        CDAVOdeveRodizAriSheet sheet(app, UiStringId::WizardCaption, nullptr, 0);
+        sheet.CreatePages();
+        Start(sheet, 1);
+        const auto closeButton = [&sheet] {
+            return sheet.windowHandle()->flags().testFlag(Qt::WindowCloseButtonHint);
+        };
+        EXPECT_TRUE(closeButton());
+        sheet.EnableCancel(false);
+        EXPECT_FALSE(CancelButton(sheet)->isEnabled());
+        EXPECT_FALSE(closeButton());
+        for (const auto& [way, cancel] : CancelWays()) {
+            SCOPED_TRACE(way);
+            cancel(sheet);
+            EXPECT_TRUE(sheet.isVisible());
+        }
+        EXPECT_FALSE(LogTexts().contains(kCancelled));
+        sheet.EnableCancel(true);
+        EXPECT_TRUE(CancelButton(sheet)->isEnabled());
+        EXPECT_TRUE(closeButton());
+        EXPECT_EQ(sheet.windowHandle()->flags(), sheet.windowFlags());
+
+        sheet.EnableCancel(false);
+        sheet.reject();
+        EXPECT_FALSE(sheet.isVisible());
+        EXPECT_EQ(LogTexts().value(LogTexts().size() - 1), kCancelled);
+    });
 }
 
 TEST_F(SheetTest, CompletionPageOffersBackAndFinishAndFinishEndsWithoutCancel) {

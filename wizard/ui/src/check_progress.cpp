@@ -4,6 +4,7 @@
 #include "kvx/engine/store_entry.h"
 #include "kvx/i18n/ui_text.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
@@ -54,7 +55,30 @@ void CCheckProgressDialog::closeEvent(QCloseEvent* event) {
     event->ignore();
 }
 
-CCheckProgress::CCheckProgress(QWidget* owner, int delayMs) : m_owner(owner) {
+CCheckProgress::CButtonsBeside::CButtonsBeside(const QWidget* owner) {
+    // The windows' texts stay readable; only what looks pressable says it is not.
+    const QWidget* ownWindow = owner ? owner->window() : nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window == ownWindow || !window->isVisible())
+            continue;
+        for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+            if (button->isEnabled()) {
+                button->setEnabled(false);
+                m_buttons.emplace_back(button);
+            }
+        }
+    }
+}
+
+CCheckProgress::CButtonsBeside::~CButtonsBeside() {
+    for (const QPointer<QAbstractButton>& button : m_buttons) {
+        if (button)
+            button->setEnabled(true);
+    }
+}
+
+CCheckProgress::CCheckProgress(QWidget* owner, int delayMs)
+    : m_buttonsBeside(owner), m_owner(owner) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_delay.setSingleShot(true);
     m_delay.setInterval(delayMs);

@@ -12,11 +12,13 @@
 #include "kvx/ui/report_list.h"
 
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 
 namespace kvx::ui {
 
@@ -104,10 +106,13 @@ void CPageCheck::OnHelp() {
 }
 
 bool CPageCheck::RunCheckPass(bool fTestAll) {
-    // Nothing on the page may be pressed until the pass is over (the user's input is held too).
+    // The user's input is held until the pass is over, so no control of the sheet may look as
+    // if it could be used meanwhile: a screen reader reads each as unavailable.
     SetWizardButtons(0);
-    m_details->setEnabled(false);
-    m_retest->setEnabled(false);
+    EnableCancel(false);
+    const std::array<QWidget*, 4> held{m_list, m_details, m_retest, MoreInformationButton()};
+    for (QWidget* control : held)
+        control->setEnabled(false);
     m_stop = std::stop_source();
     {
         CCheckProgress progress(window(), m_progressDelayMs);
@@ -121,7 +126,10 @@ bool CPageCheck::RunCheckPass(bool fTestAll) {
             },
             {}, wait);
     }
-    m_retest->setEnabled(true);
+    // Back, Next and Details wait for what the pass found; a stopped pass leaves them off.
+    for (QWidget* control : std::array<QWidget*, 3>{m_list, m_retest, MoreInformationButton()})
+        control->setEnabled(true);
+    EnableCancel(true);
     if (m_stop.stop_requested())
         return false;
     // Once a pass, with the progress gone: the entries the list file has just left out again.
@@ -158,10 +166,14 @@ void CPageCheck::UpdateButtons() {
 }
 
 void CPageCheck::OnRetest() {
+    // The pass takes the keyboard focus from every control; it comes back where it was, or to
+    // Retest when that control is still unavailable.
+    const QPointer<QWidget> focus = window()->focusWidget();
     if (!RunCheckPass(false))
         return;
     FillList();
     UpdateButtons();
+    (focus && focus->isEnabled() && focus->isVisible() ? focus.data() : m_retest)->setFocus();
 }
 
 void CPageCheck::OnDetails() {

@@ -364,16 +364,21 @@ void CPropPageEx::AddAdviceFoot(QBoxLayout* body, const QString& advice,
         foot->addWidget(text, 0, Qt::AlignTop);
     }
     foot->addStretch(1);
-    QPushButton* more = MakeButton(moreInformation, "moreInformation", 80, 14);
-    foot->addWidget(more, 0, Qt::AlignTop);
+    m_moreInformation = MakeButton(moreInformation, "moreInformation", 80, 14);
+    foot->addWidget(m_moreInformation, 0, Qt::AlignTop);
     foot->addSpacing(m_units.X(placement.right));
     body->addLayout(foot);
-    connect(more, &QPushButton::clicked, this, [this] { OnHelp(); });
+    connect(m_moreInformation, &QPushButton::clicked, this, [this] { OnHelp(); });
 }
 
 void CPropPageEx::SetWizardButtons(unsigned flags) {
     if (m_sheet)
         m_sheet->SetWizardButtons(flags);
+}
+
+void CPropPageEx::EnableCancel(bool enable) {
+    if (m_sheet)
+        m_sheet->EnableCancel(enable);
 }
 
 } // namespace kvx::ui

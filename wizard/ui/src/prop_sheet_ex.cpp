@@ -8,11 +8,13 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -153,6 +155,20 @@ void CPropSheetEx::SetWizardButtons(unsigned flags) {
     (finish ? m_next : m_finish)->setDefault(false);
 }
 
+void CPropSheetEx::EnableCancel(bool enable) {
+    m_cancel->setEnabled(enable);
+    // The close button is a window flag. It changes on the window itself: setWindowFlags would
+    // create the window again, hiding the sheet and so ending its modal loop.
+    if (QWindow* handle = windowHandle()) {
+        Qt::WindowFlags flags = windowFlags();
+        if (!enable) {
+            flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+            flags &= ~Qt::WindowCloseButtonHint;
+        }
+        handle->setFlags(flags);
+    }
+}
+
 int CPropSheetEx::DoModal() {
     SetActivePage(m_firstPage);
     return exec();
@@ -166,11 +182,19 @@ void CPropSheetEx::reject() {
 
 void CPropSheetEx::closeEvent(QCloseEvent* event) {
     // The window's close button is the user's input too; reject() and done() do not come here.
-    if (CInputHold::IsActive()) {
+    if (CInputHold::IsActive() || !m_cancel->isEnabled()) {
         event->ignore();
         return;
     }
     QDialog::closeEvent(event);
+}
+
+void CPropSheetEx::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Cancel) && !m_cancel->isEnabled()) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void CPropSheetEx::OnBack() {

@@ -8,6 +8,9 @@
 #include <QString>
 #include <QTimer>
 
+#include <vector>
+
+class QAbstractButton;
 class QLabel;
 class QProgressBar;
 
@@ -42,9 +45,10 @@ private:
 };
 
 /// What the user sees and can do while a check pass runs on the window's thread: a busy cursor
-/// for the whole pass, no input reaching any window (CInputHold), and from `delayMs` after the
-/// pass began an application-modal CCheckProgressDialog over `owner`. The dialog shows even
-/// while the first checker still runs, as the runner's wait lets the delay's timer fire.
+/// for the whole pass, no input reaching any window (CInputHold), the buttons of the windows
+/// beside `owner` (the help window) shown unavailable, and from `delayMs` after the pass began an
+/// application-modal CCheckProgressDialog over `owner`. The dialog shows even while the first
+/// checker still runs, as the runner's wait lets the delay's timer fire.
 class CCheckProgress {
 public:
     explicit CCheckProgress(QWidget* owner, int delayMs = 500);
@@ -58,6 +62,21 @@ public:
 private:
     void ShowDialog();
 
+    /// Shows the buttons of the windows beside `owner` unavailable while it lives: those that
+    /// were usable come back when it goes.
+    class CButtonsBeside {
+    public:
+        explicit CButtonsBeside(const QWidget* owner);
+        ~CButtonsBeside();
+        CButtonsBeside(const CButtonsBeside&) = delete;
+        CButtonsBeside& operator=(const CButtonsBeside&) = delete;
+
+    private:
+        std::vector<QPointer<QAbstractButton>> m_buttons;
+    };
+
+    // Before the hold, so that the buttons come back only once the hold has let go.
+    CButtonsBeside m_buttonsBeside;
     CInputHold m_hold;
     QWidget* m_owner;
     QTimer m_delay;

@@ -198,6 +198,10 @@ protected:
                        const AdvicePlacement& placement);
     /// Sets the enabled wizard buttons: Back 1, Next 2, Finish 4.
     void SetWizardButtons(unsigned flags);
+    /// Offers the sheet's Cancel (and its close button), or shows it unavailable.
+    void EnableCancel(bool enable);
+    /// The foot's "More Information" button; null on a page without the foot.
+    QPushButton* MoreInformationButton() const { return m_moreInformation; }
     /// The page's header and subheader texts and the header's bold font, as OnSetActive shows
     /// them; for a page that is painted before its activation is over.
     void ShowBannerTexts();
@@ -223,6 +227,7 @@ private:
     CTemplateText* m_header = nullptr;
     CTemplateText* m_title = nullptr;
     CPictureFrame* m_sideFrame = nullptr;
+    QPushButton* m_moreInformation = nullptr;
 };
 
 } // namespace kvx::ui

@@ -46,6 +46,9 @@ public:
     /// Back 1, Next 2, Finish 4. With Finish set, Finish takes Next's place. Next stays disabled
     /// on the last page, where it would lead nowhere.
     void SetWizardButtons(unsigned flags);
+    /// Cancel, and with it the window's close button and Escape, offered or shown unavailable.
+    /// reject() closes the sheet either way: a termination request is no user's input.
+    void EnableCancel(bool enable);
 
     /// Shows the first page and runs the sheet modally until Finish or Cancel.
     int DoModal();
@@ -54,8 +57,10 @@ public:
     void reject() override;
 
 protected:
-    /// The close button, except while the user's input is held (a check pass runs).
+    /// The close button, except while Cancel is unavailable or the user's input is held.
     void closeEvent(QCloseEvent* event) override;
+    /// Escape is Cancel, and does nothing while Cancel is unavailable.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void OnBack();

@@ -21,9 +21,11 @@ description:
     written, or another kvxprepw holds the data directory) fail the task with the program's
     message.
   - The module makes one run of the program; C(changed) is the report's C(listFileChanged).
-    A choice the program refuses fails the task. The queue managers' choices are taken and
-    recorded first, as the wizard's Next records them, so a client store refused after them
-    (C(add_clients), C(remove_clients)) leaves them in the list file.
+    A choice the program refuses fails the task with nothing written. The program records the
+    queue managers' choices before it takes the client stores' (as the wizard's Next does), so
+    when C(add_clients) or C(remove_clients) is given the module first makes the same run with
+    C(--dry-run), which writes nothing, and makes the real run only when that one was not
+    refused.
   - The reports are in English and names in UTF-8 (the programs run with C(LC_ALL=C.UTF-8)).
 options:
   registry:
@@ -201,6 +203,10 @@ def run_check(module, kvxprepw, dry_run):
 def run(module):
     """The module's result, or ProgramFailed."""
     kvxprepw = program(module, "kvxprepw", module.params["bin_dir"])
+    params = module.params
+    if not module.check_mode and (params["add_clients"] or params["remove_clients"]):
+        # A refused client store must not leave the queue managers' choices recorded.
+        run_check(module, kvxprepw, True)
     result = run_check(module, kvxprepw, module.check_mode)
     report = result["report"]
     # The program says what its run did (or would do) to the list file.
