@@ -2,8 +2,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <ostream>
 #include <random>
+#include <span>
 
 #include <openssl/err.h>
 #include <openssl/sha.h>
@@ -38,6 +41,9 @@ const testsupport::IssuedCert& certC() {
 
 Bytes bytesOf(std::string_view text) {
     return Bytes(text.begin(), text.end());
+}
+Bytes bytesOf(std::optional<std::span<const std::uint8_t>> property) {
+    return property ? Bytes(property->begin(), property->end()) : Bytes{};
 }
 
 Bytes cut(Bytes bytes, std::size_t size) {
@@ -406,6 +412,65 @@ TEST(Store, DuplicateIsKeptOnceWithThePropertiesOfAllItsCopies) {
     EXPECT_EQ(friendlyDisplayName(cert, NameKind::Subject, kUtf8), "first");
 }
 
+TEST(Store, CopiesScatteredThroughTheFileMergeInFileOrder) {
+    // Each property comes from the first copy that carries it; of two elements of one id before
+    // one certificate the last counts.
+    const Bytes usage{0x30, 0x0A, 0x06, 0x08, 0x2B, 0x06, 0x01, 0x05, 0x05, 0x07, 0x03, 0x01};
+    const auto bytes = StoreWriter{}
+                           .addElement(CERT_FRIENDLY_NAME_PROP_ID, utf16leZ("overwritten"))
+                           .addCertificate(certA().der, false, "first")
+                           .addCertificate(certB().der)
+                           .addElement(CERT_SHA1_HASH_PROP_ID, Bytes(20, 0x11))
+                           .addCertificate(certA().der, true, "second")
+                           .addCertificate(certC().der)
+                           .addElement(CERT_SHA1_HASH_PROP_ID, Bytes(20, 0x22))
+                           .addElement(CERT_ENHKEY_USAGE_PROP_ID, usage)
+                           .addCertificate(certA().der)
+                           .addCertificate(certB().der, true)
+                           .addCertificate(certA().der, false, "third")
+                           .bytes();
+    std::uint32_t error = 0;
+    const auto store = Store::openBytes(bytes, error);
+    ASSERT_TRUE(store) << std::hex << error;
+    EXPECT_EQ(subjects(*store), (std::vector<std::string>{"C", "B", "A"}));
+    const auto& a = store->certificates()[2];
+    EXPECT_EQ(friendlyDisplayName(a, NameKind::Subject, kUtf8), "first");
+    EXPECT_EQ(bytesOf(a.property(CERT_KEY_PROV_INFO_PROP_ID)), keyProviderInfo("kvx-key"));
+    EXPECT_EQ(a.thumbprint(), Bytes(20, 0x11));
+    EXPECT_EQ(bytesOf(a.property(CERT_ENHKEY_USAGE_PROP_ID)), usage);
+    EXPECT_TRUE(store->certificates()[1].hasProperty(CERT_KEY_PROV_INFO_PROP_ID));
+    EXPECT_FALSE(store->certificates()[0].hasProperty(CERT_KEY_PROV_INFO_PROP_ID));
+}
+
+TEST(Store, CertificatesOutliveTheStoreAndTheBytesTheyWereReadFrom) {
+    // Certificates view the file's mapping or the store's copy of the bytes; a copy taken from
+    // the store must keep what it views, merged properties included.
+    const auto bytes = StoreWriter{}
+                           .addCertificate(certB().der, false, "bee")
+                           .addCertificate(certA().der)
+                           .addCertificate(certB().der, true)
+                           .bytes();
+    testsupport::TempDir dir;
+    const auto path = dir.write("key.sto", bytes);
+    std::vector<Certificate> fromFile, fromBytes;
+    {
+        std::uint32_t error = 0;
+        fromFile = Store::open(path, error).value().certificates();
+        auto buffer = std::make_unique<Bytes>(bytes);
+        fromBytes = Store::openBytes(*buffer, error).value().certificates();
+        std::fill(buffer->begin(), buffer->end(), 0);
+    }
+    std::filesystem::remove(path);
+    for (const auto* certificates : {&fromFile, &fromBytes}) {
+        ASSERT_EQ(certificates->size(), 2u);
+        const Certificate& b = certificates->at(1);
+        EXPECT_EQ(Bytes(b.encoded().begin(), b.encoded().end()), certB().der);
+        EXPECT_EQ(friendlyDisplayName(b, NameKind::Subject, kUtf8), "bee");
+        EXPECT_EQ(bytesOf(b.property(CERT_KEY_PROV_INFO_PROP_ID)), keyProviderInfo("kvx-key"));
+        EXPECT_EQ(displayName(certificates->at(0), NameKind::Issuer, kUtf8), "A");
+    }
+}
+
 TEST(Store, KeepsPropertiesAndComputesThumbprint) {
     const Bytes givenHash(20, 0xAB);
     const Bytes usage{0x30, 0x0A, 0x06, 0x08, 0x2B, 0x06, 0x01, 0x05, 0x05, 0x07, 0x03, 0x01};
@@ -425,10 +490,10 @@ TEST(Store, KeepsPropertiesAndComputesThumbprint) {
     const auto& a = store->certificates()[1];
 
     EXPECT_EQ(a.thumbprint(), givenHash);
-    EXPECT_EQ(*a.property(CERT_ENHKEY_USAGE_PROP_ID), usage);
-    EXPECT_EQ(*a.property(CERT_KEY_PROV_INFO_PROP_ID), keyProviderInfo("kvx-key"));
+    EXPECT_EQ(bytesOf(a.property(CERT_ENHKEY_USAGE_PROP_ID)), usage);
+    EXPECT_EQ(bytesOf(a.property(CERT_KEY_PROV_INFO_PROP_ID)), keyProviderInfo("kvx-key"));
     EXPECT_FALSE(a.hasProperty(5));
-    EXPECT_EQ(a.property(CERT_FRIENDLY_NAME_PROP_ID), nullptr);
+    EXPECT_FALSE(a.property(CERT_FRIENDLY_NAME_PROP_ID));
 
     // The friendly name before the CRL belonged to the CRL; B's hash is computed.
     EXPECT_FALSE(b.hasProperty(CERT_FRIENDLY_NAME_PROP_ID));

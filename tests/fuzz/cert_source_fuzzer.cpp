@@ -49,8 +49,8 @@ std::map<std::string_view, Properties> holdings(const certstore::Store& store) {
         for (const std::uint32_t id :
              {certstore::CERT_KEY_PROV_INFO_PROP_ID, certstore::CERT_SHA1_HASH_PROP_ID,
               certstore::CERT_ENHKEY_USAGE_PROP_ID, certstore::CERT_FRIENDLY_NAME_PROP_ID})
-            if (const auto* value = certificate.property(id))
-                properties[id] = *value;
+            if (const auto value = certificate.property(id))
+                properties[id].assign(value->begin(), value->end());
         const auto encoded = certificate.encoded();
         held[{reinterpret_cast<const char*>(encoded.data()), encoded.size()}] = properties;
     }

@@ -191,10 +191,13 @@ TEST_F(CompleteTest, KeepsEveryElementOfTheOriginalByteForByte) {
     const auto& certs = reread->certificates();
     ASSERT_EQ(certs.size(), 3u);
     EXPECT_FALSE(certs[0].hasProperty(certstore::CERT_KEY_PROV_INFO_PROP_ID)); // the added CA
-    EXPECT_EQ(*certs[1].property(certstore::CERT_KEY_PROV_INFO_PROP_ID),
-              keyProviderInfo("qm1-key"));
-    EXPECT_EQ(*certs[1].property(certstore::CERT_FRIENDLY_NAME_PROP_ID), utf16leZ("QM1 key"));
-    EXPECT_EQ(*certs[2].property(certstore::CERT_SHA1_HASH_PROP_ID), Bytes(20, 0xAB));
+    const auto property = [&](std::size_t i, std::uint32_t id) {
+        const auto value = certs[i].property(id).value();
+        return Bytes(value.begin(), value.end());
+    };
+    EXPECT_EQ(property(1, certstore::CERT_KEY_PROV_INFO_PROP_ID), keyProviderInfo("qm1-key"));
+    EXPECT_EQ(property(1, certstore::CERT_FRIENDLY_NAME_PROP_ID), utf16leZ("QM1 key"));
+    EXPECT_EQ(property(2, certstore::CERT_SHA1_HASH_PROP_ID), Bytes(20, 0xAB));
 }
 
 TEST(InsertionPoint, FollowsTheElementsAsTheStoreReaderDoes) {

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: Apache-2.0
 #include <algorithm>
+#include <cstdint>
+#include <stdexcept>
 
 #include <openssl/objects.h>
 #include <openssl/sha.h>
 
 #include "detail.h"
+#include "kvx/certstore/serialized_store.h"
 #include "kvx/certstore/store.h"
 
 namespace kvx::certstore {
@@ -32,11 +35,9 @@ std::optional<Element> elementAt(std::span<const std::uint8_t> der, std::size_t 
 
 namespace {
 
-Certificate::Range rangeOf(std::size_t offset, std::size_t length) {
-    return {static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(length)};
-}
+// The encoding is at most 4 GiB long (certificateLayout refuses longer ones).
 Certificate::Range whole(const Element& e) {
-    return rangeOf(e.start, e.end() - e.start);
+    return {static_cast<std::uint32_t>(e.start), static_cast<std::uint32_t>(e.end() - e.start)};
 }
 
 void retagName(std::vector<std::uint8_t>& der, const Element& name, bool& changed) {
@@ -60,6 +61,8 @@ void retagName(std::vector<std::uint8_t>& der, const Element& name, bool& change
 } // namespace
 
 std::optional<Certificate::Layout> certificateLayout(std::span<const std::uint8_t> der) {
+    if (der.size() > UINT32_MAX)
+        return std::nullopt;
     const auto cert = elementAt(der, 0, der.size());
     if (!cert || cert->tag != 0x30)
         return std::nullopt;
@@ -75,15 +78,15 @@ std::optional<Certificate::Layout> certificateLayout(std::span<const std::uint8_
         if (!version || version->tag != V_ASN1_INTEGER || version->length == 0 ||
             version->length > 4)
             return std::nullopt;
-        long value = 0;
+        std::uint32_t value = 0;
         for (std::size_t i = 0; i < version->length; ++i)
-            value = value * 256 + der[version->content + i];
+            value = value << 8 | der[version->content + i];
         layout.version = value;
         field = elementAt(der, field->end(), end);
     }
     if (!field || field->tag != V_ASN1_INTEGER)
         return std::nullopt;
-    layout.serial = rangeOf(field->content, field->length);
+    layout.serial = whole(*field);
 
     field = elementAt(der, field->end(), end);
     if (!field || field->tag != 0x30)
@@ -119,7 +122,7 @@ std::optional<Certificate::Layout> certificateLayout(std::span<const std::uint8_
         if (field->tag == 0xA3) {
             const auto extensions = elementAt(der, field->content, field->end());
             if (extensions && extensions->tag == 0x30)
-                layout.extensions = rangeOf(extensions->content, extensions->length);
+                layout.extensions = whole(*extensions);
             break;
         }
     }
@@ -240,71 +243,148 @@ UtcTime timeAt(std::span<const std::uint8_t> der) {
 
 } // namespace
 
-Certificate::Certificate(std::shared_ptr<const void> storage, std::span<const std::uint8_t> encoded,
-                         Layout layout,
-                         std::map<std::uint32_t, std::vector<std::uint8_t>> properties)
-    : m_storage(std::move(storage)), m_encoded(encoded), m_layout(layout) {
-    addMissingProperties(std::move(properties));
+namespace {
+
+using serialized::kElementHeaderSize;
+using serialized::readLe32;
+
+// Bytes a certificate owns rather than views: its encoding when it was made from one alone,
+// properties it was given or took from another copy, and the storage it viewed before.
+struct OwnedBytes {
+    std::shared_ptr<const void> earlier;
+    std::vector<std::uint8_t> encoded;
+    std::vector<std::uint8_t> propertyElements;
+};
+
+void appendLe32(std::vector<std::uint8_t>& out, std::uint32_t value) {
+    for (int shift = 0; shift < 32; shift += 8)
+        out.push_back(static_cast<std::uint8_t>(value >> shift));
 }
 
-void Certificate::addMissingProperties(
-    std::map<std::uint32_t, std::vector<std::uint8_t>> properties) {
-    if (properties.empty())
-        return;
-    m_properties.reserve(m_properties.size() + properties.size());
-    for (auto& [id, value] : properties) {
-        const auto at =
-            std::lower_bound(m_properties.begin(), m_properties.end(), id,
-                             [](const auto& held, std::uint32_t key) { return held.first < key; });
-        if (at == m_properties.end() || at->first != id)
-            m_properties.emplace(at, id, std::move(value));
+void appendPropertyElement(std::vector<std::uint8_t>& out, std::uint32_t id,
+                           std::span<const std::uint8_t> value) {
+    if (value.size() > UINT32_MAX)
+        throw std::length_error("property value too long for its element");
+    appendLe32(out, id);
+    appendLe32(out, 1); // the encoding type, as the store writes it
+    appendLe32(out, static_cast<std::uint32_t>(value.size()));
+    out.insert(out.end(), value.begin(), value.end());
+}
+
+// The value of the last element of `id` among property elements, as the store reader keeps the
+// last value a property was given before its certificate.
+std::optional<std::span<const std::uint8_t>> lastElementOf(std::span<const std::uint8_t> elements,
+                                                           std::uint32_t id) {
+    std::optional<std::span<const std::uint8_t>> found;
+    std::size_t pos = 0;
+    while (elements.size() - pos >= kElementHeaderSize) {
+        const std::uint32_t elementId = readLe32(&elements[pos]);
+        const std::size_t length = readLe32(&elements[pos + 8]);
+        pos += kElementHeaderSize;
+        if (length > elements.size() - pos)
+            break;
+        if (elementId == id)
+            found = elements.subspan(pos, length);
+        pos += length;
     }
+    return found;
 }
 
-std::optional<Certificate>
-Certificate::fromEncoded(std::vector<std::uint8_t> encoded,
-                         std::map<std::uint32_t, std::vector<std::uint8_t>> properties) {
-    auto storage = std::make_shared<const std::vector<std::uint8_t>>(std::move(encoded));
-    const std::span<const std::uint8_t> bytes(*storage);
-    return fromStorage(std::move(storage), bytes, std::move(properties));
+} // namespace
+
+Certificate::Certificate(std::shared_ptr<const void> storage, std::span<const std::uint8_t> encoded,
+                         const Layout& layout, std::span<const std::uint8_t> propertyElements)
+    : m_storage(std::move(storage)), m_encoded(encoded.data()),
+      m_propertyElements(propertyElements.data()), m_propertyElementsSize(propertyElements.size()),
+      m_encodedSize(static_cast<std::uint32_t>(encoded.size())),
+      m_fields{layout.version,
+               layout.serial.offset,
+               layout.signatureAlgorithm.offset,
+               layout.issuer.offset,
+               layout.notBefore.offset,
+               layout.subject.offset,
+               layout.extensions.length == 0 ? 0 : layout.extensions.offset} {}
+
+std::span<const std::uint8_t> Certificate::element(std::uint32_t offset, bool contentOnly) const {
+    // The layout was read from these bytes, so the element is there.
+    const auto der = encoded();
+    const auto found = detail::elementAt(der, offset, der.size());
+    if (!found)
+        return {};
+    return contentOnly ? der.subspan(found->content, found->length)
+                       : der.subspan(found->start, found->end() - found->start);
+}
+
+void Certificate::addMissingProperties(const Certificate& copy) {
+    // At most one element of each kept id, this copy's first: a certificate copied a million
+    // times in one store still takes each property once.
+    std::vector<std::uint8_t> merged;
+    bool added = false;
+    for (const std::uint32_t id : serialized::kKeptProperties) {
+        if (const auto mine = property(id)) {
+            appendPropertyElement(merged, id, *mine);
+        } else if (const auto theirs = copy.property(id)) {
+            appendPropertyElement(merged, id, *theirs);
+            added = true;
+        }
+    }
+    if (!added)
+        return;
+    auto owned = std::make_shared<OwnedBytes>();
+    owned->earlier = std::move(m_storage);
+    owned->propertyElements = std::move(merged);
+    m_propertyElements = owned->propertyElements.data();
+    m_propertyElementsSize = owned->propertyElements.size();
+    m_storage = std::move(owned);
+}
+
+std::optional<Certificate> Certificate::fromEncoded(std::vector<std::uint8_t> encoded,
+                                                    Properties properties) {
+    auto owned = std::make_shared<OwnedBytes>();
+    owned->encoded = std::move(encoded);
+    for (const auto& [id, value] : properties)
+        if (serialized::keptForNextCertificate(id))
+            appendPropertyElement(owned->propertyElements, id, value);
+    const std::span<const std::uint8_t> bytes(owned->encoded);
+    const std::span<const std::uint8_t> elements(owned->propertyElements);
+    return fromStorage(std::move(owned), bytes, elements);
 }
 
 std::optional<Certificate>
 Certificate::fromStorage(std::shared_ptr<const void> storage, std::span<const std::uint8_t> encoded,
-                         std::map<std::uint32_t, std::vector<std::uint8_t>> properties) {
+                         std::span<const std::uint8_t> propertyElements) {
     const auto layout = detail::certificateLayout(encoded);
     if (!layout)
         return std::nullopt;
-    return Certificate(std::move(storage), encoded, *layout, std::move(properties));
+    return Certificate(std::move(storage), encoded, *layout, propertyElements);
 }
 
-const std::vector<std::uint8_t>* Certificate::property(std::uint32_t id) const {
-    const auto at =
-        std::lower_bound(m_properties.begin(), m_properties.end(), id,
-                         [](const auto& held, std::uint32_t key) { return held.first < key; });
-    return at == m_properties.end() || at->first != id ? nullptr : &at->second;
+std::optional<std::span<const std::uint8_t>> Certificate::property(std::uint32_t id) const {
+    if (!serialized::keptForNextCertificate(id))
+        return std::nullopt;
+    return lastElementOf({m_propertyElements, m_propertyElementsSize}, id);
 }
 
 std::vector<std::uint8_t> Certificate::thumbprint() const {
-    if (const auto* given = property(CERT_SHA1_HASH_PROP_ID))
-        return *given;
+    if (const auto given = property(CERT_SHA1_HASH_PROP_ID))
+        return {given->begin(), given->end()};
     std::vector<std::uint8_t> hash(SHA_DIGEST_LENGTH);
-    SHA1(m_encoded.data(), m_encoded.size(), hash.data());
+    SHA1(m_encoded, m_encodedSize, hash.data());
     return hash;
 }
 
 long Certificate::version() const {
-    return m_layout.version;
+    return m_fields.version;
 }
 
 std::vector<std::uint8_t> Certificate::serialNumberLittleEndian() const {
     // The content octets of the INTEGER as encoded, sign octet included, reversed.
-    const auto serial = bytes(m_layout.serial);
+    const auto serial = element(m_fields.serial, true);
     return std::vector<std::uint8_t>(serial.rbegin(), serial.rend());
 }
 
 std::string Certificate::signatureAlgorithmOid() const {
-    const auto der = bytes(m_layout.signatureAlgorithm);
+    const auto der = element(m_fields.signatureAlgorithm);
     const unsigned char* p = der.data();
     ossl::Asn1ObjectPtr object(d2i_ASN1_OBJECT(nullptr, &p, static_cast<long>(der.size())));
     if (!object) {
@@ -315,15 +395,17 @@ std::string Certificate::signatureAlgorithmOid() const {
 }
 
 UtcTime Certificate::notBefore() const {
-    return timeAt(bytes(m_layout.notBefore));
+    return timeAt(element(m_fields.notBefore));
 }
 
 UtcTime Certificate::notAfter() const {
-    return timeAt(bytes(m_layout.notAfter));
+    // The bound that follows notBefore in the validity sequence.
+    const auto before = element(m_fields.notBefore);
+    return timeAt(element(static_cast<std::uint32_t>(m_fields.notBefore + before.size())));
 }
 
 ossl::X509NamePtr Certificate::name(NameKind kind) const {
-    const auto der = bytes(kind == NameKind::Subject ? m_layout.subject : m_layout.issuer);
+    const auto der = element(kind == NameKind::Subject ? m_fields.subject : m_fields.issuer);
     const unsigned char* p = der.data();
     ossl::X509NamePtr name(d2i_X509_NAME(nullptr, &p, static_cast<long>(der.size())));
     if (!name) {
@@ -339,13 +421,16 @@ ossl::X509NamePtr Certificate::name(NameKind kind) const {
 
 std::optional<std::span<const std::uint8_t>> Certificate::extensionValue(int nid) const {
     const ASN1_OBJECT* wanted = OBJ_nid2obj(nid);
-    if (!wanted || m_layout.extensions.length == 0)
+    if (!wanted || m_fields.extensions == 0)
         return std::nullopt;
     const std::span<const std::uint8_t> oid(OBJ_get0_data(wanted),
                                             static_cast<std::size_t>(OBJ_length(wanted)));
-    const std::span<const std::uint8_t> der = m_encoded;
-    const std::size_t end = m_layout.extensions.offset + m_layout.extensions.length;
-    for (auto extension = detail::elementAt(der, m_layout.extensions.offset, end); extension;
+    const std::span<const std::uint8_t> der = encoded();
+    const auto extensions = detail::elementAt(der, m_fields.extensions, der.size());
+    if (!extensions)
+        return std::nullopt;
+    const std::size_t end = extensions->end();
+    for (auto extension = detail::elementAt(der, extensions->content, end); extension;
          extension = detail::elementAt(der, extension->end(), end)) {
         const auto type = detail::elementAt(der, extension->content, extension->end());
         if (!type || type->tag != V_ASN1_OBJECT ||
@@ -366,7 +451,7 @@ EnhancedKeyUsage Certificate::enhancedKeyUsage() const {
     if (const auto value = extensionValue(NID_ext_key_usage))
         fromExtension = decodeUsage(*value);
     std::optional<std::vector<std::string>> fromProperty;
-    if (const auto* bytes = property(CERT_ENHKEY_USAGE_PROP_ID))
+    if (const auto bytes = property(CERT_ENHKEY_USAGE_PROP_ID))
         fromProperty = decodeUsage(*bytes);
 
     EnhancedKeyUsage result;

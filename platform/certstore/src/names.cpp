@@ -184,8 +184,8 @@ NameRenderings renderName(const Certificate& cert, NameKind kind, const text::Co
 
 std::string friendlyDisplayName(const Certificate& cert, NameKind kind,
                                 const text::CodeSet& codeSet) {
-    const auto* friendly =
-        kind == NameKind::Subject ? cert.property(CERT_FRIENDLY_NAME_PROP_ID) : nullptr;
+    const auto friendly =
+        kind == NameKind::Subject ? cert.property(CERT_FRIENDLY_NAME_PROP_ID) : std::nullopt;
     if (!friendly)
         return displayName(cert, kind, codeSet);
     // UTF-16LE up to its terminating zero; half a code unit at the end is no part of it.

@@ -2,7 +2,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <new>
+#include <stdexcept>
 #include <string_view>
 
 #include <fcntl.h>
@@ -23,8 +25,6 @@ using serialized::kElementHeaderSize;
 using serialized::kHeader;
 using serialized::readLe32;
 
-using Properties = std::map<std::uint32_t, std::vector<std::uint8_t>>;
-
 // A certificate is admitted only when OpenSSL parses it and its validity bounds are times.
 bool hasValidTimes(const X509* x509) {
     return detail::utcTimeFromAsn1(X509_get0_notBefore(x509)) &&
@@ -43,49 +43,115 @@ bool parsesAsCertificate(std::span<const std::uint8_t> der) {
     return parses;
 }
 
-// Collects certificates in file order, each encoding once. Only encodings and properties are
-// kept: the parsed forms were needed to admit a certificate, not afterwards.
+// Orders encodings byte by byte, a shorter one before its extensions: <0, 0 or >0.
+int compareEncodings(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b) {
+    const int order = std::memcmp(a.data(), b.data(), std::min(a.size(), b.size()));
+    return order != 0 ? order : (a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0));
+}
+
+// Collects certificates in file order, then keeps each encoding once. Only encodings and
+// properties are kept: the parsed forms were needed to admit a certificate, not afterwards.
 class Collector {
 public:
     using Storage = std::shared_ptr<const void>;
 
-    /// A certificate with its own copy of its encoding.
-    bool add(std::vector<std::uint8_t> encoded, Properties properties) {
-        auto storage = std::make_shared<const std::vector<std::uint8_t>>(std::move(encoded));
-        const std::span<const std::uint8_t> bytes(*storage);
-        return add(std::move(storage), bytes, std::move(properties));
+    /// Room for `count` certificates, so that the table is not grown past what it needs while
+    /// it is filled; where that much cannot be had at once, it grows as it is filled.
+    void reserve(std::size_t count) {
+        try {
+            m_certificates.reserve(count);
+        } catch (const std::bad_alloc&) {
+        } catch (const std::length_error&) {
+        }
     }
 
-    /// A certificate whose encoding lies within `storage`.
-    bool add(Storage storage, std::span<const std::uint8_t> encoded, Properties properties) {
-        const std::string_view key(reinterpret_cast<const char*>(encoded.data()), encoded.size());
-        if (const auto seen = m_indexByEncoding.find(key); seen != m_indexByEncoding.end()) {
-            // Another copy of a certificate already read: what it adds is kept, so that a key
-            // provider recorded on the second copy still makes the certificate personal.
-            m_certificates[seen->second].addMissingProperties(std::move(properties));
-            return true;
-        }
-        auto certificate =
-            Certificate::fromStorage(std::move(storage), encoded, std::move(properties));
+    /// A certificate with its own copy of its encoding.
+    bool add(std::vector<std::uint8_t> encoded) {
+        auto certificate = Certificate::fromEncoded(std::move(encoded), {});
         if (!certificate)
             return false;
-        // The storage is kept by the certificate, so the key stays valid.
         m_certificates.push_back(*std::move(certificate));
-        m_indexByEncoding.emplace(key, m_certificates.size() - 1);
+        return true;
+    }
+
+    /// A certificate whose encoding and property elements lie within `storage`.
+    bool add(Storage storage, std::span<const std::uint8_t> encoded,
+             std::span<const std::uint8_t> propertyElements) {
+        auto certificate = Certificate::fromStorage(std::move(storage), encoded, propertyElements);
+        if (!certificate)
+            return false;
+        m_certificates.push_back(*std::move(certificate));
         return true;
     }
 
     std::vector<Certificate> takeInEnumerationOrder() {
-        m_indexByEncoding.clear();
+        keepEachEncodingOnce();
         std::reverse(m_certificates.begin(), m_certificates.end());
         return std::move(m_certificates);
     }
 
 private:
+    // The first copy of an encoding stays where it was read and takes what the later copies add,
+    // in file order, so that a key provider recorded on a second copy still makes the
+    // certificate personal. Duplicates are found by sorting the certificates' positions, not
+    // through a hash table or a tree: no file can make this more than n log n comparisons, and
+    // eight bytes a certificate are all it costs. A hash of each encoding orders first, so that
+    // most comparisons need not read the encodings; equal hashes, however crafted, fall back to
+    // the bytes and cost time, never a wrong answer.
+    void keepEachEncodingOnce() {
+        const std::size_t count = m_certificates.size();
+        if (count < 2)
+            return;
+        if (count > UINT32_MAX)
+            throw std::bad_alloc(); // their table alone would not fit
+        struct Position {
+            std::uint32_t hash;
+            std::uint32_t index;
+        };
+        std::vector<Position> order(count);
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const auto encoded = m_certificates[i].encoded();
+            const std::string_view bytes(reinterpret_cast<const char*>(encoded.data()),
+                                         encoded.size());
+            order[i] = {static_cast<std::uint32_t>(std::hash<std::string_view>{}(bytes)), i};
+        }
+        std::sort(order.begin(), order.end(), [this](const Position& a, const Position& b) {
+            if (a.hash != b.hash)
+                return a.hash < b.hash;
+            const int bytes = compareEncodings(m_certificates[a.index].encoded(),
+                                               m_certificates[b.index].encoded());
+            return bytes != 0 ? bytes < 0 : a.index < b.index;
+        });
+        std::vector<bool> duplicate(count, false);
+        bool anyDuplicate = false;
+        for (std::size_t first = 0, next = 1; next <= count; ++next) {
+            const Position& firstCopy = order[first];
+            if (next < count && order[next].hash == firstCopy.hash &&
+                compareEncodings(m_certificates[firstCopy.index].encoded(),
+                                 m_certificates[order[next].index].encoded()) == 0) {
+                m_certificates[firstCopy.index].addMissingProperties(
+                    m_certificates[order[next].index]);
+                duplicate[order[next].index] = true;
+                anyDuplicate = true;
+            } else {
+                first = next;
+            }
+        }
+        if (!anyDuplicate)
+            return;
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (duplicate[i])
+                continue;
+            if (kept != i)
+                m_certificates[kept] = std::move(m_certificates[i]);
+            ++kept;
+        }
+        m_certificates.erase(m_certificates.begin() + static_cast<std::ptrdiff_t>(kept),
+                             m_certificates.end());
+    }
+
     std::vector<Certificate> m_certificates;
-    // Ordered, not hashed: a file crafted so that many encodings share a hash value cannot make
-    // reading it quadratic.
-    std::map<std::string_view, std::size_t> m_indexByEncoding;
 };
 
 // A store file's bytes and what keeps them: a buffer they were read into, or their mapping.
@@ -94,20 +160,41 @@ struct FileBytes {
     std::span<const std::uint8_t> bytes;
 };
 
+// The certificate elements of a serialized store, counted from the element headers alone up to
+// the end or the first that does not fit; a bound for sizing the table, not a check.
+std::size_t countCertificateElements(std::span<const std::uint8_t> bytes) {
+    std::size_t count = 0;
+    for (std::size_t pos = sizeof kHeader; bytes.size() - pos >= kElementHeaderSize;) {
+        const std::uint32_t id = readLe32(&bytes[pos]);
+        const std::uint32_t length = readLe32(&bytes[pos + 8]);
+        pos += kElementHeaderSize;
+        if ((id == 0 && length == 0) || length > bytes.size() - pos)
+            break;
+        pos += length;
+        count += id == CERT_CERT_PROP_ID ? 1 : 0;
+    }
+    return count;
+}
+
 std::uint32_t readSerializedStore(const FileBytes& file, Collector& collector) {
-    // The certificates keep their encodings where they lie in the file's bytes.
+    // The certificates keep their encodings and properties where they lie in the file's bytes.
     const std::span<const std::uint8_t> bytes = file.bytes;
+    collector.reserve(countCertificateElements(bytes));
     std::size_t pos = sizeof kHeader;
-    Properties pending;
+    // The elements from the first to the last kept property waiting for the next certificate;
+    // others may lie among them.
+    std::optional<std::size_t> pendingFrom;
+    std::size_t pendingTo = 0;
     for (;;) {
         const std::size_t remaining = bytes.size() - pos;
         if (remaining == 0) {
             // Ending between elements without the end marker is accepted, unless properties
             // are still waiting for their certificate.
-            return pending.empty() ? 0 : CRYPT_E_ASN1_EOD;
+            return pendingFrom ? CRYPT_E_ASN1_EOD : 0;
         }
         if (remaining < kElementHeaderSize)
             return CRYPT_E_ASN1_EOD;
+        const std::size_t elementStart = pos;
         const std::uint32_t id = readLe32(&bytes[pos]);
         const std::uint32_t length = readLe32(&bytes[pos + 8]);
         pos += kElementHeaderSize;
@@ -120,19 +207,25 @@ std::uint32_t readSerializedStore(const FileBytes& file, Collector& collector) {
 
         switch (id) {
         case CERT_CERT_PROP_ID: {
-            if (!parsesAsCertificate(data) || !collector.add(file.owner, data, std::move(pending)))
+            const auto properties = pendingFrom
+                                        ? bytes.subspan(*pendingFrom, pendingTo - *pendingFrom)
+                                        : std::span<const std::uint8_t>();
+            if (!parsesAsCertificate(data) || !collector.add(file.owner, data, properties))
                 return CRYPT_E_ASN1_BADTAG;
-            pending.clear();
+            pendingFrom.reset();
             break;
         }
         case CERT_CRL_PROP_ID:
         case CERT_CTL_PROP_ID:
             // The properties before these belong to them.
-            pending.clear();
+            pendingFrom.reset();
             break;
         default:
-            if (serialized::keptForNextCertificate(id))
-                pending[id].assign(data.begin(), data.end());
+            if (serialized::keptForNextCertificate(id)) {
+                if (!pendingFrom)
+                    pendingFrom = elementStart;
+                pendingTo = pos;
+            }
             break;
         }
     }
@@ -161,7 +254,7 @@ std::optional<std::uint32_t> readPkcs7Store(std::span<const std::uint8_t> bytes,
     for (int i = 0; i < sk_X509_num(certificates); ++i) {
         X509* x509 = sk_X509_value(certificates, i);
         auto encoded = ossl::encodeCertificate(x509);
-        if (encoded.empty() || !hasValidTimes(x509) || !collector.add(std::move(encoded), {})) {
+        if (encoded.empty() || !hasValidTimes(x509) || !collector.add(std::move(encoded))) {
             ossl::takeErrors();
             return CRYPT_E_ASN1_BADTAG;
         }
@@ -184,7 +277,7 @@ bool readSingleCertificate(const FileBytes& file, Collector& collector) {
         ossl::takeErrors();
         return false;
     }
-    return collector.add(std::move(encoded), {});
+    return collector.add(std::move(encoded));
 }
 
 std::uint32_t readAnyForm(const FileBytes& file, Collector& collector) {

@@ -21,8 +21,12 @@ inline std::uint32_t readLe32(const std::uint8_t* p) {
            std::uint32_t(p[3]) << 24;
 }
 
-/// The properties the reader keeps for the certificate element that follows them; it passes
-/// over any other.
+/// The properties the reader keeps for the certificate element that follows them, ascending; it
+/// passes over any other.
+inline constexpr std::uint32_t kKeptProperties[] = {
+    CERT_KEY_PROV_INFO_PROP_ID, CERT_SHA1_HASH_PROP_ID, CERT_ENHKEY_USAGE_PROP_ID,
+    CERT_FRIENDLY_NAME_PROP_ID};
+
 inline constexpr bool keptForNextCertificate(std::uint32_t id) {
     return id == CERT_KEY_PROV_INFO_PROP_ID || id == CERT_SHA1_HASH_PROP_ID ||
            id == CERT_ENHKEY_USAGE_PROP_ID || id == CERT_FRIENDLY_NAME_PROP_ID;

@@ -69,30 +69,36 @@ struct EnhancedKeyUsage {
 
 enum class NameKind { Subject, Issuer };
 
-/// One certificate of a store with the properties the store file gave it. Only the encoding
-/// and where its fields lie are kept; OpenSSL objects are made when a field is asked for, so
-/// large stores need little more memory than their files.
+/// One certificate of a store with the properties the store file gave it. Only the encoding,
+/// its properties and where its fields lie are kept, as views of the bytes the store was read
+/// from where it can; OpenSSL objects are made when a field is asked for, so large stores need
+/// little more memory than their files.
 class Certificate {
 public:
-    /// From an encoding alone. Returns nullopt when it is not a certificate.
-    static std::optional<Certificate>
-    fromEncoded(std::vector<std::uint8_t> encoded,
-                std::map<std::uint32_t, std::vector<std::uint8_t>> properties);
+    using Properties = std::map<std::uint32_t, std::vector<std::uint8_t>>;
+
+    /// From an encoding alone, with properties of the ids a store keeps (key provider info,
+    /// SHA-1 hash, enhanced key usage, friendly name; others are dropped). Returns nullopt when
+    /// it is not a certificate.
+    static std::optional<Certificate> fromEncoded(std::vector<std::uint8_t> encoded,
+                                                  Properties properties);
     /// From an encoding that lies within the bytes `storage` keeps (a store file's bytes, read or
-    /// mapped, shared by all of its certificates and kept as long as any of them). Returns
-    /// nullopt when it is not a certificate.
+    /// mapped, shared by all of its certificates and kept as long as any of them), with the
+    /// property elements of a serialized store that preceded it (`propertyElements`, framed as
+    /// the store frames them and lying within the same bytes; of several elements of one id the
+    /// last counts). Returns nullopt when it is not a certificate.
     static std::optional<Certificate>
     fromStorage(std::shared_ptr<const void> storage, std::span<const std::uint8_t> encoded,
-                std::map<std::uint32_t, std::vector<std::uint8_t>> properties);
+                std::span<const std::uint8_t> propertyElements = {});
 
-    std::span<const std::uint8_t> encoded() const { return m_encoded; }
+    std::span<const std::uint8_t> encoded() const { return {m_encoded, m_encodedSize}; }
 
-    bool hasProperty(std::uint32_t id) const { return property(id) != nullptr; }
+    bool hasProperty(std::uint32_t id) const { return property(id).has_value(); }
     /// Takes each property of another copy of this certificate that this one does not carry
     /// yet; a property both carry keeps this copy's value.
-    void addMissingProperties(std::map<std::uint32_t, std::vector<std::uint8_t>> properties);
-    /// The property's bytes, or nullptr when the certificate does not have it.
-    const std::vector<std::uint8_t>* property(std::uint32_t id) const;
+    void addMissingProperties(const Certificate& copy);
+    /// The property's bytes, or nullopt when the certificate does not have it.
+    std::optional<std::span<const std::uint8_t>> property(std::uint32_t id) const;
     /// The SHA-1 thumbprint: the hash property when the store gave one, else the hash of the
     /// encoding. Made when asked for, as most certificates of a large store are never shown.
     std::vector<std::uint8_t> thumbprint() const;
@@ -113,30 +119,37 @@ public:
     /// nullopt when the certificate has none.
     std::optional<std::span<const std::uint8_t>> extensionValue(int nid) const;
 
-    /// Where the fields lie in the encoding.
+    /// Where the fields lie in the encoding: each field's whole element.
     struct Range {
         std::uint32_t offset = 0, length = 0;
     };
     struct Layout {
-        long version = 0;
-        Range serial;                                                   // content octets
-        Range signatureAlgorithm, issuer, notBefore, notAfter, subject; // whole elements
-        Range extensions; // content of the extension sequence; empty when there is none
+        std::uint32_t version = 0;
+        Range serial, signatureAlgorithm, issuer, notBefore, notAfter, subject;
+        Range extensions; // the extension sequence; empty when there is none
     };
 
 private:
+    // Where each field's element starts; a field's length is read again from its header when
+    // it is asked for. A store holds a million of these, so every byte counts.
+    struct FieldOffsets {
+        std::uint32_t version = 0;
+        std::uint32_t serial = 0, signatureAlgorithm = 0, issuer = 0, notBefore = 0, subject = 0;
+        std::uint32_t extensions = 0; // 0 when there are none (the certificate itself starts there)
+    };
     Certificate(std::shared_ptr<const void> storage, std::span<const std::uint8_t> encoded,
-                Layout layout, std::map<std::uint32_t, std::vector<std::uint8_t>> properties);
-    std::span<const std::uint8_t> bytes(Range range) const {
-        return m_encoded.subspan(range.offset, range.length);
-    }
+                const Layout& layout, std::span<const std::uint8_t> propertyElements);
+    /// The element that starts at `offset`, whole or its content only.
+    std::span<const std::uint8_t> element(std::uint32_t offset, bool contentOnly = false) const;
 
-    std::shared_ptr<const void> m_storage;   // keeps the bytes m_encoded lies in
-    std::span<const std::uint8_t> m_encoded; // within m_storage
-    Layout m_layout;
-    // By id, ascending: most certificates carry none or one or two, where a map's nodes would
-    // cost more than the certificate's own record.
-    std::vector<std::pair<std::uint32_t, std::vector<std::uint8_t>>> m_properties;
+    std::shared_ptr<const void> m_storage; // keeps the bytes the views below lie in
+    const std::uint8_t* m_encoded = nullptr;
+    // The certificate's property elements, framed as in a serialized store; elements of ids
+    // that are not kept may lie among them.
+    const std::uint8_t* m_propertyElements = nullptr;
+    std::size_t m_propertyElementsSize = 0;
+    std::uint32_t m_encodedSize = 0;
+    FieldOffsets m_fields;
 };
 
 /// The text of one attribute value of a name in `codeSet`: the 8-bit string types byte for
