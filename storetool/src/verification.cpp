@@ -7,6 +7,7 @@
 #include <functional>
 #include <future>
 #include <new>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <unordered_map>
@@ -42,43 +43,72 @@ struct Problem {
     const X509* certificate = nullptr;
 };
 
-// What one run knows of the store: the parsed certificates and who signs whom. Written while
-// the store is parsed and linked, only read while the certificates are verified.
+// One certificate as OpenSSL parsed it; where OpenSSL cannot decode it, the names the store's
+// reader gives and OpenSSL's reason.
+struct Parsed {
+    ossl::X509Ptr x509;
+    ossl::X509NamePtr ownedSubject, ownedIssuer;
+    std::string error;
+
+    const X509_NAME* subject() const {
+        return x509 ? X509_get_subject_name(x509.get()) : ownedSubject.get();
+    }
+    const X509_NAME* issuer() const {
+        return x509 ? X509_get_issuer_name(x509.get()) : ownedIssuer.get();
+    }
+};
+
+// What one run knows of the store: who may sign whom, the certificates that may sign kept
+// parsed, and the signer links. A certificate whose name is no other certificate's issuer signs
+// none of them, so it is parsed only when its turn comes and freed after: a store's leaves,
+// most of its certificates, are never held all at once. Each index is written by one part only,
+// and a leaf's entries only by the part that verifies it.
 struct Run {
-    std::vector<ossl::X509Ptr> x509;           // null where OpenSSL cannot decode it
-    std::vector<std::string> decodeError;      // why not
-    std::vector<ossl::X509NamePtr> ownedNames; // names of the certificates OpenSSL cannot decode
-    std::vector<const X509_NAME*> subject, issuer;
-    std::vector<char> personal, selfIssued; // not bool: parts are written on several threads
-    std::vector<std::size_t> candidates;    // certificates of its issuer's name (itself excluded)
-    std::vector<std::size_t> signer;        // the one whose key verifies its signature, or kNone
+    std::vector<char> kept;     // may sign another certificate of the store
+    std::vector<Parsed> parsed; // the kept certificates; empty for the others
+    // Not bool: parts are written on several threads.
+    std::vector<char> decoded, personal, selfIssued;
+    std::vector<std::size_t> candidates; // certificates of its issuer's name (itself excluded)
+    std::vector<std::size_t> signer;     // the one whose key verifies its signature, or kNone
     // The certificate its chain goes on with: its signer, else the first certificate of its
     // issuer's name OpenSSL can read (whose key then fails the signature, as it would for a
-    // verifier that takes it), else kNone.
+    // verifier that takes it), else kNone. Always a kept certificate.
     std::vector<std::size_t> next;
-    std::unordered_map<const X509*, std::size_t> indexOf;
+    std::vector<std::size_t> bySubject; // the kept certificates with a name, sorted by it
+    std::unordered_map<const X509*, std::size_t> indexOf; // of the kept certificates
     std::time_t moment = 0;
 
-    bool isRoot(std::size_t i) const { return x509[i] && !personal[i] && selfIssued[i]; }
-    // The signature of `subject` checked with the key of `issuer`: from the links already
-    // checked when they are the pair, by OpenSSL otherwise.
-    bool signs(const X509* issuerCert, const X509* subjectCert) const {
-        const auto s = indexOf.find(subjectCert);
-        const auto i = indexOf.find(issuerCert);
-        if (s != indexOf.end() && i != indexOf.end() && next[s->second] == i->second)
-            return signer[s->second] == i->second;
-        EVP_PKEY* key = X509_get0_pubkey(issuerCert);
-        const bool verified =
-            key != nullptr && X509_verify(const_cast<X509*>(subjectCert), key) > 0;
-        ossl::takeErrors();
-        return verified;
-    }
+    bool isRoot(std::size_t i) const { return decoded[i] && !personal[i] && selfIssued[i]; }
 };
 
 // What OpenSSL's callbacks reach through the context of one verification.
 struct Verifying {
     const Run* run = nullptr;
     std::vector<Problem> problems;
+    // The certificate verified now, which may be a leaf parsed for its turn only.
+    const X509* target = nullptr;
+    std::size_t targetIndex = kNone;
+
+    std::size_t indexOf(const X509* certificate) const {
+        if (certificate == target)
+            return targetIndex;
+        const auto found = run->indexOf.find(certificate);
+        return found != run->indexOf.end() ? found->second : kNone;
+    }
+
+    // The signature of `subject` checked with the key of `issuer`: from the links already
+    // checked when they are the pair, by OpenSSL otherwise.
+    bool signs(const X509* issuerCert, const X509* subjectCert) const {
+        const std::size_t s = indexOf(subjectCert);
+        const std::size_t i = indexOf(issuerCert);
+        if (s != kNone && i != kNone && run->next[s] == i)
+            return run->signer[s] == i;
+        EVP_PKEY* key = X509_get0_pubkey(issuerCert);
+        const bool verified =
+            key != nullptr && X509_verify(const_cast<X509*>(subjectCert), key) > 0;
+        ossl::takeErrors();
+        return verified;
+    }
 };
 
 int collectProblem(int ok, X509_STORE_CTX* ctx) {
@@ -126,7 +156,7 @@ int signingAllowed(X509* issuerCert, X509* subjectCert) {
 // signer shares its link, and checking it again for each would make a store of long chains
 // quadratic. The order of the checks and the problems reported are OpenSSL's own.
 int verifyChain(X509_STORE_CTX* ctx) {
-    const Run* run = static_cast<const Verifying*>(X509_STORE_CTX_get_app_data(ctx))->run;
+    const auto* verifying = static_cast<const Verifying*>(X509_STORE_CTX_get_app_data(ctx));
     STACK_OF(X509)* chain = X509_STORE_CTX_get0_chain(ctx);
     int n = sk_X509_num(chain) - 1;
     if (n < 0)
@@ -151,13 +181,13 @@ int verifyChain(X509_STORE_CTX* ctx) {
             if (X509_get0_pubkey(issuerCert) == nullptr) {
                 if (!report(ctx, issuerCert, n + 1, X509_V_ERR_UNABLE_TO_DECODE_ISSUER_PUBLIC_KEY))
                     return 0;
-            } else if (!run->signs(issuerCert, subjectCert) &&
+            } else if (!verifying->signs(issuerCert, subjectCert) &&
                        !report(ctx, subjectCert, n, X509_V_ERR_CERT_SIGNATURE_FAILURE)) {
                 return 0;
             }
         }
         checkSignatures = true;
-        if (!checkTime(ctx, subjectCert, n, run->moment))
+        if (!checkTime(ctx, subjectCert, n, verifying->run->moment))
             return 0;
         if (--n >= 0) {
             issuerCert = subjectCert;
@@ -190,51 +220,113 @@ void inParallel(std::size_t count, const std::function<void(std::size_t, std::si
         part.get();
 }
 
-// One certificate, parsed; each index is written by one part only.
-void parseOne(const certstore::Certificate& certificate, std::size_t i, Run& run) {
-    run.personal[i] = certificate.hasProperty(certstore::CERT_KEY_PROV_INFO_PROP_ID);
+Parsed parseCertificate(const certstore::Certificate& certificate) {
+    Parsed parsed;
     const auto der = certificate.encoded();
     const unsigned char* p = der.data();
-    ossl::X509Ptr x509(der.size() <= static_cast<std::size_t>(LONG_MAX)
-                           ? d2i_X509(nullptr, &p, static_cast<long>(der.size()))
-                           : nullptr);
-    if (x509 && p != der.data() + der.size())
-        x509.reset();
+    parsed.x509.reset(der.size() <= static_cast<std::size_t>(LONG_MAX)
+                          ? d2i_X509(nullptr, &p, static_cast<long>(der.size()))
+                          : nullptr);
+    if (parsed.x509 && p != der.data() + der.size())
+        parsed.x509.reset();
     const std::string why = ossl::takeErrors();
-    if (x509) {
-        run.subject[i] = X509_get_subject_name(x509.get());
-        run.issuer[i] = X509_get_issuer_name(x509.get());
-        run.x509[i] = std::move(x509);
-    } else {
-        run.decodeError[i] = why.empty() ? "OpenSSL cannot decode the certificate" : why;
-        run.ownedNames[2 * i] = certificate.name(certstore::NameKind::Subject);
-        run.ownedNames[2 * i + 1] = certificate.name(certstore::NameKind::Issuer);
-        run.subject[i] = run.ownedNames[2 * i].get();
-        run.issuer[i] = run.ownedNames[2 * i + 1].get();
+    if (!parsed.x509) {
+        parsed.error = why.empty() ? "OpenSSL cannot decode the certificate" : why;
+        parsed.ownedSubject = certificate.name(certstore::NameKind::Subject);
+        parsed.ownedIssuer = certificate.name(certstore::NameKind::Issuer);
     }
-    run.selfIssued[i] = run.subject[i] != nullptr && run.issuer[i] != nullptr &&
-                        X509_NAME_cmp(run.subject[i], run.issuer[i]) == 0;
+    return parsed;
 }
 
-// The names of every certificate, parsed by OpenSSL where it can.
-void parse(const certstore::Store& store, Run& run) {
+// What the run keeps of certificate `i` however long it is held parsed.
+void note(const certstore::Certificate& certificate, const Parsed& parsed, std::size_t i,
+          Run& run) {
+    run.decoded[i] = parsed.x509 != nullptr;
+    run.personal[i] = certificate.hasProperty(certstore::CERT_KEY_PROV_INFO_PROP_ID);
+    run.selfIssued[i] = parsed.subject() != nullptr && parsed.issuer() != nullptr &&
+                        X509_NAME_cmp(parsed.subject(), parsed.issuer()) == 0;
+}
+
+// A digest of a name as X509_NAME_cmp compares it (its canonical encoding); nullopt when the
+// name cannot be read or encoded.
+std::optional<unsigned long> nameHash(const certstore::Certificate& certificate,
+                                      certstore::NameKind kind) {
+    const ossl::X509NamePtr name = certificate.name(kind);
+    int ok = 0;
+    const unsigned long hash = name ? X509_NAME_hash_ex(name.get(), nullptr, nullptr, &ok) : 0;
+    ossl::takeErrors();
+    if (ok == 0)
+        return std::nullopt;
+    return hash;
+}
+
+// Which certificates may sign another: those whose subject's digest is the issuer's digest of
+// some other certificate. Names that compare equal have equal digests, so no signer is missed;
+// a collision of digests only keeps a certificate more. A name that cannot be digested keeps
+// its certificate, an issuer's name that cannot be digested keeps them all.
+void findPossibleSigners(const certstore::Store& store, Run& run) {
     const auto& certificates = store.certificates();
     const std::size_t count = certificates.size();
-    run.x509.resize(count);
-    run.decodeError.resize(count);
-    run.ownedNames.resize(2 * count);
-    run.subject.assign(count, nullptr);
-    run.issuer.assign(count, nullptr);
+    std::vector<std::optional<unsigned long>> subjectHash(count), issuerHash(count);
+    inParallel(count, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            subjectHash[i] = nameHash(certificates[i], certstore::NameKind::Subject);
+            issuerHash[i] = nameHash(certificates[i], certstore::NameKind::Issuer);
+        }
+    });
+    std::vector<unsigned long> issuers;
+    issuers.reserve(count);
+    bool keepAll = false;
+    for (const auto& hash : issuerHash) {
+        if (hash)
+            issuers.push_back(*hash);
+        else
+            keepAll = true;
+    }
+    std::sort(issuers.begin(), issuers.end());
+    run.kept.assign(count, 1);
+    if (keepAll)
+        return;
+    for (std::size_t s = 0; s < count; ++s) {
+        if (!subjectHash[s])
+            continue;
+        const auto [first, last] =
+            std::equal_range(issuers.begin(), issuers.end(), *subjectHash[s]);
+        const auto ownIssuer = static_cast<std::ptrdiff_t>(issuerHash[s] == subjectHash[s]);
+        run.kept[s] = last - first - ownIssuer > 0;
+    }
+}
+
+// The certificates that may sign others, parsed and kept for the run.
+void parseKept(const certstore::Store& store, Run& run) {
+    const auto& certificates = store.certificates();
+    const std::size_t count = certificates.size();
+    run.parsed.resize(count);
+    run.decoded.assign(count, 0);
     run.personal.assign(count, 0);
     run.selfIssued.assign(count, 0);
-    inParallel(count, [&](std::size_t begin, std::size_t end) {
-        for (std::size_t i = begin; i < end; ++i)
-            parseOne(certificates[i], i, run);
+    std::vector<std::size_t> kept;
+    for (std::size_t i = 0; i < count; ++i)
+        if (run.kept[i])
+            kept.push_back(i);
+    inParallel(kept.size(), [&](std::size_t begin, std::size_t end) {
+        for (std::size_t k = begin; k < end; ++k) {
+            const std::size_t i = kept[k];
+            run.parsed[i] = parseCertificate(certificates[i]);
+            note(certificates[i], run.parsed[i], i, run);
+        }
         ossl::takeErrors();
     });
-    for (std::size_t i = 0; i < count; ++i)
-        if (run.x509[i])
-            run.indexOf.emplace(run.x509[i].get(), i);
+    for (const std::size_t i : kept) {
+        if (run.parsed[i].x509)
+            run.indexOf.emplace(run.parsed[i].x509.get(), i);
+        if (run.parsed[i].subject() != nullptr)
+            run.bySubject.push_back(i);
+    }
+    const auto less = [&run](std::size_t a, std::size_t b) {
+        return X509_NAME_cmp(run.parsed[a].subject(), run.parsed[b].subject()) < 0;
+    };
+    std::stable_sort(run.bySubject.begin(), run.bySubject.end(), less);
 }
 
 bool validAt(const X509* certificate, std::time_t moment) {
@@ -242,29 +334,34 @@ bool validAt(const X509* certificate, std::time_t moment) {
            X509_cmp_time(X509_get0_notAfter(certificate), &moment) > 0;
 }
 
-// The signer of certificate `i` among the certificates of its issuer's name; each index is
-// written by one part only.
-void linkSigner(Run& run, const std::vector<std::size_t>& bySubject, std::size_t i) {
-    if (run.issuer[i] == nullptr || run.selfIssued[i])
+// The signer of certificate `i` (`parsed`) among the certificates of its issuer's name, found
+// in the sorted index of the kept certificates so that no name can make the look-ups quadratic:
+// of those whose key verifies its signature a root, then one valid at the moment, then the
+// first. Each index is written by one part only.
+void linkSigner(Run& run, std::size_t i, const Parsed& parsed) {
+    const X509_NAME* issuer = parsed.issuer();
+    if (issuer == nullptr || run.selfIssued[i])
         return;
+    const auto& bySubject = run.bySubject;
     const auto first = std::partition_point(bySubject.begin(), bySubject.end(), [&](std::size_t s) {
-        return X509_NAME_cmp(run.subject[s], run.issuer[i]) < 0;
+        return X509_NAME_cmp(run.parsed[s].subject(), issuer) < 0;
     });
     int best = -1;
     for (auto at = first;
-         at != bySubject.end() && X509_NAME_cmp(run.subject[*at], run.issuer[i]) == 0; ++at) {
+         at != bySubject.end() && X509_NAME_cmp(run.parsed[*at].subject(), issuer) == 0; ++at) {
         const std::size_t s = *at;
         if (s == i)
             continue;
         ++run.candidates[i];
-        if (!run.x509[i] || !run.x509[s])
+        const X509* signerCert = run.parsed[s].x509.get();
+        if (!parsed.x509 || signerCert == nullptr)
             continue;
         if (run.next[i] == kNone)
             run.next[i] = s;
-        EVP_PKEY* key = X509_get0_pubkey(run.x509[s].get());
-        if (key == nullptr || X509_verify(run.x509[i].get(), key) <= 0)
+        EVP_PKEY* key = X509_get0_pubkey(signerCert);
+        if (key == nullptr || X509_verify(parsed.x509.get(), key) <= 0)
             continue;
-        const int rank = (run.isRoot(s) ? 2 : 0) + (validAt(run.x509[s].get(), run.moment) ? 1 : 0);
+        const int rank = (run.isRoot(s) ? 2 : 0) + (validAt(signerCert, run.moment) ? 1 : 0);
         if (rank > best) {
             best = rank;
             run.signer[i] = s;
@@ -273,25 +370,19 @@ void linkSigner(Run& run, const std::vector<std::size_t>& bySubject, std::size_t
     }
 }
 
-// Each certificate's signer: among the certificates of its issuer's name (found in a sorted
-// index, so no name can make the look-ups quadratic), those whose key verifies its signature;
-// of these a root, then one valid at the moment, then the first.
-void linkSigners(Run& run) {
-    const std::size_t count = run.x509.size();
-    std::vector<std::size_t> bySubject;
-    for (std::size_t i = 0; i < count; ++i)
-        if (run.subject[i] != nullptr)
-            bySubject.push_back(i);
-    const auto less = [&run](std::size_t a, std::size_t b) {
-        return X509_NAME_cmp(run.subject[a], run.subject[b]) < 0;
-    };
-    std::stable_sort(bySubject.begin(), bySubject.end(), less);
+// The signer links of the kept certificates; a leaf is linked when its turn comes.
+void linkKept(Run& run) {
+    const std::size_t count = run.kept.size();
     run.candidates.assign(count, 0);
     run.signer.assign(count, kNone);
     run.next.assign(count, kNone);
-    inParallel(count, [&run, &bySubject](std::size_t begin, std::size_t end) {
-        for (std::size_t i = begin; i < end; ++i)
-            linkSigner(run, bySubject, i);
+    std::vector<std::size_t> kept;
+    for (std::size_t i = 0; i < count; ++i)
+        if (run.kept[i])
+            kept.push_back(i);
+    inParallel(kept.size(), [&run, &kept](std::size_t begin, std::size_t end) {
+        for (std::size_t k = begin; k < end; ++k)
+            linkSigner(run, kept[k], run.parsed[kept[k]]);
         ossl::takeErrors();
     });
 }
@@ -345,20 +436,22 @@ public:
     Verifier(const Run& run, const VerifyOptions& options)
         : m_run(run), m_options(options), m_store(made(X509_STORE_new())),
           m_ctx(made(X509_STORE_CTX_new())), m_untrusted(made(sk_X509_new_null())),
-          m_trusted(made(sk_X509_new_null())), m_mark(run.x509.size(), 0),
-          m_soon(run.x509.size(), -1) {}
+          m_trusted(made(sk_X509_new_null())), m_mark(run.kept.size(), 0),
+          m_soon(run.kept.size(), -1) {}
 
-    std::vector<Finding> verify(std::size_t target) {
+    // Certificate `target`, parsed as `parsed`: kept by the run or parsed for its turn.
+    std::vector<Finding> verify(std::size_t target, const Parsed& parsed) {
         std::vector<Finding> findings;
-        if (!m_run.x509[target]) {
-            findings.push_back({FindingCode::Other, target, 0, m_run.decodeError[target]});
+        if (!parsed.x509) {
+            findings.push_back({FindingCode::Other, target, 0, parsed.error});
             return findings;
         }
+        m_verifying.target = parsed.x509.get();
+        m_verifying.targetIndex = target;
         buildChain(target);
         m_verifying.problems.clear();
         X509_STORE_CTX* ctx = m_ctx.get();
-        if (X509_STORE_CTX_init(ctx, m_store.get(), m_run.x509[target].get(), m_untrusted.get()) !=
-            1)
+        if (X509_STORE_CTX_init(ctx, m_store.get(), parsed.x509.get(), m_untrusted.get()) != 1)
             throw std::bad_alloc();
         X509_STORE_CTX_set0_trusted_stack(ctx, m_trusted.get());
         X509_VERIFY_PARAM* param = X509_STORE_CTX_get0_param(ctx);
@@ -380,17 +473,21 @@ public:
                                X509_verify_cert_error_string(problem.error)});
         }
         for (const std::size_t k : m_chain) {
-            if (expiresSoon(k)) {
+            if (expiresSoon(k, k == target ? parsed.x509.get() : x509Of(k))) {
                 addOnce(findings, {FindingCode::ExpiresSoon, k, 0, {}});
                 break;
             }
         }
         std::stable_partition(findings.begin(), findings.end(),
                               [](const Finding& f) { return isError(f.code); });
+        m_verifying.target = nullptr;
+        m_verifying.targetIndex = kNone;
         return findings;
     }
 
 private:
+    X509* x509Of(std::size_t k) const { return m_run.parsed[k].x509.get(); }
+
     // The chain over the checked links, as far as OpenSSL would follow it; the root at its end
     // (or a personal self-signed certificate, for itself) is the one trust anchor.
     void buildChain(std::size_t target) {
@@ -411,27 +508,26 @@ private:
         sk_X509_zero(m_untrusted.get());
         sk_X509_zero(m_trusted.get());
         for (std::size_t k = 1; k < m_chain.size(); ++k) {
-            X509* x509 = m_run.x509[m_chain[k]].get();
+            X509* x509 = x509Of(m_chain[k]);
             STACK_OF(X509)* into =
                 anchored && k + 1 == m_chain.size() ? m_trusted.get() : m_untrusted.get();
             if (sk_X509_push(into, x509) <= 0)
                 throw std::bad_alloc();
         }
-        if (anchored && top == target && sk_X509_push(m_trusted.get(), m_run.x509[top].get()) <= 0)
+        if (anchored && top == target &&
+            sk_X509_push(m_trusted.get(), const_cast<X509*>(m_verifying.target)) <= 0)
             throw std::bad_alloc();
     }
 
     std::size_t concernedBy(const Problem& problem, std::size_t target) const {
-        if (const auto found = m_run.indexOf.find(problem.certificate);
-            found != m_run.indexOf.end())
-            return found->second;
+        if (const std::size_t found = m_verifying.indexOf(problem.certificate); found != kNone)
+            return found;
         const auto depth = static_cast<std::size_t>(std::max(problem.depth, 0));
         return depth < m_chain.size() ? m_chain[depth] : target;
     }
 
-    bool expiresSoon(std::size_t k) {
+    bool expiresSoon(std::size_t k, const X509* x509) {
         if (m_soon[k] < 0) {
-            X509* x509 = m_run.x509[k].get();
             std::time_t limit = m_run.moment + static_cast<std::time_t>(m_options.warnDays) * 86400;
             m_soon[k] = x509 != nullptr && validAt(x509, m_run.moment) &&
                         X509_cmp_time(X509_get0_notAfter(x509), &limit) < 0;
@@ -535,15 +631,26 @@ std::size_t StoreVerification::warnings() const {
 StoreVerification verifyStore(const certstore::Store& store, const VerifyOptions& options) {
     Run run;
     run.moment = static_cast<std::time_t>(options.moment);
-    parse(store, run);
-    linkSigners(run);
+    findPossibleSigners(store, run);
+    parseKept(store, run);
+    linkKept(run);
     StoreVerification result;
     result.options = options;
-    result.findings.resize(run.x509.size());
-    inParallel(run.x509.size(), [&](std::size_t begin, std::size_t end) {
+    const auto& certificates = store.certificates();
+    result.findings.resize(certificates.size());
+    inParallel(certificates.size(), [&](std::size_t begin, std::size_t end) {
         Verifier verifier(run, options);
-        for (std::size_t i = begin; i < end; ++i)
-            result.findings[i] = verifier.verify(i);
+        for (std::size_t i = begin; i < end; ++i) {
+            if (run.kept[i]) {
+                result.findings[i] = verifier.verify(i, run.parsed[i]);
+                continue;
+            }
+            const Parsed leaf = parseCertificate(certificates[i]);
+            note(certificates[i], leaf, i, run);
+            linkSigner(run, i, leaf);
+            result.findings[i] = verifier.verify(i, leaf);
+        }
+        ossl::takeErrors();
     });
     return result;
 }

@@ -185,6 +185,23 @@ std::vector<Case> cases() {
           {"ca2", {"expired@ca1"}},
           {"ca3", {"expired@ca1"}},
           {"leaf", {"expired@ca1"}}}},
+        {"issuer_name_written_otherwise",
+         [] {
+             // The same name as OpenSSL compares names (case and spaces aside), other bytes.
+             const IssuedCert root = rootCa("CN=Root CA");
+             const IssuedCert ca = subCa("CN=Issuing CA", root);
+             const IssuedCert leaf = CertificateBuilder{}
+                                         .subject("CN=Server")
+                                         .key(newKey())
+                                         .serial({0x03})
+                                         .issuer("CN=  issuing   ca")
+                                         .signedBy(ca.key)
+                                         .build();
+             return Certs{{"root", root}, {"ca", ca}, {"leaf", leaf, true}};
+         },
+         2,
+         30,
+         {}},
         {"missing_signer",
          [] {
              const IssuedCert absent = rootCa("CN=Absent CA");
