@@ -86,7 +86,7 @@ int verify(const Arguments& arguments, std::ostream& out, std::ostream& err,
     }
     const StoreVerification verification = verifyStore(*store, options);
     if (arguments.json)
-        out << verificationJson(arguments.store, *store, verification);
+        writeVerificationJson(out, arguments.store, *store, verification);
     else
         writeVerificationTable(out, *store, verification, codeSet);
     return static_cast<int>(verification.errors() == 0 ? chain::CHK_PASSED

@@ -2,6 +2,7 @@
 #include "kvx/storetool/verify_report.h"
 
 #include <algorithm>
+#include <sstream>
 
 #include "kvx/storetool/json_text.h"
 #include "kvx/storetool/text_table.h"
@@ -69,30 +70,37 @@ std::string findingsJson(const certstore::Store& store, const StoreVerification&
     return out + "]";
 }
 
-std::string verificationJson(const std::string& storePath, const certstore::Store& store,
-                             const StoreVerification& verification) {
+void writeVerificationJson(std::ostream& out, const std::string& storePath,
+                           const certstore::Store& store, const StoreVerification& verification) {
     std::string moment = momentText(verification.options.moment);
     moment[10] = 'T';
-    std::string out =
-        "{\n  \"format\": \"kvxstore-verify/1\",\n  \"store\": " + jsonString(storePath) +
-        ",\n  \"level\": " + std::to_string(verification.options.level) +
-        ",\n  \"warnDays\": " + std::to_string(verification.options.warnDays) +
-        ",\n  \"moment\": " + jsonString(moment + "Z") +
-        ",\n  \"errors\": " + std::to_string(verification.errors()) +
-        ",\n  \"warnings\": " + std::to_string(verification.warnings()) +
-        ",\n  \"certificates\": [";
+    out << "{\n  \"format\": \"kvxstore-verify/1\",\n  \"store\": " << jsonString(storePath)
+        << ",\n  \"level\": " << verification.options.level
+        << ",\n  \"warnDays\": " << verification.options.warnDays
+        << ",\n  \"moment\": " << jsonString(moment + "Z")
+        << ",\n  \"errors\": " << verification.errors()
+        << ",\n  \"warnings\": " << verification.warnings() << ",\n  \"certificates\": [";
+    // One certificate at a time: the document of a large store is hundreds of megabytes.
+    std::string entry;
     for (std::size_t i = 0; i < verification.findings.size(); ++i) {
-        out += i == 0 ? "\n    {" : ",\n    {";
-        out += certificateFields(store, i) + ", \"findings\": [";
+        entry = i == 0 ? "\n    {" : ",\n    {";
+        entry += certificateFields(store, i) + ", \"findings\": [";
         const char* separator = "\n      ";
         for (const Finding& finding : verification.findings[i]) {
-            out += separator + findingObject(store, finding, i);
+            entry += separator + findingObject(store, finding, i);
             separator = ",\n      ";
         }
-        out += verification.findings[i].empty() ? "]}" : "\n    ]}";
+        entry += verification.findings[i].empty() ? "]}" : "\n    ]}";
+        out << entry;
     }
-    out += verification.findings.empty() ? "]\n}\n" : "\n  ]\n}\n";
-    return out;
+    out << (verification.findings.empty() ? "]\n}\n" : "\n  ]\n}\n");
+}
+
+std::string verificationJson(const std::string& storePath, const certstore::Store& store,
+                             const StoreVerification& verification) {
+    std::ostringstream out;
+    writeVerificationJson(out, storePath, store, verification);
+    return std::move(out).str();
 }
 
 void writeVerificationTable(std::ostream& out, const certstore::Store& store,

@@ -21,6 +21,10 @@ std::string findingsJson(const certstore::Store& store, const StoreVerification&
 /// the counts of errors and warnings.
 std::string verificationJson(const std::string& storePath, const certstore::Store& store,
                              const StoreVerification& verification);
+/// The same document written to `out` a certificate at a time, so that a large store's is never
+/// held whole.
+void writeVerificationJson(std::ostream& out, const std::string& storePath,
+                           const certstore::Store& store, const StoreVerification& verification);
 
 /// One row per finding (one for a certificate without any), in the style of `kvxstore list`,
 /// then a summary line; names in `codeSet` with control characters as '?'.
