@@ -168,10 +168,9 @@ private:
 
 } // namespace
 
-std::uint32_t AnalyseStore(const certstore::Store& store, const std::string& fileName,
-                           AnalysisObserver& observer, Trace& trace,
-                           const AnalysisOptions& options) {
-    Analysis analysis(store, fileName, observer, trace, options);
+namespace {
+
+std::uint32_t runToTheEnd(Analysis& analysis, AnalysisObserver& observer) {
     try {
         return analysis.run();
     } catch (const std::bad_alloc&) {
@@ -180,22 +179,26 @@ std::uint32_t AnalyseStore(const certstore::Store& store, const std::string& fil
     }
 }
 
+} // namespace
+
+std::uint32_t AnalyseStore(const certstore::Store& store, const std::string& fileName,
+                           AnalysisObserver& observer, Trace& trace,
+                           const AnalysisOptions& options) {
+    Analysis analysis(store, fileName, observer, trace, options);
+    return runToTheEnd(analysis, observer);
+}
+
 std::uint32_t detail::analyseKeepingTables(const certstore::Store& store,
                                            const std::string& fileName, AnalysisObserver& observer,
                                            Trace& trace, const AnalysisOptions& options,
                                            AnalysisTables& tables) {
     Analysis analysis(store, fileName, observer, trace, options);
     analysis.keepTables();
-    try {
-        const std::uint32_t result = analysis.run();
-        if (result != CHK_NO_MEMORY) {
-            analysis.leaveTables(tables);
-        }
-        return result;
-    } catch (const std::bad_alloc&) {
-        observer.message(MSG_NO_MEMORY, nullptr);
-        return CHK_NO_MEMORY;
+    const std::uint32_t result = runToTheEnd(analysis, observer);
+    if (result != CHK_NO_MEMORY) {
+        analysis.leaveTables(tables);
     }
+    return result;
 }
 
 void Analysis::leaveTables(detail::AnalysisTables& tables) {

@@ -7,7 +7,6 @@
 #include <map>
 #include <mutex>
 #include <set>
-#include <stdexcept>
 #include <string_view>
 #include <system_error>
 #include <thread>
