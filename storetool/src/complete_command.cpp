@@ -55,9 +55,7 @@ public:
     }
     // The missing signer's name as kvxchain's report names it.
     std::string signerName(const Certificate& certificate) const {
-        return certificate.hasProperty(certstore::CERT_KEY_PROV_INFO_PROP_ID)
-                   ? display(certificate, NameKind::Issuer)
-                   : dn(certificate, NameKind::Issuer);
+        return shown(missingSignerName(certificate, m_codeSet));
     }
 
     int fail(int status, const std::string& message) const {

@@ -43,11 +43,8 @@ std::string addedObject(const Addition& addition) {
 
 std::string missingObject(const StillMissing& missing) {
     const Certificate& certificate = *missing.certificate;
-    // kvxchain names a personal certificate's signer by its display name.
-    const bool personal = certificate.hasProperty(certstore::CERT_KEY_PROV_INFO_PROP_ID);
     std::string out =
-        "{\"signer\": " +
-        (personal ? display(certificate, NameKind::Issuer) : dn(certificate, NameKind::Issuer)) +
+        "{\"signer\": " + jsonString(missingSignerName(certificate, utf8())) +
         ", \"signerOf\": " + display(certificate, NameKind::Subject) + ", \"serial\": " +
         jsonString(chain::formatSerialText(certificate.serialNumberLittleEndian())) +
         ", \"notCompleted\": " +

@@ -75,6 +75,12 @@ bool validAt(const Certificate& certificate, const certstore::UtcTime& now) {
 
 } // namespace
 
+std::string missingSignerName(const Certificate& certificate, const text::CodeSet& codeSet) {
+    return certificate.hasProperty(certstore::CERT_KEY_PROV_INFO_PROP_ID)
+               ? certstore::displayName(certificate, NameKind::Issuer, codeSet)
+               : certstore::nameString(certificate, NameKind::Issuer, codeSet);
+}
+
 Completion::Completion(StoreImage image, certstore::Store store, certstore::UtcTime now)
     : m_image(std::move(image)), m_store(std::move(store)), m_now(now),
       m_analysis(m_store, analysisAt(now)), m_originalCount(m_store.certificates().size()) {

@@ -45,6 +45,11 @@ struct StillMissing {
     std::string notCompleted;
 };
 
+/// The name of the signer `certificate` misses, as kvxchain's report gives it: the display name
+/// for a personal certificate, the distinguished-name string for another.
+std::string missingSignerName(const certstore::Certificate& certificate,
+                              const text::CodeSet& codeSet);
+
 /// Completes a store with the missing signers of its certificates. Which signers are missing is
 /// what kvxchain's own analysis says; a certificate of the sources is a signer when its subject
 /// is the missing issuer name as the checker compares it (the distinguished-name string for an
